@@ -1,0 +1,5 @@
+#include "core/boot.h"
+
+namespace hvx {
+HVX_REGISTER(Boot, Instance)
+}

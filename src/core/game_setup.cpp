@@ -1,0 +1,14 @@
+#include "core/game_setup.h"
+
+#include "core/boot.h"
+
+namespace hvx {
+
+void setup_game(World& world, const LaunchOptions& opts) {
+    world.add_room({"romInit", [](World& w) { w.create<Boot>(0, 0); }});
+    world.add_room({"romGame", nullptr});
+}
+
+bool game_wants_exit(const World& world) { return false; }
+
+} // namespace hvx

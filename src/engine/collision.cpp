@@ -1,0 +1,514 @@
+// Masks, the wall grid and the collision queries.
+#include "engine/gmath.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hvx {
+namespace {
+
+// A mask placed in the room: its bounding box and, when rotated, its corners.
+struct Shape {
+    Box box;
+    bool rotated = false;
+    double px[4]{}, py[4]{};
+};
+
+bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, double y, Shape& out) {
+    if (!sprites) return false;
+    const double mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
+    const SpriteInfo* s = sprites->get(static_cast<int>(mask));
+    if (!s) return false;
+    double l = (s->bbox_left - s->xorigin) * inst.image_xscale;
+    double r = (s->bbox_right + 1 - s->xorigin) * inst.image_xscale;
+    double t = (s->bbox_top - s->yorigin) * inst.image_yscale;
+    double b = (s->bbox_bottom + 1 - s->yorigin) * inst.image_yscale;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    double a = wrap(inst.image_angle, 360.0);
+    double c, sn;
+    if (a == 0) {
+        out.box = {x + l, y + t, x + r, y + b};
+        out.rotated = false;
+        return true;
+    }
+    if (a == 90) c = 0, sn = 1;
+    else if (a == 180) c = -1, sn = 0;
+    else if (a == 270) c = 0, sn = -1;
+    else c = dcos(a), sn = dsin(a);
+    const double cx[4] = {l, r, r, l}, cy[4] = {t, t, b, b};
+    double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        // Counter-clockwise on screen, with y pointing down.
+        out.px[i] = x + cx[i] * c + cy[i] * sn;
+        out.py[i] = y - cx[i] * sn + cy[i] * c;
+        minx = std::min(minx, out.px[i]), maxx = std::max(maxx, out.px[i]);
+        miny = std::min(miny, out.py[i]), maxy = std::max(maxy, out.py[i]);
+    }
+    out.box = {minx, miny, maxx, maxy};
+    out.rotated = (c != 0 && sn != 0);
+    return true;
+}
+
+bool box_overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void corners(const Shape& s, double* px, double* py) {
+    if (s.rotated) {
+        std::copy(s.px, s.px + 4, px);
+        std::copy(s.py, s.py + 4, py);
+    } else {
+        px[0] = s.box.left, py[0] = s.box.top, px[1] = s.box.right, py[1] = s.box.top;
+        px[2] = s.box.right, py[2] = s.box.bottom, px[3] = s.box.left, py[3] = s.box.bottom;
+    }
+}
+
+// Separating axes between two convex quadrilaterals.
+bool quads_overlap(const Shape& a, const Shape& b) {
+    double ax[4], ay[4], bx[4], by[4];
+    corners(a, ax, ay);
+    corners(b, bx, by);
+    auto separated = [](const double* px, const double* py, const double* qx, const double* qy) {
+        for (int i = 0; i < 4; ++i) {
+            int j = (i + 1) % 4;
+            double nx = py[j] - py[i], ny = px[i] - px[j];
+            double pmin = 1e300, pmax = -1e300, qmin = 1e300, qmax = -1e300;
+            for (int k = 0; k < 4; ++k) {
+                double p = px[k] * nx + py[k] * ny, q = qx[k] * nx + qy[k] * ny;
+                pmin = std::min(pmin, p), pmax = std::max(pmax, p);
+                qmin = std::min(qmin, q), qmax = std::max(qmax, q);
+            }
+            if (pmax <= qmin || qmax <= pmin) return true;
+        }
+        return false;
+    };
+    return !separated(ax, ay, bx, by) && !separated(bx, by, ax, ay);
+}
+
+bool shapes_overlap(const Shape& a, const Shape& b) {
+    if (!box_overlap(a.box, b.box)) return false;
+    if (!a.rotated && !b.rotated) return true;
+    return quads_overlap(a, b);
+}
+
+bool point_in_shape(const Shape& s, double px, double py) {
+    if (!(px >= s.box.left && px < s.box.right && py >= s.box.top && py < s.box.bottom)) return false;
+    if (!s.rotated) return true;
+    // Inside when on the same side of every edge.
+    double sgn = 0;
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        double cr = (s.px[j] - s.px[i]) * (py - s.py[i]) - (s.py[j] - s.py[i]) * (px - s.px[i]);
+        if (cr == 0) continue;
+        if (sgn == 0) sgn = cr;
+        else if ((cr > 0) != (sgn > 0)) return false;
+    }
+    return true;
+}
+
+bool segments_cross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
+        double v = (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
+    };
+    int o1 = orient(ax, ay, bx, by, cx, cy), o2 = orient(ax, ay, bx, by, dx, dy);
+    int o3 = orient(cx, cy, dx, dy, ax, ay), o4 = orient(cx, cy, dx, dy, bx, by);
+    return o1 != o2 && o3 != o4;
+}
+
+bool segment_hits_box(const Box& b, double x1, double y1, double x2, double y2) {
+    // Liang-Barsky clipping against the box.
+    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0 || (q[i] == 0 && i % 2 == 1)) return false;
+        } else {
+            double r = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+            if (t0 > t1) return false;
+        }
+    }
+    // Touching the far (exclusive) edge only is no hit.
+    double mx = x1 + dx * (t0 + t1) / 2, my = y1 + dy * (t0 + t1) / 2;
+    return mx >= b.left && mx <= b.right && my >= b.top && my <= b.bottom && !(t0 == t1 && (mx == b.right || my == b.bottom));
+}
+
+bool segment_hits_shape(const Shape& s, double x1, double y1, double x2, double y2) {
+    if (!segment_hits_box(s.box, x1, y1, x2, y2)) return false;
+    if (!s.rotated) return true;
+    if (point_in_shape(s, x1, y1) || point_in_shape(s, x2, y2)) return true;
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        if (segments_cross(x1, y1, x2, y2, s.px[i], s.py[i], s.px[j], s.py[j])) return true;
+    }
+    return false;
+}
+
+double point_segment_distance(double px, double py, double ax, double ay, double bx, double by) {
+    double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0, 1) : 0;
+    return point_distance(px, py, ax + t * dx, ay + t * dy);
+}
+
+double shape_point_distance(const Shape& s, double px, double py) {
+    if (!s.rotated) {
+        double dx = std::max({s.box.left - px, 0.0, px - s.box.right});
+        double dy = std::max({s.box.top - py, 0.0, py - s.box.bottom});
+        return std::hypot(dx, dy);
+    }
+    if (point_in_shape(s, px, py)) return 0;
+    double best = 1e300;
+    for (int i = 0; i < 4; ++i) {
+        int j = (i + 1) % 4;
+        best = std::min(best, point_segment_distance(px, py, s.px[i], s.py[i], s.px[j], s.py[j]));
+    }
+    return best;
+}
+
+long long cell_key(int cx, int cy) {
+    return (static_cast<long long>(cx) << 32) ^ static_cast<long long>(static_cast<std::uint32_t>(cy));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- masks
+
+bool World::has_mask(const Instance& inst) const {
+    Shape s;
+    return make_shape(sprites, inst, inst.x, inst.y, s);
+}
+
+bool World::bbox(const Instance& inst, Box& out) const { return bbox_at(inst, inst.x, inst.y, out); }
+
+bool World::bbox_at(const Instance& inst, double x, double y, Box& out) const {
+    Shape s;
+    if (!make_shape(sprites, inst, x, y, s)) return false;
+    out = s.box;
+    return true;
+}
+
+bool World::overlaps(const Instance& a, double ax, double ay, const Instance& b) const {
+    Shape sa, sb;
+    if (!make_shape(sprites, a, ax, ay, sa) || !make_shape(sprites, b, b.x, b.y, sb)) return false;
+    return shapes_overlap(sa, sb);
+}
+
+// ---------------------------------------------------------------- the grid
+
+void World::set_grid_type(const TypeInfo& t) {
+    for (Instance* i : grid_members_)
+        if (i->in_grid_) grid_remove(*i);
+    grid_.clear();
+    grid_members_.clear();
+    grid_type_ = &t;
+    for (Instance* i : snapshot(t))
+        if (i->alive_ && i->active_) grid_insert(*i);
+}
+
+bool World::in_grid_type(const Instance& inst) const { return grid_type_ && inst.type().is_a(*grid_type_); }
+
+void World::grid_insert(Instance& inst) {
+    if (inst.in_grid_) grid_remove(inst);
+    Shape s;
+    if (!make_shape(sprites, inst, inst.x, inst.y, s)) {
+        // No mask, nothing to collide with; keep it listed so a later mask files it.
+        inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
+    } else {
+        inst.grid_x0_ = static_cast<int>(std::floor(s.box.left / kGridCell));
+        inst.grid_y0_ = static_cast<int>(std::floor(s.box.top / kGridCell));
+        inst.grid_x1_ = static_cast<int>(std::floor(std::nextafter(s.box.right, -1e300) / kGridCell));
+        inst.grid_y1_ = static_cast<int>(std::floor(std::nextafter(s.box.bottom, -1e300) / kGridCell));
+        for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx)
+            for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) grid_[cell_key(cx, cy)].push_back(&inst);
+    }
+    inst.in_grid_ = true;
+    grid_members_.push_back(&inst);
+}
+
+void World::grid_remove(Instance& inst) {
+    if (!inst.in_grid_) return;
+    for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx) {
+        for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) {
+            auto it = grid_.find(cell_key(cx, cy));
+            if (it == grid_.end()) continue;
+            auto& v = it->second;
+            v.erase(std::remove(v.begin(), v.end(), &inst), v.end());
+            if (v.empty()) grid_.erase(it);
+        }
+    }
+    inst.in_grid_ = false;
+    grid_members_.erase(std::remove(grid_members_.begin(), grid_members_.end(), &inst), grid_members_.end());
+}
+
+void World::grid_update(Instance& inst) {
+    if (inst.alive_ && inst.active_ && in_grid_type(inst)) grid_insert(inst);
+}
+
+void World::grid_refresh_moved() {
+    for (std::size_t k = 0; k < grid_members_.size(); ++k) {
+        Instance* i = grid_members_[k];
+        if (!i->alive_ || !i->active_) continue;
+        Shape s;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        if (make_shape(sprites, *i, i->x, i->y, s)) {
+            x0 = static_cast<int>(std::floor(s.box.left / kGridCell));
+            y0 = static_cast<int>(std::floor(s.box.top / kGridCell));
+            x1 = static_cast<int>(std::floor(std::nextafter(s.box.right, -1e300) / kGridCell));
+            y1 = static_cast<int>(std::floor(std::nextafter(s.box.bottom, -1e300) / kGridCell));
+        }
+        if (x0 != i->grid_x0_ || y0 != i->grid_y0_ || x1 != i->grid_x1_ || y1 != i->grid_y1_) {
+            grid_insert(*i); // moves it to the end of the member list; the loop may see it again, harmlessly
+        }
+    }
+    solid_others_.clear();
+    for (Instance* i : by_type_[all().id])
+        if (i->alive_ && i->active_ && i->solid && !i->in_grid_) solid_others_.push_back(i);
+}
+
+template <class F> void World::grid_candidates(const Box& area, F&& f) const {
+    const std::uint64_t stamp = ++query_counter_;
+    int x0 = static_cast<int>(std::floor(area.left / kGridCell)), x1 = static_cast<int>(std::floor(area.right / kGridCell));
+    int y0 = static_cast<int>(std::floor(area.top / kGridCell)), y1 = static_cast<int>(std::floor(area.bottom / kGridCell));
+    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(grid_.size())) {
+        // A huge area: walking the members is cheaper than the cells.
+        for (Instance* i : grid_members_)
+            if (i->query_stamp_ != stamp) {
+                i->query_stamp_ = stamp;
+                f(i);
+            }
+        return;
+    }
+    for (int cx = x0; cx <= x1; ++cx) {
+        for (int cy = y0; cy <= y1; ++cy) {
+            auto it = grid_.find(cell_key(cx, cy));
+            if (it == grid_.end()) continue;
+            for (Instance* i : it->second) {
+                if (i->query_stamp_ == stamp) continue;
+                i->query_stamp_ = stamp;
+                f(i);
+            }
+        }
+    }
+}
+
+// Calls f for every active instance of t that may lie in `area`, in no set order.
+template <class F> void World::candidates(const TypeInfo& t, const Box& area, F&& f) const {
+    if (grid_type_ && t.is_a(*grid_type_)) {
+        grid_candidates(area, [&](Instance* i) {
+            if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
+        });
+        return;
+    }
+    const bool grid_inside = grid_type_ && grid_type_->is_a(t);
+    for (Instance* i : by_type_[t.id])
+        if (i->alive_ && i->active_ && !(grid_inside && i->in_grid_)) f(i);
+    if (grid_inside)
+        grid_candidates(area, [&](Instance* i) {
+            if (i->alive_ && i->active_) f(i);
+        });
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+// Keeps the first instance in creation order among matches.
+struct FirstMatch {
+    Instance* best = nullptr;
+    void offer(Instance* i) {
+        if (!best || i->id < best->id) best = i;
+    }
+};
+void sort_by_creation(std::vector<Instance*>& v) {
+    std::sort(v.begin(), v.end(), [](const Instance* a, const Instance* b) { return a->id < b->id; });
+}
+} // namespace
+
+Instance* World::instance_place(const Instance& inst, double x, double y, const TypeInfo& t) const {
+    Shape me;
+    if (!make_shape(sprites, inst, x, y, me)) return nullptr;
+    FirstMatch m;
+    candidates(t, me.box, [&](Instance* o) {
+        if (o == &inst) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) m.offer(o);
+    });
+    return m.best;
+}
+
+std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {
+    std::vector<Instance*> out;
+    Shape me;
+    if (!make_shape(sprites, inst, x, y, me)) return out;
+    candidates(t, me.box, [&](Instance* o) {
+        if (o == &inst) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) out.push_back(o);
+    });
+    sort_by_creation(out);
+    return out;
+}
+
+bool World::place_free(const Instance& inst, double x, double y) const {
+    Shape me;
+    if (!make_shape(sprites, inst, x, y, me)) return true;
+    bool blocked = false;
+    auto test = [&](Instance* o) {
+        if (blocked || o == &inst || !o->solid || !o->alive_ || !o->active_) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) blocked = true;
+    };
+    if (grid_type_) grid_candidates(me.box, test);
+    for (Instance* o : solid_others_) test(o);
+    return !blocked;
+}
+
+Instance* World::collision_point(double px, double py, const TypeInfo& t, const Instance* notme) const {
+    FirstMatch m;
+    candidates(t, Box{px, py, px, py}, [&](Instance* o) {
+        if (o == notme) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) m.offer(o);
+    });
+    return m.best;
+}
+
+std::vector<Instance*> World::collision_rectangle_list(double x1, double y1, double x2, double y2, const TypeInfo& t,
+                                                       const Instance* notme) const {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    // The rectangle includes its far edges, as pixel rectangles do.
+    Shape r;
+    r.box = {x1, y1, std::nextafter(x2, 1e300), std::nextafter(y2, 1e300)};
+    std::vector<Instance*> out;
+    candidates(t, r.box, [&](Instance* o) {
+        if (o == notme) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(r, s)) out.push_back(o);
+    });
+    sort_by_creation(out);
+    return out;
+}
+
+Instance* World::collision_rectangle(double x1, double y1, double x2, double y2, const TypeInfo& t,
+                                     const Instance* notme) const {
+    auto v = collision_rectangle_list(x1, y1, x2, y2, t, notme);
+    return v.empty() ? nullptr : v.front();
+}
+
+Instance* World::collision_line(double x1, double y1, double x2, double y2, const TypeInfo& t,
+                                const Instance* notme) const {
+    Box area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+    FirstMatch m;
+    candidates(t, area, [&](Instance* o) {
+        if (o == notme) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && segment_hits_shape(s, x1, y1, x2, y2)) m.offer(o);
+    });
+    return m.best;
+}
+
+std::vector<Instance*> World::collision_circle_list(double cx, double cy, double r, const TypeInfo& t,
+                                                    const Instance* notme) const {
+    std::vector<Instance*> out;
+    candidates(t, Box{cx - r, cy - r, cx + r, cy + r}, [&](Instance* o) {
+        if (o == notme) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && shape_point_distance(s, cx, cy) <= r) out.push_back(o);
+    });
+    sort_by_creation(out);
+    return out;
+}
+
+Instance* World::collision_circle(double cx, double cy, double r, const TypeInfo& t, const Instance* notme) const {
+    auto v = collision_circle_list(cx, cy, r, t, notme);
+    return v.empty() ? nullptr : v.front();
+}
+
+double World::distance_to_object(const Instance& a, const Instance& b) const {
+    Box ba, bb;
+    if (!bbox(a, ba) || !bbox(b, bb)) return point_distance(a.x, a.y, b.x, b.y);
+    double dx = std::max({0.0, ba.left - bb.right, bb.left - ba.right});
+    double dy = std::max({0.0, ba.top - bb.bottom, bb.top - ba.bottom});
+    return std::hypot(dx, dy);
+}
+
+double World::distance_to_point(const Instance& a, double px, double py) const {
+    Box b;
+    if (!bbox(a, b)) return point_distance(a.x, a.y, px, py);
+    double dx = std::max({0.0, b.left - px, px - b.right});
+    double dy = std::max({0.0, b.top - py, py - b.bottom});
+    return std::hypot(dx, dy);
+}
+
+// ---------------------------------------------------------------- motion against solids
+
+void World::move_contact_solid(Instance& inst, double dir, double maxdist) {
+    if (maxdist <= 0) maxdist = 1000;
+    if (!place_free(inst, inst.x, inst.y)) return;
+    const double sx = inst.x, sy = inst.y;
+    const int steps = static_cast<int>(std::ceil(maxdist));
+    for (int i = 1; i <= steps; ++i) {
+        double d = std::min(static_cast<double>(i), maxdist);
+        double nx = sx + lengthdir_x(d, dir), ny = sy + lengthdir_y(d, dir);
+        if (!place_free(inst, nx, ny)) break;
+        inst.x = nx, inst.y = ny;
+    }
+}
+
+void World::move_bounce_solid(Instance& inst) {
+    const double h = inst.hspeed_, v = inst.vspeed_;
+    if (place_free(inst, inst.x + h, inst.y + v)) return;
+    const bool hx = !place_free(inst, inst.x + h, inst.y);
+    const bool vy = !place_free(inst, inst.x, inst.y + v);
+    double nh = h, nv = v;
+    if (hx) nh = -h;
+    if (vy) nv = -v;
+    if (!hx && !vy) nh = -h, nv = -v;
+    inst.hspeed_ = nh;
+    inst.vspeed = nv;
+}
+
+bool World::mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid) {
+    if (stepsize <= 0) return false;
+    const double dist = point_distance(inst.x, inst.y, tx, ty);
+    auto free_at = [&](double px, double py) {
+        return avoid ? instance_place(inst, px, py, *avoid) == nullptr : place_free(inst, px, py);
+    };
+    if (dist <= stepsize) {
+        if (free_at(tx, ty)) {
+            inst.x = tx, inst.y = ty;
+            return true;
+        }
+    }
+    const double goal = point_direction(inst.x, inst.y, tx, ty);
+    auto clear_ahead = [&](double dir) {
+        for (int k = 1; k <= static_cast<int>(mp_ahead); ++k) {
+            double d = stepsize * k;
+            if (!free_at(inst.x + lengthdir_x(d, dir), inst.y + lengthdir_y(d, dir))) return k > 1;
+        }
+        return true;
+    };
+    const int tries = static_cast<int>(mp_maxrot / mp_rotstep);
+    for (int k = 0; k <= tries; ++k) {
+        for (int sgn : {1, -1}) {
+            if (k == 0 && sgn < 0) continue;
+            double dir = goal + sgn * k * mp_rotstep;
+            if (free_at(inst.x + lengthdir_x(stepsize, dir), inst.y + lengthdir_y(stepsize, dir)) && clear_ahead(dir)) {
+                inst.x += lengthdir_x(stepsize, dir);
+                inst.y += lengthdir_y(stepsize, dir);
+                inst.direction_ = wrap(dir, 360.0);
+                return false;
+            }
+        }
+    }
+    if (mp_onspot) inst.direction_ = wrap(inst.direction_ + mp_maxrot, 360.0);
+    return false;
+}
+
+} // namespace hvx

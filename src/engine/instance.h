@@ -1,0 +1,139 @@
+#pragma once
+// The base of every object type: the runtime's built-in fields and the
+// handlers, as virtual methods. A child type that does not override a
+// handler runs its parent's.
+#include "engine/types.h"
+
+#include <array>
+#include <cstdint>
+
+namespace hvx {
+
+class World;
+
+// Instance ids as the game stores them in fields: numbers, never reused.
+using InstId = double;
+constexpr InstId noone = -4;
+
+class Instance;
+
+// Motion fields kept in step: writing speed or direction recomputes
+// hspeed/vspeed and the other way round. They read and write like doubles.
+class MotionProp {
+public:
+    enum class Which : std::uint8_t { Speed, Direction, HSpeed, VSpeed };
+    MotionProp(Instance& owner, Which w) : o_(owner), w_(w) {}
+    MotionProp(const MotionProp&) = delete;
+    operator double() const;
+    MotionProp& operator=(double v);
+    MotionProp& operator=(const MotionProp& v) { return *this = static_cast<double>(v); }
+    MotionProp& operator+=(double v) { return *this = static_cast<double>(*this) + v; }
+    MotionProp& operator-=(double v) { return *this = static_cast<double>(*this) - v; }
+    MotionProp& operator*=(double v) { return *this = static_cast<double>(*this) * v; }
+    MotionProp& operator/=(double v) { return *this = static_cast<double>(*this) / v; }
+
+private:
+    Instance& o_;
+    Which w_;
+};
+
+// Handed to the drag handlers: where the drag began, where it is, and how
+// far it moved since the last frame, in overlay coordinates.
+struct Gesture {
+    double start_x = 0, start_y = 0, x = 0, y = 0, dx = 0, dy = 0;
+    int touch = 0; // 0 for the mouse or first touch
+};
+
+class Instance {
+public:
+    Instance();
+    virtual ~Instance() = default;
+    Instance& operator=(const Instance& other);
+
+    static const TypeInfo& static_type();
+    virtual const TypeInfo& type() const { return static_type(); }
+    const std::string& object_name() const { return type().name; }
+    int object_index() const { return type().id; }
+    template <class T> bool is() const { return type().is_a(T::static_type()); }
+
+    // Handlers.
+    virtual void create() {}
+    virtual void destroy() {}
+    virtual void cleanup() {}
+    virtual void beginStep() {}
+    virtual void step() {}
+    virtual void endStep() {}
+    virtual void alarm(int n) {}
+    virtual void draw();
+    virtual void drawGuiBegin() {}
+    virtual void drawGui() {}
+    virtual void drawGuiEnd() {}
+    virtual void roomStart() {}
+    virtual void roomEnd() {}
+    virtual void animationEnd() {}
+    virtual void user(int n) {}
+    // Pointer handlers on this instance (hit test against its mask).
+    virtual void leftPressed() {}
+    virtual void leftReleased() {}
+    virtual void tap() {}
+    // Pointer handlers for every instance, wherever the pointer is.
+    virtual void globalLeftReleased() {}
+    virtual void globalDragStart(const Gesture&) {}
+    virtual void globalDragging(const Gesture&) {}
+    virtual void globalDragEnd(const Gesture&) {}
+
+    // Draws the instance's sprite as the default draw handler does.
+    void draw_self();
+
+    // Removes the instance, running its destroy handler if asked. A second
+    // call is a no-op. The instance is freed after the frame.
+    void instance_destroy(bool run_destroy = true);
+    bool exists() const { return alive_; }
+    bool is_active() const { return active_; }
+
+    World& world() const { return *world_; }
+
+    // Motion helpers.
+    void motion_add(double dir, double spd);
+    void motion_set(double dir, double spd);
+
+    // Built-in fields. Every number is a double.
+    InstId id = noone;
+    double x = 0, y = 0, xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
+    MotionProp speed{*this, MotionProp::Which::Speed};
+    MotionProp direction{*this, MotionProp::Which::Direction};
+    MotionProp hspeed{*this, MotionProp::Which::HSpeed};
+    MotionProp vspeed{*this, MotionProp::Which::VSpeed};
+    double friction = 0, gravity = 0, gravity_direction = 270;
+    double sprite_index = -1, image_index = 0, image_speed = 1;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_blend = 16777215, image_alpha = 1;
+    double mask_index = -1;
+    double depth = 0;
+    bool visible = true;
+    bool persistent = false;
+    bool solid = false;
+    std::array<double, 12> alarm_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Pointer handlers hit-test in overlay coordinates instead of the room.
+    bool input_in_overlay = false;
+    // The alarms are counted by somebody else (the co-op host for enemies).
+    bool alarms_external = false;
+
+    // Raw motion state behind the motion fields.
+    double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
+
+private:
+    friend class World;
+    friend class MotionProp;
+    World* world_ = nullptr;
+    std::uint64_t order_ = 0; // creation order, kept across type changes
+    bool alive_ = true;
+    bool active_ = true;
+    bool destroying_ = false;
+    bool in_grid_ = false;
+    mutable std::uint64_t query_stamp_ = 0; // de-duplicates grid cells in one query
+    Instance* replaced_by_ = nullptr; // set when a type change replaced this object
+    int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;
+    long created_frame_phase_ = -1;
+};
+
+} // namespace hvx

@@ -1,0 +1,54 @@
+#pragma once
+// The sprite manifest: every sprite and mask the game names, with frames,
+// size, origin and collision box. Sprites are known by name and by number;
+// a name not in the manifest does not exist. Pixels live with the renderer.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace hvx {
+
+struct SpriteInfo {
+    std::string name;
+    int number = -1;
+    int frames = 1;
+    int width = 16, height = 16;
+    double xorigin = 0, yorigin = 0;
+    // Inclusive pixel box relative to the sprite's top-left corner.
+    int bbox_left = 0, bbox_top = 0, bbox_right = 15, bbox_bottom = 15;
+    std::string category;
+};
+
+class SpriteTable {
+public:
+    // Manifest lines: name number frames width height xorigin yorigin
+    // bbox_left bbox_top bbox_right bbox_bottom category; number may be "-"
+    // for "next free number". '#' starts a comment. Bad lines are reported
+    // and skipped. Returns false when the file cannot be read.
+    bool load_manifest(const std::string& path);
+    bool load_manifest_text(std::string_view text, std::string_view origin = "manifest");
+
+    // Adds or replaces an entry; returns its number.
+    int add(SpriteInfo info);
+
+    // -1 when there is no such sprite.
+    int find(std::string_view name) const;
+    const SpriteInfo* get(int number) const;
+    SpriteInfo* get_mut(int number);
+    bool exists(int number) const { return get(number) != nullptr; }
+    std::size_t size() const { return count_; }
+    int max_number() const { return static_cast<int>(by_number_.size()) - 1; }
+
+    template <class F> void for_each(F&& f) const {
+        for (const auto& s : by_number_)
+            if (s.number >= 0) f(s);
+    }
+
+private:
+    std::vector<SpriteInfo> by_number_;
+    std::unordered_map<std::string, int> by_name_;
+    std::size_t count_ = 0;
+};
+
+} // namespace hvx

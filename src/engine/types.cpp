@@ -1,0 +1,103 @@
+#include "engine/types.h"
+
+#include "engine/instance.h"
+#include "engine/log.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace hvx {
+
+TypeRegistry& TypeRegistry::get() {
+    static TypeRegistry r;
+    return r;
+}
+
+TypeRegistry::TypeRegistry() {
+    auto root = std::make_unique<TypeInfo>();
+    root->name = "all";
+    root->id = 0;
+    root->assign = [](Instance& d, const Instance& s) { d = s; };
+    root_ = root.get();
+    types_.push_back(std::move(root));
+}
+
+TypeInfo& TypeRegistry::declare(std::string name, std::string parent) {
+    for (auto& t : types_)
+        if (t->name == name) return *t;
+    auto t = std::make_unique<TypeInfo>();
+    t->name = std::move(name);
+    // The root class is written "Instance" in code and called "all".
+    t->parent_name = parent == "Instance" || parent == "::hvx::Instance" || parent == "hvx::Instance" ? "all" : parent;
+    t->id = static_cast<int>(types_.size());
+    finalised_ = false;
+    types_.push_back(std::move(t));
+    return *types_.back();
+}
+
+void TypeRegistry::add_collision(std::string_view type, std::string other,
+                                 std::function<void(Instance&, Instance&)> fn) {
+    for (auto& t : types_) {
+        if (t->name == type) {
+            t->own_collisions.push_back({std::move(other), nullptr, std::move(fn)});
+            finalised_ = false;
+            return;
+        }
+    }
+    log_error("collision handler for unknown type " + std::string(type));
+}
+
+void TypeRegistry::finalise() {
+    if (finalised_) return;
+    for (auto& t : types_) {
+        if (t.get() == root_) continue;
+        const TypeInfo* p = find(t->parent_name);
+        if (!p) {
+            log_error("object type " + t->name + " has unknown parent " + t->parent_name);
+            std::abort();
+        }
+        t->parent = p;
+    }
+    for (auto& t : types_) {
+        for (auto& c : t->own_collisions) {
+            c.other = find(c.other_name);
+            if (!c.other) {
+                log_error("collision of " + t->name + " with unknown type " + c.other_name);
+                std::abort();
+            }
+        }
+    }
+    for (auto& t : types_) {
+        t->ancestors_and_self.clear();
+        for (const TypeInfo* p = t.get(); p; p = p->parent) t->ancestors_and_self.push_back(p);
+        // Own handlers first, then inherited ones for other types not handled closer.
+        t->collisions.clear();
+        for (const TypeInfo* p : t->ancestors_and_self) {
+            for (const auto& c : p->own_collisions) {
+                bool shadowed = std::any_of(t->collisions.begin(), t->collisions.end(),
+                                            [&](const CollisionDef* d) { return d->other == c.other; });
+                if (!shadowed) t->collisions.push_back(&c);
+            }
+        }
+    }
+    finalised_ = true;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    for (auto& t : types_)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::by_id(int id) const {
+    if (id < 0 || id >= static_cast<int>(types_.size())) return nullptr;
+    return types_[id].get();
+}
+
+bool type_is(const TypeInfo& t, std::string_view ancestor_name) {
+    for (const TypeInfo* p = &t; p; p = p->parent)
+        if (p->name == ancestor_name) return true;
+    return false;
+}
+
+} // namespace hvx

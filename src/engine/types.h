@@ -1,0 +1,107 @@
+#pragma once
+// Object types: each is a C++ class whose base is its parent type. Every
+// class declares itself with HVX_OBJECT inside its body and HVX_REGISTER in
+// its source file; the registry then knows it by name, with its parent and
+// a factory, for the console, snapshots and co-op messages.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hvx {
+
+class Instance;
+
+struct CollisionDef {
+    std::string other_name;
+    const struct TypeInfo* other = nullptr; // resolved when the registry is finalised
+    std::function<void(Instance& self, Instance& other)> handler;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::string parent_name;
+    const TypeInfo* parent = nullptr;
+    int id = -1;
+    std::function<std::unique_ptr<Instance>()> factory;
+    // Copies the fields this type declares (and its bases') from src to dst;
+    // both must be of this type or a descendant. Used by type changes.
+    std::function<void(Instance& dst, const Instance& src)> assign;
+    std::vector<CollisionDef> own_collisions;
+    // Own handlers merged with the inherited ones; a child's handler for an
+    // other type replaces its parent's for that same other type.
+    std::vector<const CollisionDef*> collisions;
+    std::vector<const TypeInfo*> ancestors_and_self; // self first
+
+    bool is_a(const TypeInfo& t) const {
+        for (const TypeInfo* p = this; p; p = p->parent)
+            if (p == &t) return true;
+        return false;
+    }
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& get();
+
+    TypeInfo& declare(std::string name, std::string parent);
+    void add_collision(std::string_view type, std::string other, std::function<void(Instance&, Instance&)> fn);
+    // Resolves parents and collision targets; idempotent. Reports (and
+    // aborts on) a type whose parent is unknown, since that is a build fault.
+    void finalise();
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* by_id(int id) const;
+    int count() const { return static_cast<int>(types_.size()); }
+    const TypeInfo& root() const { return *root_; }
+
+private:
+    TypeRegistry();
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+    TypeInfo* root_ = nullptr;
+    bool finalised_ = false;
+};
+
+// Is-a test by type name, for code that only has a name.
+bool type_is(const TypeInfo& t, std::string_view ancestor_name);
+
+} // namespace hvx
+
+// In the class body: HVX_OBJECT(Bandit, enemy)
+#define HVX_OBJECT(Name, Parent)                                                                                       \
+public:                                                                                                                \
+    using Super = Parent;                                                                                              \
+    static const ::hvx::TypeInfo& static_type();                                                                       \
+    const ::hvx::TypeInfo& type() const override { return static_type(); }                                           \
+                                                                                                                       \
+private:
+
+#define HVX_CAT_(a, b) a##b
+#define HVX_CAT(a, b) HVX_CAT_(a, b)
+
+// In the source file: HVX_REGISTER(Bandit, enemy)
+#define HVX_REGISTER(Name, Parent)                                                                                     \
+    const ::hvx::TypeInfo& Name::static_type() {                                                                       \
+        static ::hvx::TypeInfo& info = [] () -> ::hvx::TypeInfo& {                                                     \
+            auto& t = ::hvx::TypeRegistry::get().declare(#Name, #Parent);                                             \
+            t.factory = [] { return std::unique_ptr<::hvx::Instance>(std::make_unique<Name>()); };                   \
+            t.assign = [](::hvx::Instance& d, const ::hvx::Instance& s) {                                             \
+                static_cast<Name&>(d) = static_cast<const Name&>(s);                                                  \
+            };                                                                                                         \
+            return t;                                                                                                  \
+        }();                                                                                                           \
+        return info;                                                                                                   \
+    }                                                                                                                  \
+    [[maybe_unused]] static const ::hvx::TypeInfo& HVX_CAT(hvx_registered_, Name) = Name::static_type();
+
+// In the source file, after HVX_REGISTER: HVX_COLLISION(Bullet, enemy, on_enemy)
+// calls Bullet::on_enemy(enemy& other) for every touching enemy or child.
+#define HVX_COLLISION(Name, Other, Method)                                                                             \
+    [[maybe_unused]] static const bool HVX_CAT(hvx_collision_##Name##_, Other) = [] {                                 \
+        ::hvx::TypeRegistry::get().add_collision(Name::static_type().name, #Other,                                    \
+                                                 [](::hvx::Instance& s, ::hvx::Instance& o) {                          \
+                                                     static_cast<Name&>(s).Method(static_cast<Other&>(o));            \
+                                                 });                                                                   \
+        return true;                                                                                                   \
+    }();

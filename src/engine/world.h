@@ -1,0 +1,279 @@
+#pragma once
+// The world: every instance, per-type lists that include descendants, the
+// frame, rooms, activation, type changes and the collision queries.
+#include "engine/input.h"
+#include "engine/instance.h"
+#include "engine/random.h"
+#include "engine/sprites.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace hvx {
+
+class Renderer;
+class Audio;
+class Services;
+
+// What the game keeps globally lives on one object of the game's own class.
+class GameState {
+public:
+    virtual ~GameState() = default;
+};
+
+struct Room {
+    std::string name;
+    // Creates the room's own instances.
+    std::function<void(World&)> populate;
+    double width = 640, height = 480; // informational only
+};
+
+enum class ChangeMode {
+    NoHandlers,       // neither the old destroy nor the new creation runs
+    DestroyAndCreate, // the old type's destroy, then the new type's creation
+    CreateOnly,       // the new type's creation only
+};
+
+enum class DrawStage { World, Overlay, Done };
+
+struct Box {
+    double left = 0, top = 0, right = 0, bottom = 0; // right and bottom exclusive
+};
+
+class World {
+public:
+    explicit World(const SpriteTable* sprites = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // ---- Services the program plugs in (any may be null in tests).
+    const SpriteTable* sprites = nullptr;
+    Renderer* renderer = nullptr;
+    Audio* audio = nullptr;
+    Services* services = nullptr;
+    std::unique_ptr<GameState> globals;
+    // Called on a whole-program restart to make a fresh game state.
+    std::function<std::unique_ptr<GameState>()> make_globals;
+
+    InputState input;
+    RuntimeRandom rand;
+    // Dispatches asynchronous results at the start of each frame.
+    std::function<void()> on_async;
+    // The renderer's hook around the draw passes.
+    std::function<void(DrawStage)> draw_hook;
+
+    // ---- Creation and lookup.
+    template <class T> T* create(double x, double y) {
+        return static_cast<T*>(create_instance(T::static_type(), x, y));
+    }
+    Instance* create_instance(const TypeInfo& type, double x, double y);
+    Instance* create_by_name(std::string_view type_name, double x, double y);
+
+    // nullptr once the instance is gone or deactivated.
+    Instance* find(InstId id) const;
+    template <class T> T* find_as(InstId id) const {
+        Instance* i = find(id);
+        return i && i->is<T>() ? static_cast<T*>(i) : nullptr;
+    }
+    // Also finds deactivated instances (activation code needs them).
+    Instance* find_any(InstId id) const;
+
+    // ---- Per-type queries (the type and its descendants, active only).
+    template <class T> bool exists() const { return count(T::static_type()) > 0; }
+    template <class T> int count() const { return count(T::static_type()); }
+    int count(const TypeInfo& t) const;
+    // The n-th instance in creation order, or nullptr.
+    Instance* nth(const TypeInfo& t, int n) const;
+    template <class T> T* first() const { return static_cast<T*>(nth(T::static_type(), 0)); }
+    template <class T> T* nth(int n) const { return static_cast<T*>(nth(T::static_type(), n)); }
+
+    // Visits every active instance of a type in creation order. The list is
+    // taken when the call starts; instances destroyed meanwhile are skipped.
+    template <class T, class F> void with(F&& f) {
+        auto snap = snapshot(T::static_type());
+        for (Instance* i : snap)
+            if (i->alive_ && i->active_) f(*static_cast<T*>(i));
+    }
+    template <class F> void with(const TypeInfo& t, F&& f) {
+        auto snap = snapshot(t);
+        for (Instance* i : snap)
+            if (i->alive_ && i->active_) f(*i);
+    }
+    std::vector<Instance*> snapshot(const TypeInfo& t) const;
+
+    // Ties go to the first in creation order.
+    Instance* nearest(double x, double y, const TypeInfo& t) const;
+    Instance* furthest(double x, double y, const TypeInfo& t) const;
+    // Drawn from the runtime random source.
+    Instance* random_of(const TypeInfo& t);
+    template <class T> T* nearest(double x, double y) const {
+        return static_cast<T*>(nearest(x, y, T::static_type()));
+    }
+    template <class T> T* furthest(double x, double y) const {
+        return static_cast<T*>(furthest(x, y, T::static_type()));
+    }
+
+    // ---- Destruction (normally through Instance::instance_destroy).
+    void destroy(Instance& inst, bool run_destroy = true);
+    void destroy_all(const TypeInfo& t, bool run_destroy = true);
+
+    // ---- Type change in place: keeps id, position, the fields both types
+    // share, running alarms and the place in creation order. Returns the
+    // instance in its new form (the old pointer is no longer valid to call).
+    Instance* change_type(Instance& inst, const TypeInfo& to, ChangeMode mode);
+    template <class T> T* change_type(Instance& inst, ChangeMode mode) {
+        return static_cast<T*>(change_type(inst, T::static_type(), mode));
+    }
+
+    // ---- Activation.
+    void deactivate(Instance& inst);
+    void activate(Instance& inst);
+    void deactivate_type(const TypeInfo& t);
+    void activate_type(const TypeInfo& t);
+    // Deactivates everything but the given instances (by id).
+    void deactivate_all_except(const std::vector<InstId>& keep);
+    void activate_all();
+
+    // ---- Rooms.
+    int add_room(Room room); // returns the room's index
+    int room_index(std::string_view name) const;
+    int room() const { return room_; }
+    const Room* room_info() const;
+    void room_goto(int room);
+    void room_restart();
+    // Back to the first room with nothing carried over and a fresh game state.
+    void game_restart();
+    // Enters the first room (the program's start).
+    void start(int first_room = 0);
+    bool room_change_pending() const { return pending_room_ >= 0 || pending_game_restart_; }
+
+    // ---- The frame.
+    void step_frame();
+    long frame() const { return frame_; }
+    // Counts down one instance's alarms and runs those that fire; for
+    // controllers that tick alarms themselves.
+    void tick_alarms(Instance& inst);
+    // Runs a handler if the instance still exists.
+    void perform_step(InstId id);
+    void perform_alarm(InstId id, int n);
+    void perform_user(InstId id, int n);
+    // Draw phase only (the frame calls it; tools may too).
+    void draw_frame();
+
+    // ---- View and overlay.
+    double view_x = 0, view_y = 0;
+    double view_w = 320, view_h = 240;
+    double gui_w = 320, gui_h = 240;
+    // Pointer in room coordinates (the mouse, or the first touch point).
+    double mouse_world_x() const;
+    double mouse_world_y() const;
+
+    // ---- Collision.
+    // Instances of this type and its children go into the uniform grid.
+    void set_grid_type(const TypeInfo& t);
+    // Re-files an instance of the grid type after it moved or changed mask.
+    void grid_update(Instance& inst);
+    bool has_mask(const Instance& inst) const;
+    // The axis-aligned bounding box at the instance's position (or at x, y).
+    bool bbox(const Instance& inst, Box& out) const;
+    bool bbox_at(const Instance& inst, double x, double y, Box& out) const;
+
+    bool overlaps(const Instance& a, double ax, double ay, const Instance& b) const;
+    // First instance of type t (or any instance with t == root) whose mask
+    // meets inst's mask with inst placed at (x, y); never inst itself.
+    Instance* instance_place(const Instance& inst, double x, double y, const TypeInfo& t) const;
+    bool place_meeting(const Instance& inst, double x, double y, const TypeInfo& t) const {
+        return instance_place(inst, x, y, t) != nullptr;
+    }
+    std::vector<Instance*> instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const;
+    // No solid instance at inst placed at (x, y).
+    bool place_free(const Instance& inst, double x, double y) const;
+    Instance* collision_point(double px, double py, const TypeInfo& t, const Instance* notme = nullptr) const;
+    Instance* collision_rectangle(double x1, double y1, double x2, double y2, const TypeInfo& t,
+                                  const Instance* notme = nullptr) const;
+    Instance* collision_line(double x1, double y1, double x2, double y2, const TypeInfo& t,
+                             const Instance* notme = nullptr) const;
+    Instance* collision_circle(double cx, double cy, double r, const TypeInfo& t, const Instance* notme = nullptr) const;
+    std::vector<Instance*> collision_rectangle_list(double x1, double y1, double x2, double y2, const TypeInfo& t,
+                                                    const Instance* notme = nullptr) const;
+    std::vector<Instance*> collision_circle_list(double cx, double cy, double r, const TypeInfo& t,
+                                                 const Instance* notme = nullptr) const;
+    // Gap between the two collision boxes (0 when they overlap).
+    double distance_to_object(const Instance& a, const Instance& b) const;
+    double distance_to_point(const Instance& a, double px, double py) const;
+
+    // Moves up to maxdist along dir, stopping before the first solid.
+    void move_contact_solid(Instance& inst, double dir, double maxdist);
+    // Reflects the motion off solids touched at the next position.
+    void move_bounce_solid(Instance& inst);
+    // One step toward (tx, ty) steering around solids (or instances of
+    // `avoid` when given). Returns true when the goal is reached.
+    bool mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid = nullptr);
+    // The potential-field settings, as the game configures them once.
+    double mp_maxrot = 90, mp_rotstep = 5, mp_ahead = 5;
+    bool mp_onspot = false;
+
+    // Shorthands for the root type.
+    const TypeInfo& all() const { return TypeRegistry::get().root(); }
+
+    // Statistics for tests.
+    std::size_t instance_count_total() const { return ids_.size(); }
+
+private:
+    struct GridCell;
+    void insert_lists(Instance* inst);
+    void remove_lists(Instance* inst);
+    void replace_in_lists(Instance* old_ptr, Instance* new_ptr);
+    void grid_insert(Instance& inst);
+    void grid_remove(Instance& inst);
+    void grid_refresh_moved();
+    template <class F> void grid_candidates(const Box& area, F&& f) const;
+    bool in_grid_type(const Instance& inst) const;
+    template <class F> void candidates(const TypeInfo& t, const Box& area, F&& f) const;
+    void run_phase(void (Instance::*handler)());
+    bool end_phase();
+    void do_room_change();
+    void run_alarms();
+    void run_motion();
+    void run_collisions();
+    void run_animation();
+    void run_pointer_handlers();
+    void free_dead();
+    void finish_destroy(Instance& inst);
+
+    std::vector<std::unique_ptr<Instance>> owned_;    // creation order, dead ones freed after the frame
+    std::vector<std::vector<Instance*>> by_type_;     // per type id, creation order
+    std::vector<int> active_count_;                   // per type id
+    std::unordered_map<long long, Instance*> ids_;    // alive instances by id
+    std::vector<std::unique_ptr<Instance>> graveyard_; // freed after the frame
+    std::uint64_t next_order_ = 1;
+    long long next_id_ = 100000;
+    long frame_ = 0;
+    long phase_counter_ = 0;
+
+    std::vector<Room> rooms_;
+    int room_ = -1;
+    int pending_room_ = -1;
+    bool pending_game_restart_ = false;
+
+    const TypeInfo* grid_type_ = nullptr;
+    std::unordered_map<long long, std::vector<Instance*>> grid_;
+    std::vector<Instance*> grid_members_;
+    std::vector<Instance*> solid_others_; // solid instances outside the grid, refreshed per phase
+    mutable std::uint64_t query_counter_ = 0;
+    static constexpr double kGridCell = 64;
+
+    // Pointer gesture state.
+    bool drag_active_ = false;
+    Gesture drag_{};
+    double press_x_ = 0, press_y_ = 0;
+    long press_frame_ = 0;
+    std::vector<InstId> pressed_on_;
+};
+
+} // namespace hvx
