@@ -32,7 +32,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opts, std::string* err
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
     const int vw = std::max(1, opts.view_w), vh = std::max(1, opts.view_h);
-    const int scale = std::max(1, opts.scale);
+    w->scale_ = std::max(1, opts.scale);
+    const int scale = w->fitting_scale(0, vw, vh);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(opts.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, vw * scale,
@@ -92,6 +93,23 @@ void Window::present(const std::uint32_t* pixels, int w, int h) {
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     }
     SDL_RenderPresent(renderer_);
+}
+
+int Window::fitting_scale(int display, int view_w, int view_h) const {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return scale_;
+    int s = scale_;
+    while (s > 1 && (view_w * s > usable.w || view_h * s > usable.h)) --s;
+    return s;
+}
+
+void Window::set_view_size(int view_w, int view_h) {
+    view_w = std::max(1, view_w);
+    view_h = std::max(1, view_h);
+    SDL_SetWindowMinimumSize(window_, view_w, view_h);
+    if (fullscreen()) return;
+    const int s = fitting_scale(std::max(0, SDL_GetWindowDisplayIndex(window_)), view_w, view_h);
+    SDL_SetWindowSize(window_, view_w * s, view_h * s);
 }
 
 void Window::set_caption(std::string_view caption) { SDL_SetWindowTitle(window_, std::string(caption).c_str()); }

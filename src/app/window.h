@@ -16,7 +16,7 @@ namespace hvx {
 struct WindowOptions {
     std::string caption = "Halvorax";
     int view_w = 320, view_h = 240;
-    int scale = 3; // windowed size is this multiple of the view
+    int scale = 3; // windowed size is this multiple of the view where the display has room
     bool fullscreen = false;
     bool vsync = true;
 };
@@ -30,6 +30,10 @@ public:
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
+
+    // The view changed size: the window becomes the options' multiple of it
+    // (smaller only where the display is too small), never smaller than it.
+    void set_view_size(int view_w, int view_h);
 
     void set_caption(std::string_view caption);
     std::string caption() const;
@@ -63,11 +67,13 @@ private:
     Window() = default;
     bool make_renderer(bool vsync, std::string* error);
     bool ensure_texture(int w, int h);
+    int fitting_scale(int display, int view_w, int view_h) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int tex_w_ = 0, tex_h_ = 0;
+    int scale_ = 3;
     bool vsync_ = true;
     bool video_started_ = false;
     Letterbox box_;

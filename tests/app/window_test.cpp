@@ -56,6 +56,20 @@ TEST_F(DummyVideo, OpensAtThreeTimesTheViewAndShowsFramesSharp) {
     EXPECT_DOUBLE_EQ(w->letterbox().scale, 4.5);
     EXPECT_EQ(w->letterbox().x, 240);
 
+    // A wide view: the window follows at the largest multiple up to three
+    // that the display has room for.
+    w->set_view_size(428, 240);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    int expect = 3;
+    while (expect > 1 && (428 * expect > usable.w || 240 * expect > usable.h)) --expect;
+    w->size(ww, wh);
+    EXPECT_EQ(ww, 428 * expect);
+    EXPECT_EQ(wh, 240 * expect);
+    SDL_GetWindowMinimumSize(w->sdl_window(), &mw, &mh);
+    EXPECT_EQ(mw, 428);
+    EXPECT_EQ(mh, 240);
+
     w->set_position(10, 20);
     int px = 0, py = 0;
     w->position(px, py);
