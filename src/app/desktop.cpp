@@ -13,7 +13,7 @@ std::unique_ptr<Desktop> Desktop::open(const WindowOptions& opts) {
         log_warn("no window (" + error + "): running headless");
         return nullptr;
     }
-    std::unique_ptr<Desktop> d(new Desktop(std::move(window)));
+    auto d = std::make_unique<Desktop>(Key{}, std::move(window));
     d->devices_.open_first_controller();
     return d;
 }

@@ -32,8 +32,13 @@ public:
 
     Window& window() { return *window_; }
 
+    // Only open() makes desktops.
+    struct Key {
+        explicit Key() = default;
+    };
+    Desktop(Key, std::unique_ptr<Window> w) : window_(std::move(w)) {}
+
 private:
-    explicit Desktop(std::unique_ptr<Window> w) : window_(std::move(w)) {}
     bool poll();      // false when the window was closed
     void show(const FrameSource& frame, bool fresh);
 

@@ -12,7 +12,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opts, std::string* err
         if (error) *error = what + ": " + SDL_GetError();
         return nullptr;
     };
-    std::unique_ptr<Window> w(new Window);
+    auto w = std::make_unique<Window>(Key{});
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start video");
     w->video_started_ = true;
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

@@ -63,8 +63,13 @@ public:
 
     SDL_Window* sdl_window() const { return window_; }
 
+    // Only open() makes windows.
+    struct Key {
+        explicit Key() = default;
+    };
+    explicit Window(Key) {}
+
 private:
-    Window() = default;
     bool make_renderer(bool vsync, std::string* error);
     bool ensure_texture(int w, int h);
     int fitting_scale(int display, int view_w, int view_h) const;

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,24 +35,21 @@ std::string read_manifest() {
 class SpriteManifest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        table_ = new SpriteTable;
+        table_ = std::make_unique<SpriteTable>();
         const int token = add_log_sink([](LogLevel level, std::string_view text) {
             if (level == LogLevel::Error) errors_.emplace_back(text);
         });
         loaded_ = table_->load_manifest(kManifest);
         remove_log_sink(token);
     }
-    static void TearDownTestSuite() {
-        delete table_;
-        table_ = nullptr;
-    }
+    static void TearDownTestSuite() { table_.reset(); }
     static const SpriteInfo& info(const std::string& name) {
         const SpriteInfo* s = table_->get(table_->find(name));
         if (!s) throw std::runtime_error("no sprite " + name);
         return *s;
     }
 
-    static inline SpriteTable* table_ = nullptr;
+    static inline std::unique_ptr<SpriteTable> table_;
     static inline std::vector<std::string> errors_;
     static inline bool loaded_ = false;
 };
@@ -216,7 +214,7 @@ TEST_F(SpriteManifest, FramesTheRulesSelect) {
 }
 
 TEST_F(SpriteManifest, EmptyMaskTouchesNothing) {
-    World world(table_);
+    World world(table_.get());
     Instance* a = world.create<ManifestMaskProbe>(100, 100);
     Instance* b = world.create<ManifestMaskProbe>(100, 100);
     a->mask_index = table_->find("mskNone");
