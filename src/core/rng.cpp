@@ -80,27 +80,24 @@ void RngStreams::rng_init(const RngSeedSources& src, RuntimeRandom& runtime) {
     }
     custom_seed_ = false;
 
+    auto take = [&](std::optional<double> given, std::string_view source, std::string_view shown, bool custom) {
+        if (!given) {
+            report_bad_seed(source, shown);
+            return;
+        }
+        seed = *given;
+        custom_seed_ = custom;
+    };
     if (src.daily_run) {
         const bool weekly = src.weekly_run;
         Value given = 0;
         if (!weekly) given = src.daily_seed;
         else if (src.weekly_data.is_object() && src.weekly_data.contains("seed")) given = src.weekly_data["seed"];
-        if (auto s = parse_seed(given)) seed = *s;
-        else report_bad_seed(weekly ? "the weekly data" : "the daily data", describe(given));
+        take(parse_seed(given), weekly ? "the weekly data" : "the daily data", describe(given), false);
     } else if (!coop && src.seed_file) {
-        if (auto s = parse_seed_text(*src.seed_file)) {
-            seed = *s;
-            custom_seed_ = true;
-        } else {
-            report_bad_seed("seed.txt", excerpt(*src.seed_file));
-        }
+        take(parse_seed_text(*src.seed_file), "seed.txt", excerpt(*src.seed_file), true);
     } else if (!coop && src.console_seed) {
-        if (auto s = parse_seed(*src.console_seed)) {
-            seed = *s;
-            custom_seed_ = true;
-        } else {
-            report_bad_seed("the console", describe(*src.console_seed));
-        }
+        take(parse_seed(*src.console_seed), "the console", describe(*src.console_seed), true);
     }
 
     seed_ = seed;

@@ -25,6 +25,14 @@ RngStreams init_with(const RngSeedSources& src, RuntimeRandom& runtime) {
     return r;
 }
 
+// Sources with a fixed fresh seed, changed by f.
+template <class F> RngSeedSources sources(std::uint32_t launch_seed, F f) {
+    RngSeedSources s;
+    s.launch_seed = launch_seed;
+    f(s);
+    return s;
+}
+
 // A state whose next step lands exactly on 0 (found by search).
 constexpr double kStateBeforeZero = 2159254573.0;
 
@@ -153,12 +161,7 @@ TEST(RngStreams, InitChoosesTheSeedSource) {
         double seed;
         bool custom;
     };
-    auto make = [](auto f) {
-        RngSeedSources s;
-        s.launch_seed = 99;
-        f(s);
-        return s;
-    };
+    auto make = [](auto f) { return sources(99, f); };
     const Case cases[] = {
         {"fresh", make([](RngSeedSources&) {}), 99, false},
         {"seed.txt", make([](RngSeedSources& s) { s.seed_file = "12345\n"; }), 12345, true},
@@ -216,12 +219,7 @@ TEST(RngStreams, BadSeedsAreLoggedAndReplaced) {
         const char* what;
         RngSeedSources src;
     };
-    auto make = [](auto f) {
-        RngSeedSources s;
-        s.launch_seed = 4321;
-        f(s);
-        return s;
-    };
+    auto make = [](auto f) { return sources(4321, f); };
     const Case cases[] = {
         {"seed.txt negative", make([](RngSeedSources& s) { s.seed_file = "-5"; })},
         {"seed.txt fraction", make([](RngSeedSources& s) { s.seed_file = "1.5"; })},
