@@ -84,4 +84,17 @@ WeaponTable scrWeapons(std::span<const CharacterId> player_races, bool back_musc
     return t;
 }
 
+std::string scrGetWeapons(const WeaponTable& t) {
+    std::string out;
+    for (int id = 0; id < t.maxwep; ++id) {
+        const WeaponRow* r = t.row(id);
+        if (!r) continue;
+        out += r->wep_name;
+        out += ": ";
+        out += std::to_string(static_cast<int>(r->wep_area));
+        out += '#';
+    }
+    return out;
+}
+
 } // namespace hvx

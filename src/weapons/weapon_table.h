@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace hvx {
@@ -67,5 +68,8 @@ private:
 // Player (each FISH raises the pickup amounts) and whether BACK MUSCLE is
 // taken (higher maxima).
 WeaponTable scrWeapons(std::span<const CharacterId> player_races, bool back_muscle);
+
+// The developer listing for the clipboard: "NAME: tier#" for ids 0 to maxwep - 1.
+std::string scrGetWeapons(const WeaponTable& t);
 
 } // namespace hvx

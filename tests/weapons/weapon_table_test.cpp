@@ -303,4 +303,11 @@ TEST(WeaponTable, AmmunitionTypeNames) {
     }
 }
 
+TEST(WeaponTable, DeveloperListingByTier) {
+    const std::string text = scrGetWeapons(scrWeapons({}, false));
+    EXPECT_EQ(text.rfind(": -1#REVOLVER: -1#TRIPLE MACHINEGUN: 4#WRENCH: 1#", 0), 0u) << text.substr(0, 80);
+    EXPECT_TRUE(text.ends_with("#HEAVY GRENADE LAUNCHER: 8#")) << "stops before maxwep";
+    EXPECT_EQ(std::count(text.begin(), text.end(), '#'), 125);
+}
+
 } // namespace
