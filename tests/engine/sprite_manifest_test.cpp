@@ -6,6 +6,7 @@
 #include "engine/sprites.h"
 #include "engine/types.h"
 #include "engine/world.h"
+#include "weapons/weapon_table.h"
 
 #include <fstream>
 #include <memory>
@@ -131,29 +132,25 @@ TEST_F(SpriteManifest, TerrainSizesFramesAndOrigins) {
 }
 
 TEST_F(SpriteManifest, WeaponPicturesExistUnderTheirNumbers) {
-    // The weapon table's picture and loadout columns, ids 0-125 and 255.
-    constexpr int sprt[] = {385, 3,   9,   4,   1,   6,   7,   8,   10,  11,  12,  14,  16,  17,  18,  19,  22,
-                            23,  24,  25,  27,  28,  29,  31,  32,  34,  35,  36,  37,  38,  40,  33,  39,  44,
-                            45,  46,  47,  48,  50,  51,  56,  58,  55,  52,  54,  59,  57,  60,  61,  63,  62,
-                            68,  69,  64,  70,  30,  26,  15,  66,  67,  101, 85,  86,  127, 104, 95,  80,  73,
-                            124, 77,  93,  78,  81,  135, 100, 82,  87,  97,  126, 88,  72,  71,  133, 74,  102,
-                            105, 118, 122, 5,   94,  96,  125, 123, 119, 120, 121, 107, 21,  115, 112, 113, 116,
-                            114, 111, 136, 109, 103, 20,  385, 385, 108, 110, 75,  76,  90,  43,  84,  83,  106,
-                            98,  91,  42,  129, 128, 92,  134, 117};
-    static_assert(sizeof(sprt) / sizeof(sprt[0]) == 127);
-    constexpr int lout[] = {137, 140, 144, 145, 143, 141, 142, 146, 138, 1195, 139,
-                            152, 149, 150, 153, 151, 147, 385, 385, 154, 155, 148};
-    static_assert(sizeof(lout) / sizeof(lout[0]) == 22);
+    const auto rows = weapon_rows();
+    ASSERT_EQ(rows.size(), 127u);
     std::set<int> seen;
-    for (int n : sprt) {
+    int loadouts = 0;
+    for (const WeaponRow& w : rows) {
+        const int n = static_cast<int>(w.wep_sprt);
         const SpriteInfo* s = table_->get(n);
-        ASSERT_NE(s, nullptr) << "weapon sprite " << n;
+        ASSERT_NE(s, nullptr) << "sprite " << n << " of " << w.wep_name;
         EXPECT_EQ(s->category, "weapon") << n;
+        // Only the blank is shared (no weapon and the two dog attacks).
         if (n != 385) {
-            EXPECT_TRUE(seen.insert(n).second) << "weapon sprite " << n << " shared";
+            EXPECT_TRUE(seen.insert(n).second) << "sprite " << n << " shared by " << w.wep_name;
+        }
+        if (w.wep_lout != 0) {
+            ++loadouts;
+            EXPECT_NE(table_->get(static_cast<int>(w.wep_lout)), nullptr) << "loadout of " << w.wep_name;
         }
     }
-    for (int n : lout) ASSERT_NE(table_->get(n), nullptr) << "loadout sprite " << n;
+    EXPECT_EQ(loadouts, 22);
     EXPECT_EQ(table_->find("sprShotgun"), 6); // the gator carries the SHOTGUN's own picture
 }
 
