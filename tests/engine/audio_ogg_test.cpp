@@ -86,8 +86,14 @@ TEST(AudioStreams, BadFilesAreReportedAndYieldNoSound) {
     const std::string good = read_file(fixture("tone_mono.ogg"));
     write_file(dir.file("cut.ogg"), good.substr(0, good.size() / 3));
     write_file(dir.file("junk.ogg"), std::string(5000, 'x'));
+    const std::string song = read_file(fixture("song_24s.ogg"));
+    write_file(dir.file("cut_song.ogg"), song.substr(0, song.size() - 1000));
+    std::string damaged = song;
+    damaged[song.size() / 2] = static_cast<char>(damaged[song.size() / 2] ^ 1);
+    write_file(dir.file("damaged_song.ogg"), damaged);
     Audio audio(AudioOutput::Loopback);
-    for (const std::string& path : {dir.file("cut.ogg"), dir.file("junk.ogg"), dir.file("missing.ogg")}) {
+    for (const std::string& path : {dir.file("cut.ogg"), dir.file("junk.ogg"), dir.file("missing.ogg"),
+                                    dir.file("cut_song.ogg"), dir.file("damaged_song.ogg")}) {
         LogErrors log;
         EXPECT_EQ(audio.create_stream(path), Audio::kNone) << path;
         ASSERT_EQ(log.lines.size(), 1u) << path;

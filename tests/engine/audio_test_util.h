@@ -55,6 +55,18 @@ inline long sounding_frames(const std::vector<float>& mix, double threshold = 0.
     return n;
 }
 
+// Seconds of the mix, in 10 ms windows, that clearly sound.
+inline double sounding_seconds(const std::vector<float>& mix, double threshold = 0.05) {
+    const std::size_t w = Audio::kRate / 100;
+    int loud = 0;
+    for (std::size_t at = 0; (at + w) * 2 <= mix.size(); at += w) {
+        double sum = 0;
+        for (std::size_t i = at * 2; i < (at + w) * 2; ++i) sum += static_cast<double>(mix[i]) * mix[i];
+        if (std::sqrt(sum / (2 * w)) > threshold) ++loud;
+    }
+    return loud * 0.01;
+}
+
 inline int frames_of(double seconds) { return static_cast<int>(seconds * Audio::kRate); }
 
 // A fresh folder per test.

@@ -85,9 +85,29 @@ bool Audio::set_sound(int snd, const Pcm& pcm, std::string name) {
     if (s.buffer >= 0) backend_->remove_buffer(s.buffer);
     s.name = std::move(name);
     s.buffer = buffer;
+    s.ogg.reset();
     s.channels = pcm.channels;
     s.seconds = pcm.seconds();
     return true;
+}
+
+bool Audio::load_ogg(const std::string& path, Sound& into, std::string& why) {
+    auto bytes = read_ogg_file(path, why);
+    if (!bytes) return false;
+    const auto info = check_ogg(*bytes, why);
+    if (!info) return false;
+    into.channels = info->channels;
+    into.seconds = info->seconds;
+    if (info->seconds > kStreamAboveSeconds) {
+        into.ogg = std::move(bytes);
+        return true;
+    }
+    const auto pcm = decode_ogg(*bytes, why);
+    if (!pcm) return false;
+    into.buffer = backend_->add_buffer(*pcm);
+    into.seconds = pcm->seconds();
+    if (into.buffer < 0) why = "the mixer refused it";
+    return into.buffer >= 0;
 }
 
 bool Audio::replace_sound(int snd, const std::string& path) {
@@ -95,13 +115,20 @@ bool Audio::replace_sound(int snd, const std::string& path) {
         log_error("audio: no sound " + std::to_string(snd) + " to replace with " + path);
         return false;
     }
+    Sound fresh;
     std::string why;
-    const auto pcm = decode_ogg_file(path, why);
-    if (!pcm) {
+    if (!load_ogg(path, fresh, why)) {
         log_error("audio: cannot use " + path + ": " + why);
         return false;
     }
-    return set_sound(snd, *pcm, find_sound(snd)->name);
+    stop(snd);
+    Sound& s = sounds_[snd];
+    if (s.buffer >= 0) backend_->remove_buffer(s.buffer);
+    s.buffer = fresh.buffer;
+    s.ogg = std::move(fresh.ogg);
+    s.channels = fresh.channels;
+    s.seconds = fresh.seconds;
+    return true;
 }
 
 int Audio::find(std::string_view name) const { return table_.find(name); }
@@ -112,31 +139,22 @@ std::string Audio::name(int snd) const {
 }
 
 int Audio::create_stream(const std::string& path) {
-    std::string why;
-    const auto pcm = decode_ogg_file(path, why);
-    if (!pcm) {
+    Sound fresh;
+    std::string why = "too many streams";
+    if (next_stream_ >= kVoiceBase || !load_ogg(path, fresh, why)) {
         log_error("audio: cannot create a stream from " + path + ": " + why);
         return kNone;
     }
-    const int buffer = backend_->add_buffer(*pcm);
-    if (buffer < 0 || next_stream_ >= kVoiceBase) {
-        if (buffer >= 0) backend_->remove_buffer(buffer);
-        log_error("audio: cannot create a stream from " + path);
-        return kNone;
-    }
+    fresh.name = std::filesystem::path(path).filename().string();
     const int id = next_stream_++;
-    Sound& s = sounds_[id];
-    s.name = std::filesystem::path(path).filename().string();
-    s.buffer = buffer;
-    s.channels = pcm->channels;
-    s.seconds = pcm->seconds();
+    sounds_[id] = std::move(fresh);
     return id;
 }
 
 bool Audio::destroy_stream(int stream) {
     if (stream < kStreamBase || stream >= kVoiceBase || !exists(stream)) return false;
     stop(stream);
-    backend_->remove_buffer(sounds_[stream].buffer);
+    if (sounds_[stream].buffer >= 0) backend_->remove_buffer(sounds_[stream].buffer);
     sounds_.erase(stream);
     return true;
 }
@@ -256,7 +274,7 @@ int Audio::start(int snd, int priority, bool loop, bool on_emitter, const VoiceS
         return kNone;
     }
     vs.gain = voice_gain(v);
-    v.handle = backend_->start(s->buffer, vs);
+    v.handle = s->ogg ? backend_->start_stream(open_ogg_stream(s->ogg), vs) : backend_->start(s->buffer, vs);
     if (v.handle < 0) return kNone;
     v.id = next_voice_;
     next_voice_ = next_voice_ == INT_MAX ? kVoiceBase : next_voice_ + 1;
@@ -394,14 +412,24 @@ void Audio::reap() {
 }
 
 void Audio::update() {
+    backend_->pump();
     reap();
     ++tick_;
 }
 
 void Audio::render(float* out, int frames) {
     if (frames <= 0) return;
-    if (backend_->renders()) backend_->render(out, frames);
-    else std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+    if (!backend_->renders()) {
+        std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+        return;
+    }
+    // In slices, refilling streams between them, so that a long render
+    // never runs a stream's queue dry.
+    constexpr int kSlice = 2048;
+    for (int done = 0; done < frames; done += kSlice) {
+        backend_->pump();
+        backend_->render(out + 2 * static_cast<std::ptrdiff_t>(done), std::min(kSlice, frames - done));
+    }
 }
 
 std::vector<float> Audio::render(int frames) {

@@ -56,6 +56,9 @@ public:
     // Voices at once; past this a play takes the place of the oldest copy
     // of the lowest priority, when that priority is not above its own.
     static constexpr int kMaxVoices = 64;
+    // OGG files longer than this are streamed while they play instead of
+    // being kept decoded (a song decoded whole takes tens of megabytes).
+    static constexpr double kStreamAboveSeconds = 20.0;
 
     explicit Audio(AudioOutput want = AudioOutput::Loopback);
     ~Audio();
@@ -143,6 +146,7 @@ private:
     struct Sound {
         std::string name;
         int buffer = -1;
+        std::shared_ptr<const std::string> ogg; // set for sounds streamed while they play
         int channels = 1;
         double seconds = 0;
         double gain = 1, pitch = 1;
@@ -157,6 +161,8 @@ private:
         double distance_gain = 1; // applied here when the backend does not
     };
 
+    // Reads and checks an OGG file into a sound (not yet stored).
+    bool load_ogg(const std::string& path, Sound& into, std::string& why);
     Sound* find_sound(int snd);
     const Sound* find_sound(int snd) const;
     int start(int snd, int priority, bool loop, bool on_emitter, const VoiceStart* where);

@@ -3,6 +3,7 @@
 // looping, an optional position under the linear clamped distance model,
 // and (for loopback and the software mixer) rendering on demand.
 #include "engine/audio/pcm.h"
+#include "engine/audio/pcm_stream.h"
 
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ public:
     virtual int add_buffer(const Pcm& pcm) = 0;
     virtual void remove_buffer(int buffer) = 0;
     virtual int start(int buffer, const VoiceStart& v) = 0;
+    // A voice fed from a stream, a piece at a time.
+    virtual int start_stream(std::unique_ptr<PcmStream> stream, const VoiceStart& v) = 0;
+    // Refills streamed voices; called every frame and between render slices.
+    virtual void pump() = 0;
     virtual void set_gain(int voice, double gain) = 0;
     virtual void set_pitch(int voice, double pitch) = 0;
     virtual void stop(int voice) = 0; // frees the voice
