@@ -262,7 +262,7 @@ int Audio::start(int snd, int priority, bool loop, bool on_emitter, const VoiceS
     vs.pitch = s->pitch;
     if (vs.positioned && !std::isfinite(vs.x + vs.y + vs.z)) vs.x = vs.y = vs.z = 0;
     const double distance = std::sqrt(vs.x * vs.x + vs.y * vs.y + vs.z * vs.z);
-    const double fade = vs.positioned ? linear_clamped_gain(distance, vs.ref, vs.max, vs.factor) : 1.0;
+    const double fade = vs.positioned ? clamp_gain(linear_clamped_gain(distance, vs.ref, vs.max, vs.factor)) : 1.0;
     if (vs.positioned && !backend_->spatializes(s->channels)) {
         // Stereo sources (and our own mixer) are faded here instead.
         v.distance_gain = fade;
