@@ -207,6 +207,11 @@ double Audio::voice_gain(const Voice& v) const {
     return (s ? s->gain : 0.0) * (v.on_emitter ? emitter_gain_ : 1.0) * v.distance_gain;
 }
 
+double Audio::heard_gain(const Voice& v) const {
+    const Sound* s = find_sound(v.sound);
+    return (s ? s->gain : 0.0) * (v.on_emitter ? emitter_gain_ : 1.0) * v.fade;
+}
+
 void Audio::refresh_gains(int snd) {
     for (const Voice& v : voices_)
         if (snd == kNone || v.sound == snd) backend_->set_gain(v.handle, voice_gain(v));
@@ -263,14 +268,17 @@ int Audio::start(int snd, int priority, bool loop, bool on_emitter, const VoiceS
     if (vs.positioned && !std::isfinite(vs.x + vs.y + vs.z)) vs.x = vs.y = vs.z = 0;
     const double distance = std::sqrt(vs.x * vs.x + vs.y * vs.y + vs.z * vs.z);
     const double fade = vs.positioned ? clamp_gain(linear_clamped_gain(distance, vs.ref, vs.max, vs.factor)) : 1.0;
+    v.fade = fade;
     if (vs.positioned && !backend_->spatializes(s->channels)) {
         // Stereo sources (and our own mixer) are faded here instead.
         v.distance_gain = fade;
         vs.positioned = false;
     }
+    const double heard = heard_gain(v);
+    const bool placed = where != nullptr && !on_emitter;
     if (!make_room(priority)) {
         v.id = kNone;
-        record(AudioEventKind::Refused, v, where != nullptr && !on_emitter, vs.x, vs.y);
+        record(AudioEventKind::Refused, v, heard, placed, vs.x, vs.y);
         return kNone;
     }
     vs.gain = voice_gain(v);
@@ -279,30 +287,18 @@ int Audio::start(int snd, int priority, bool loop, bool on_emitter, const VoiceS
     v.id = next_voice_;
     next_voice_ = next_voice_ == INT_MAX ? kVoiceBase : next_voice_ + 1;
     voices_.push_back(v);
-    AudioEvent e;
-    e.kind = loop ? AudioEventKind::Loop : AudioEventKind::Play;
-    e.tick = tick_;
-    e.sound = snd;
-    e.voice = v.id;
-    e.gain = s->gain * (on_emitter ? emitter_gain_ : 1.0) * fade;
-    e.pitch = s->pitch;
-    e.priority = priority;
-    e.positioned = where != nullptr && !on_emitter;
-    e.x = where ? where->x : 0;
-    e.y = where ? where->y : 0;
-    if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
-    events_.push_back(e);
+    record(loop ? AudioEventKind::Loop : AudioEventKind::Play, v, heard, placed, vs.x, vs.y);
     return v.id;
 }
 
-void Audio::record(AudioEventKind kind, const Voice& v, bool positioned, double x, double y) {
+void Audio::record(AudioEventKind kind, const Voice& v, double gain, bool positioned, double x, double y) {
     if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
     AudioEvent e;
     e.kind = kind;
     e.tick = tick_;
     e.sound = v.sound;
     e.voice = v.id;
-    e.gain = voice_gain(v);
+    e.gain = gain;
     e.pitch = sound_pitch(v.sound);
     e.priority = v.priority;
     e.positioned = positioned;
@@ -310,6 +306,8 @@ void Audio::record(AudioEventKind kind, const Voice& v, bool positioned, double 
     e.y = y;
     events_.push_back(e);
 }
+
+void Audio::record(AudioEventKind kind, const Voice& v) { record(kind, v, heard_gain(v), false, 0, 0); }
 
 // ---- Control.
 

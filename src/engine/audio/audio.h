@@ -158,7 +158,8 @@ private:
         int priority = 0;
         bool on_emitter = false;
         bool paused = false;
-        double distance_gain = 1; // applied here when the backend does not
+        double fade = 1;          // the distance gain heard
+        double distance_gain = 1; // the part of it applied here, when the backend does not
     };
 
     // Reads and checks an OGG file into a sound (not yet stored).
@@ -167,9 +168,11 @@ private:
     const Sound* find_sound(int snd) const;
     int start(int snd, int priority, bool loop, bool on_emitter, const VoiceStart* where);
     bool make_room(int priority);
-    double voice_gain(const Voice& v) const;
+    double voice_gain(const Voice& v) const; // what the backend is told
+    double heard_gain(const Voice& v) const; // what the listener hears, however the fade is applied
     void refresh_gains(int snd_or_all);
-    void record(AudioEventKind kind, const Voice& v, bool positioned = false, double x = 0, double y = 0);
+    void record(AudioEventKind kind, const Voice& v, double gain, bool positioned, double x, double y);
+    void record(AudioEventKind kind, const Voice& v);
     template <class F> void each_voice(int id, F&& f);
     void reap();
     void stop_voice(std::size_t index, AudioEventKind kind);
