@@ -178,27 +178,29 @@ private:
     OggInfo info_;
 };
 
+// A reader over bytes that passed every check; nullptr otherwise.
+std::unique_ptr<VorbisReader> open_checked(std::string_view bytes, std::string& error) {
+    if (bytes.size() > kMaxOggBytes) {
+        error = "file is too large";
+        return nullptr;
+    }
+    if (!pages_sound(bytes, error)) return nullptr;
+    auto reader = std::make_unique<VorbisReader>(nullptr, bytes);
+    if (!reader->open(error)) return nullptr;
+    return reader;
+}
+
 } // namespace
 
 std::optional<OggInfo> check_ogg(std::string_view bytes, std::string& error) {
-    if (bytes.size() > kMaxOggBytes) {
-        error = "file is too large";
-        return std::nullopt;
-    }
-    if (!pages_sound(bytes, error)) return std::nullopt;
-    auto reader = std::make_unique<VorbisReader>(nullptr, bytes);
-    if (!reader->open(error)) return std::nullopt;
+    const auto reader = open_checked(bytes, error);
+    if (!reader) return std::nullopt;
     return reader->info();
 }
 
 std::optional<Pcm> decode_ogg(std::string_view bytes, std::string& error) {
-    if (bytes.size() > kMaxOggBytes) {
-        error = "file is too large";
-        return std::nullopt;
-    }
-    if (!pages_sound(bytes, error)) return std::nullopt;
-    auto reader = std::make_unique<VorbisReader>(nullptr, bytes);
-    if (!reader->open(error)) return std::nullopt;
+    const auto reader = open_checked(bytes, error);
+    if (!reader) return std::nullopt;
     const OggInfo* info = &reader->info();
     Pcm pcm;
     pcm.channels = info->channels;

@@ -32,34 +32,14 @@ public:
         if (buffer < 0 || buffer >= static_cast<int>(buffers_.size()) || !buffers_[buffer]) return -1;
         Voice voice;
         voice.pcm = buffers_[buffer];
-        voice.gain = v.gain;
-        voice.pitch = v.pitch;
-        voice.loop = v.loop;
-        voice.live = true;
-        for (std::size_t i = 0; i < voices_.size(); ++i)
-            if (!voices_[i].live) {
-                voices_[i] = std::move(voice);
-                return static_cast<int>(i);
-            }
-        voices_.push_back(std::move(voice));
-        return static_cast<int>(voices_.size()) - 1;
+        return add_voice(std::move(voice), v);
     }
     int start_stream(std::unique_ptr<PcmStream> stream, const VoiceStart& v) override {
         if (!stream) return -1;
         Voice voice;
         voice.stream = std::move(stream);
         voice.stream_rate = voice.stream->rate();
-        voice.gain = v.gain;
-        voice.pitch = v.pitch;
-        voice.loop = v.loop;
-        voice.live = true;
-        for (std::size_t i = 0; i < voices_.size(); ++i)
-            if (!voices_[i].live) {
-                voices_[i] = std::move(voice);
-                return static_cast<int>(i);
-            }
-        voices_.push_back(std::move(voice));
-        return static_cast<int>(voices_.size()) - 1;
+        return add_voice(std::move(voice), v);
     }
     void pump() override {} // streams are read while mixing
 
@@ -132,6 +112,20 @@ private:
         bool loop = false, paused = false, done = false, live = false;
         double rate() const { return stream ? stream_rate : pcm->rate; }
     };
+
+    int add_voice(Voice voice, const VoiceStart& v) {
+        voice.gain = v.gain;
+        voice.pitch = v.pitch;
+        voice.loop = v.loop;
+        voice.live = true;
+        for (std::size_t i = 0; i < voices_.size(); ++i)
+            if (!voices_[i].live) {
+                voices_[i] = std::move(voice);
+                return static_cast<int>(i);
+            }
+        voices_.push_back(std::move(voice));
+        return static_cast<int>(voices_.size()) - 1;
+    }
 
     static bool refill(Voice& v) {
         Window& w = v.win;
