@@ -54,6 +54,19 @@ TEST(AudioHeadless, CapturedMixIsWhatWasPlayed) {
     EXPECT_FALSE(audio.write_capture(dir.file("no/such/folder/a.wav")));
 }
 
+TEST(AudioHeadless, WithoutADeviceTheSameCallsStillMix) {
+    Audio audio(AudioOutput::Device);
+    if (audio.output() == AudioOutput::Device) GTEST_SKIP() << "this machine has an audio device";
+    EXPECT_TRUE(audio.renders());
+    ASSERT_TRUE(audio.set_sound(1, square_tone(0.2), "beep"));
+    const int v = audio.play_on_emitter(1, 2);
+    EXPECT_TRUE(audio.is_playing(v));
+    EXPECT_NEAR(sounding_seconds(audio.render(frames_of(0.5))), 0.2, 0.02);
+    audio.update();
+    EXPECT_FALSE(audio.is_playing(v));
+    EXPECT_EQ(audio.events().size(), 2u);
+}
+
 TEST(AudioHeadless, ShippedManifestBecomesPlayableSounds) {
     SoundTable t;
     ASSERT_TRUE(t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt"));
