@@ -2,6 +2,7 @@
 
 #include "app/desktop.h"
 #include "core/game_setup.h"
+#include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
@@ -89,7 +90,15 @@ int run_game(const LaunchOptions& opts) {
     const std::string assets = find_assets_dir(opts);
     sprites.load_manifest(assets + "/sprites.txt");
 
+    // Made before the world so that it outlives the world's clean-up.
+    Audio audio(opts.headless ? AudioOutput::Loopback : AudioOutput::Device);
+    SoundTable sounds;
+    sounds.load_manifest(assets + "/sounds.txt");
+    audio.use_table(std::move(sounds));
+    audio.set_capture(opts.headless && !opts.wav.empty());
+
     World world(&sprites);
+    world.audio = &audio;
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     setup_game(world, opts);
@@ -109,7 +118,13 @@ int run_game(const LaunchOptions& opts) {
         world.input.begin_frame();
         while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
         world.step_frame();
+        audio.update();
+        if (opts.headless) audio.render_frame();
         if (game_wants_exit(world)) break;
+    }
+    if (!opts.wav.empty()) {
+        if (!opts.headless) log_warn("--wav is written by headless runs only");
+        else if (!audio.write_capture(opts.wav)) return 1;
     }
     return 0;
 }
