@@ -9,6 +9,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/log.h"
+#include "render/mus_cont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -228,6 +229,9 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
 
     // 11. Per-character arrays.
     read_arrays(world, self);
+
+    // 12. The volumes (through the music controller, when there is one).
+    scrVolume(world);
 }
 
 } // namespace hvx

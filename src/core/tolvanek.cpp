@@ -2,6 +2,7 @@
 
 #include "core/files_gate.h"
 #include "core/game.h"
+#include "core/splash_cards.h"
 #include "core/uber_cont.h"
 #include "engine/world.h"
 #include "frontend/back_button.h"
@@ -122,10 +123,21 @@ void Tolvanek::step() {
     if (world().input.pad_pressed(gp::face1)) next_card();
 }
 
-// The cards: black, then the card centred. Drawn once the renderer is in;
-// the saving icon's frame advances here already.
+// The cards: the view filled black, then the card centred (the saving icon
+// with kSplashSavingText, kSplashToolText, the studio logo with its glow and
+// kSplashBuildNotice, kSplashCreditsText). The pictures are drawn here once
+// the renderer is in; the saving icon's frame advances here already.
 void Tolvanek::draw() {
     if (mode == 0) da += 0.5;
+    if (mode == 2) {
+        // The glow's ten copies take their offsets from the runtime random
+        // source every frame, drawn or not, so runs stay alike with and
+        // without a renderer.
+        for (int i = 0; i < 10; ++i) {
+            glow_[i][0] = world().rand.random_range(-4, 4);
+            glow_[i][1] = world().rand.random_range(-4, 4);
+        }
+    }
 }
 
 } // namespace hvx

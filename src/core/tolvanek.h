@@ -22,6 +22,7 @@ public:
     double da = 0;   // frame of the saving-icon animation on card 0
 
 private:
+    double glow_[10][2]{};
     bool restore_run();
     void open_menu();
     void next_card();
