@@ -71,6 +71,9 @@ public:
         std::function<double(const HttpRequest&)> http;
         // Restores the run snapshot into the live GameCont and Player.
         std::function<bool(World&)> game_load;
+        // Reads the snapshot's records for the "CONTINUE?" offer into the
+        // boot object; false with the reason when it cannot.
+        std::function<bool(Instance& boot, std::string& error)> read_continue;
         // Applies the view size; the flag allows resizing the window.
         std::function<void(World&, bool)> set_view_size;
         // Shows an asynchronous message box.

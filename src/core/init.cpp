@@ -101,7 +101,11 @@ namespace {
 void read_configs(World& world, ProgressFields& self, bool is_controller) {
     Game& g = game(world);
     const std::string path = data_file(world, "configs.ini");
-    IniFile ini = IniFile::parse(files::read_text(path).value_or(""));
+    const auto text = files::read_text(path);
+    // A file that is there but cannot be read is left alone, not replaced by defaults.
+    const bool writable = text || !files::exists(path);
+    if (!writable) log_error("cannot read " + path + ": using the default settings and leaving the file as it is");
+    IniFile ini = IniFile::parse(text.value_or(""));
     self.opt_scaling = ini.get_number("Options", "SubpixelMode", 1);
     self.opt_keyboard = ini.get_number("Options", "Keyboard", g.platform.pc_build ? 1 : 0);
     self.opt_online = ini.get_number("Options", "OnlineFeatures", 1);
@@ -128,7 +132,7 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
     ini.set_text("Visual", "HealthColor", health);
     ini.set_text("Visual", "CrosshairColor", cursor);
     ini.set_number("Visual", "Outlines", self.opt_outlines);
-    files::write_atomic(path, ini.write());
+    if (writable) files::write_atomic(path, ini.write());
 
     self.opt_healthcol = health == "-1" ? 252 + 256 * 56 : parse_colour(health);
     self.opt_cursorcol = cursor == "-1" ? 16777215 : parse_colour(cursor);

@@ -5,6 +5,7 @@
 #include "core/uber_cont.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
+#include "modding/print.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 
@@ -20,7 +21,11 @@ constexpr const char* kSnapshot = "gamestate.dat";
 
 void MakeGame::create() {
     Game& g = game(*this);
-    g.platform.pc_build = 1; // desktop build
+#if defined(__ANDROID__)
+    g.platform.pc_build = 0;
+#else
+    g.platform.pc_build = 1;
+#endif
     // Storage access is an Android question; desktop builds have it.
     firstry = 0;
     loading = files::exists(work_file(world(), kSnapshot)) ? 1 : 0;
@@ -51,12 +56,30 @@ void MakeGame::boot_step() {
         w.room_goto(w.room_index("romGame"));
         return;
     }
-    // The run snapshot's texts are read here once the snapshot format lands;
-    // until then the offer shows for any snapshot file.
+    // Without a snapshot reader the offer shows for any snapshot file.
+    std::string error;
+    if (g.hooks.read_continue && !g.hooks.read_continue(*this, error)) {
+        quarantine_snapshot(error);
+        return;
+    }
     pos = std::max(waypoints() - 15, 0.0);
     skills = Value::array();
     depth = -1000;
     w.create<SpiralCont>(0, 0);
+}
+
+// A snapshot that cannot be shown is kept as "m_gamestate.dat" (replacing an
+// older one) and the start room begins again without it.
+void MakeGame::quarantine_snapshot(const std::string& error) {
+    World& w = world();
+    print_error(*this, "Failed to load gamestate:\n" + error, true);
+    const std::string kept = work_file(w, "m_gamestate.dat");
+    files::remove_file(kept);
+    files::rename_replace(work_file(w, kSnapshot), kept);
+    if (UberCont* uc = uber(w)) uc->instance_destroy();
+    instance_destroy();
+    w.activate_all();
+    w.room_restart();
 }
 
 double MakeGame::waypoints() const { return cont.is_object() ? value_number(cont.value("waypoints", Value(0))) : 0; }

@@ -5,6 +5,8 @@
 #include "engine/instance.h"
 #include "engine/value.h"
 
+#include <string>
+
 namespace hvx {
 
 class MakeGame : public Instance {
@@ -31,6 +33,7 @@ public:
 private:
     void boot_step();
     void choose(bool yes);
+    void quarantine_snapshot(const std::string& error);
     double waypoints() const;
 };
 

@@ -11,6 +11,9 @@
 #include "render/mus_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "player/lev_cont.h"
+#include "render/back_cont.h"
+#include "render/spiral_cont.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +195,7 @@ TEST(StartupBoot, OutOfRangeSaveValuesFallBack) {
     write_file(dir.file("Halvorax.sav"),
                R"({"cwep_3":300,"cwep_6":2.5,"cwep_7":"x","cskin_2":5,"visual_crosshair":99,"options_sideart":-1,)"
                R"("etc_protowep":126,"options_music":1.5,"options_sound":1.5,"visual_particles":2,"visual_hud":null,)"
-               R"("cwep_9":255,"cwep_10":125})");
+               R"("cwep_9":255,"cwep_10":125,"etc_name":"unnamed"})");
     GameWorld gw(dir.path().string());
     gw.start();
     gw.frame();
@@ -210,6 +213,8 @@ TEST(StartupBoot, OutOfRangeSaveValuesFallBack) {
     EXPECT_EQ(uc.opt_sndvol, 1.5);
     EXPECT_EQ(uc.opt_prtcls, 0);
     EXPECT_EQ(uc.opt_hud, 1);
+    // A nickname set to the word "unnamed" is replaced too.
+    EXPECT_TRUE(std::regex_match(save_get_text(gw.world, "etc", "name", ""), std::regex("Seeker[0-9]{3}")));
 }
 
 TEST(StartupBoot, ConsoleOptionWritesNoSave) {
@@ -313,6 +318,26 @@ TEST(StartupBoot, FailedRestoreDeletesSnapshotAndRestartsTheProgram) {
     EXPECT_FALSE(gw.world.exists<GameCont>());
 }
 
+TEST(StartupBoot, UnreadableSnapshotIsQuarantinedAndTheBootRunsAgain) {
+    TempDir dir;
+    write_file(dir.file("gamestate.dat"), "broken snapshot");
+    write_file(dir.file("m_gamestate.dat"), "older quarantine");
+    GameWorld gw(dir.path().string(), [](Game& g) {
+        g.hooks.read_continue = [](Instance&, std::string& error) {
+            error = "text 3 is missing";
+            return false;
+        };
+    });
+    gw.start();
+    gw.frames(4);
+    EXPECT_TRUE(gw.has_message("Exception handled:\n\nFailed to load gamestate:\ntext 3 is missing"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gamestate.dat")));
+    EXPECT_EQ(read_file(dir.file("m_gamestate.dat")), "broken snapshot");
+    EXPECT_EQ(gw.world.count<UberCont>(), 1);
+    EXPECT_EQ(gw.world.room(), gw.world.room_index("romGame"));
+    EXPECT_TRUE(gw.world.exists<Tolvanek>());
+}
+
 TEST(StartupBoot, ReturnToMenuShowsButtonsAtOnce) {
     TempDir dir;
     GameWorld gw(dir.path().string());
@@ -326,6 +351,43 @@ TEST(StartupBoot, ReturnToMenuShowsButtonsAtOnce) {
     EXPECT_FALSE(gw.world.exists<Tolvanek>());
     EXPECT_EQ(gw.uc()->want_menu, 0);
     EXPECT_EQ(gw.world.count<MusCont>(), 1);
+}
+
+TEST(StartupBoot, RunningRunGetsALevelOrTheLevelUpScreen) {
+    TempDir dir;
+    GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    GameCont* gc = gw.world.create<GameCont>(0, 0);
+    gw.world.room_restart();
+    gw.frame();
+    EXPECT_TRUE(gw.world.exists<GenCont>());
+    EXPECT_FALSE(gw.world.exists<LevCont>());
+    EXPECT_TRUE(gw.world.exists<BackCont>());
+    EXPECT_TRUE(gw.world.exists<SpiralCont>());
+    EXPECT_FALSE(gw.world.exists<Tolvanek>());
+    gc->crownpoints = 1;
+    gw.uc()->view_xview_val = 50;
+    gw.world.room_restart();
+    gw.frame();
+    EXPECT_TRUE(gw.world.exists<LevCont>());
+    EXPECT_FALSE(gw.world.exists<GenCont>());
+    EXPECT_EQ(gw.uc()->view_xview_val, 0);
+}
+
+TEST(StartupBoot, ControllerClockCountsSeconds) {
+    TempDir dir;
+    GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    gw.uc()->daily_time = 1;
+    const double t0 = gw.uc()->tot_time;
+    gw.frames(90);
+    EXPECT_EQ(gw.uc()->tot_time, t0 + 3);
+    EXPECT_EQ(gw.uc()->daily_time, 0);
+    gw.world.room_restart();
+    gw.frame();
+    EXPECT_EQ(read_save(dir)["data_tot_time"], t0 + 3);
 }
 
 TEST(StartupBoot, StartRoomAgainMakesNoSecondController) {
