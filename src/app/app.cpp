@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/desktop.h"
 #include "core/game_setup.h"
 #include "engine/log.h"
 #include "engine/sprites.h"
@@ -94,7 +95,14 @@ int run_game(const LaunchOptions& opts) {
     setup_game(world, opts);
     world.start(0);
 
-    if (!opts.headless) log_info("no window support in this build yet: running headless");
+    if (!opts.headless) {
+        if (auto desktop = Desktop::open(WindowOptions{})) {
+            // The finished frame to show; the renderer plugs in here.
+            const FrameSource frame = [](int&, int&) -> const std::uint32_t* { return nullptr; };
+            desktop->run(world, script, opts.frames, frame, game_wants_exit);
+            return 0;
+        }
+    }
     const long frames = opts.frames >= 0 ? opts.frames : 300;
     std::size_t next = 0;
     for (long f = 0; f < frames; ++f) {

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the game keeps globally, on one object reached through the
 // world. Grouped by concern; later subsystems add their own groups.
+#include "core/rng.h"
+#include "core/view_size.h"
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "engine/world.h"
@@ -23,15 +25,20 @@ struct HttpRequest {
 
 class Game : public GameState {
 public:
+    // ---- The seeded streams and the run seed (`global.seed`).
+    RngStreams rng;
+    // ---- The globals set at load (view size, `global.index`, `global.pc_build`, ...).
+    LoadGlobals load;
+
     // ---- Platform and folders (fixed by the boot object).
     struct Platform {
-        double pc_build = 1;     // 1 on desktop builds
         std::string gamepath;    // prefix of the data-folder files; empty on desktop
         std::string data_dir;    // where the data-folder files and the working folder live
         std::string assets_dir;  // the shipped files
         std::string locale_dir;  // "localizations/" among the shipped files
         std::string system_language = "en";
         bool fullscreen = false;
+        double display_w = 0, display_h = 0; // 0: no display (headless)
         // 0 = read the clock; otherwise the date to use (tests).
         int fixed_day = 0, fixed_month = 0, fixed_year = 0;
     } platform;
@@ -47,8 +54,6 @@ public:
 
     // ---- Run-wide globals.
     double coop = 0, is_server = 0, hardmode = 0, time = 0, crownpick = 1;
-    double seed = 0;
-    double index = 0; // the local player's slot
 
     // ---- Lists the controller owns.
     std::vector<std::string> string_split_list;
@@ -74,8 +79,6 @@ public:
         // Reads the snapshot's records for the "CONTINUE?" offer into the
         // boot object; false with the reason when it cannot.
         std::function<bool(Instance& boot, std::string& error)> read_continue;
-        // Applies the view size; the flag allows resizing the window.
-        std::function<void(World&, bool)> set_view_size;
         // Shows an asynchronous message box.
         std::function<void(const std::string&)> message;
         // Loads the resource packs (after the folder exists).

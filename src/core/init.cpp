@@ -9,6 +9,8 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/log.h"
+#include "player/races.h"
+#include "weapons/weapon_table.h"
 #include "render/mus_cont.h"
 
 #include <algorithm>
@@ -34,7 +36,7 @@ void convert_character(Value& out, int id, const Value& rec) {
     double gold = num_member(rec, "cgld", 1);
     if (gold == 201) gold = 255;
     gold = std::clamp(gold, 1.0, 255.0);
-    if (!is_weapon_id(gold)) gold = 1; // only real weapons may come out of an old save
+    if (!weapon_exists(gold)) gold = 1; // only real weapons may come out of an old save
     out["cwep_" + c] = gold;
     out["cskingot_" + c] = num_member(rec, "cbgt", 0);
     const double skin = num_member(rec, "startskin", 0);
@@ -107,7 +109,7 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
     if (!writable) log_error("cannot read " + path + ": using the default settings and leaving the file as it is");
     IniFile ini = IniFile::parse(text.value_or(""));
     self.opt_scaling = ini.get_number("Options", "SubpixelMode", 1);
-    self.opt_keyboard = ini.get_number("Options", "Keyboard", g.platform.pc_build ? 1 : 0);
+    self.opt_keyboard = ini.get_number("Options", "Keyboard", g.load.pc_build ? 1 : 0);
     self.opt_online = ini.get_number("Options", "OnlineFeatures", 1);
     self.opt_achievs = ini.get_number("Options", "Achievements", 1);
     self.opt_console = ini.get_number("Options", "Console", 0);
@@ -158,12 +160,12 @@ void read_options(World& w, ProgressFields& s) {
     s.opt_resolution = save_get_num(w, "visual", "resolution", 1);
     s.opt_activecam = save_get_num(w, "visual", "activecam", 1);
     s.opt_controls_scale = save_get_num(w, "controls", "scale", 0.5);
-    s.opt_pausebutton = save_get_num(w, "options", "pausebutton", game(w).platform.pc_build ? 0 : 1);
+    s.opt_pausebutton = save_get_num(w, "options", "pausebutton", game(w).load.pc_build ? 0 : 1);
     s.opt_sideart = save_get_index(w, "options", "sideart", 1, 0, 8);
     s.opt_firemode = save_get_num(w, "controls", "firemode", 0);
     s.opt_assistpos = save_get_num(w, "controls", "assistpos", 1);
     s.protowep = save_get_num(w, "etc", "protowep", 56);
-    if (!is_weapon_id(s.protowep)) s.protowep = 56;
+    if (!weapon_exists(s.protowep)) s.protowep = 56;
     s.opt_language = save_get_text(w, "etc", "language", "null");
     s.hardgot = save_get_num(w, "etc", "hard", 0);
     s.tot_time = save_get_num(w, "data", "tot_time", 0);
@@ -178,7 +180,7 @@ void read_arrays(World& w, ProgressFields& s) {
         s.cskingot[c] = save_get_num(w, "cskingot", c, 0);
         for (const auto& st : kStatTable) (s.*st.member)[c] = save_get_num(w, st.section, c, 0);
         s.cwep[c] = save_get_num(w, "cwep", c, s.race_swep[c]);
-        if (!is_weapon_id(s.cwep[c])) s.cwep[c] = s.race_swep[c];
+        if (!weapon_exists(s.cwep[c])) s.cwep[c] = s.race_swep[c];
         const std::string crowns = "crowngot" + number_text(c);
         for (int k = 1; k <= kCrownMax; ++k) s.crowngot[c][k] = save_get_num(w, crowns, k, 0);
         s.crowngot[c][0] = s.crowngot[c][1] = 1;
@@ -209,7 +211,8 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     if (controller) scrLanguageSet(*controller, self.opt_language, false);
 
     // 5. The character and crown tables.
-    self.race_swep = kRaceStartWeapon;
+    const auto rows = race_rows();
+    for (int c = 0; c <= kCharacterMax && c < static_cast<int>(rows.size()); ++c) self.race_swep[c] = rows[c].race_swep;
     self.racemax = kCharacterMax;
     self.crownmax = kCrownMax;
 

@@ -22,9 +22,9 @@ constexpr const char* kSnapshot = "gamestate.dat";
 void MakeGame::create() {
     Game& g = game(*this);
 #if defined(__ANDROID__)
-    g.platform.pc_build = 0;
+    g.load.pc_build = 0;
 #else
-    g.platform.pc_build = 1;
+    g.load.pc_build = 1;
 #endif
     // Storage access is an Android question; desktop builds have it.
     firstry = 0;
@@ -43,7 +43,7 @@ void MakeGame::boot_step() {
     World& w = world();
     Game& g = game(w);
     if (uber(w)) {
-        if (g.hooks.set_view_size) g.hooks.set_view_size(w, true);
+        scr_apply_view_size(w, true);
         instance_destroy();
         w.room_goto(w.room_index("romGame"));
         return;

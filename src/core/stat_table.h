@@ -21,11 +21,4 @@ inline constexpr std::array<StatDef, 29> kStatTable{{
     {"dbst_race", "dbstrace", &ProgressFields::dbst_race},
 }};
 
-// Standard start weapons by CharacterId, until the character table fills
-// race_swep itself.
-inline constexpr std::array<double, kCharacterMax + 1> kRaceStartWeapon{0, 1, 1, 1, 1, 1, 39, 1, 1, 46, 1, 1, 81, 108, 56, 255};
-
-// Real weapon ids: 0-125 and 255.
-constexpr bool is_weapon_id(double w) { return (w >= 0 && w <= 125 && w == static_cast<int>(w)) || w == 255; }
-
 } // namespace hvx

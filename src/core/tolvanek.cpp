@@ -32,7 +32,7 @@ void Tolvanek::create() {
     World& w = world();
     Game& g = game(w);
     UberCont* uc = uber(w);
-    if (g.hooks.set_view_size) g.hooks.set_view_size(w, false);
+    scr_apply_view_size(w, false);
 
     if (!w.exists<GameCont>() && files::exists(work_file(w, "gamestate.dat"))) {
         if (!restore_run()) return;
@@ -74,7 +74,7 @@ bool Tolvanek::restore_run() {
         w.game_restart();
         return false;
     }
-    w.rand.set_seed(static_cast<std::uint32_t>(static_cast<long long>(g.seed)));
+    w.rand.set_seed(static_cast<std::uint32_t>(static_cast<long long>(g.rng.seed())));
     scrVolume(w);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "core/localisation.h"
 #include "core/remote_requests.h"
 #include "core/save.h"
+#include "core/view_size.h"
+#include "engine/gmath.h"
 #include "core/uber_dates.h"
 #include "frontend/achievements.h"
 #include "frontend/hb_api.h"
@@ -22,8 +24,8 @@ UberCont* uber(World& world) { return world.first<UberCont>(); }
 namespace {
 
 bool starts_with_gold(const UberCont& uc, double w) {
-    const auto i = static_cast<std::size_t>(w);
-    return w >= 0 && i < uc.wep_name.size() && uc.wep_name[i].rfind("GOLD", 0) == 0;
+    const auto name = uc.weapons.wep_name(w);
+    return name && name->substr(0, 4) == "GOLD";
 }
 
 // Achievements that the unlocks already earned, granted again so that a
@@ -55,6 +57,19 @@ void regrant_achievements(UberCont& uc) {
 
 } // namespace
 
+void scr_apply_view_size(World& world, bool resize_window) {
+    Game& g = game(world);
+    const UberCont* uc = uber(world);
+    const ViewSize v = scrSetViewSize(g.platform.display_w, g.platform.display_h, uc ? uc->opt_scaling : 1,
+                                      uc ? uc->opt_resolution != 0 : true, resize_window);
+    apply_view_size(world, v);
+    g.load.set_view(v);
+    if (UberCont* u = uber(world)) {
+        u->ideal_width = v.width;
+        u->ideal_height = v.height;
+    }
+}
+
 void UberCont::create() {
     World& w = world();
     Game& g = game(w);
@@ -62,7 +77,7 @@ void UberCont::create() {
     font = 2;
     mainvol = 1;
     g.string_split_list.clear();
-    is_public = g.platform.pc_build ? 0 : 1;
+    is_public = g.load.pc_build ? 0 : 1;
     paused = want_pause = 0;
     alarm_[0] = 30;
     playerinstances = Value::object();
@@ -72,15 +87,16 @@ void UberCont::create() {
     scrLoadLocalizations(*this);
     saving = saving_index = 0;
     scrInit(w, *this, this);
-    // The weapon table fills wep_name here once it lands.
+    weapons = scrWeapons({}, false);
     tot_time = save_get_num(w, "data", "tot_time", 0);
     checksettings = save_get_num(w, "etc", "checksettings", 0);
 
     ideal_width = w.view_w;
     ideal_height = 240;
     view_xview_val = view_yview_val = 0;
-    max_view_width = std::round(240 * w.gui_w / w.gui_h);
-    if (g.hooks.set_view_size) g.hooks.set_view_size(w, true);
+    const bool display = g.platform.display_w > 0 && g.platform.display_h > 0;
+    max_view_width = round_even(240 * (display ? g.platform.display_w / g.platform.display_h : 4.0 / 3.0));
+    scr_apply_view_size(w, true);
 
     cgot[0] = 1;
     draw_unlock = 0;

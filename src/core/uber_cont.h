@@ -5,6 +5,7 @@
 #include "core/progress.h"
 #include "engine/instance.h"
 #include "engine/value.h"
+#include "weapons/weapon_table.h"
 
 #include <array>
 #include <string>
@@ -54,8 +55,7 @@ public:
     double localcoop = 0, gamepad_sel = 0;
     std::array<double, 4> touch_duration{};
     double volqueue = -1;
-    // The weapon table's names, once the weapon table fills them.
-    std::vector<std::string> wep_name;
+    WeaponTable weapons; // the controller's copy of the weapon table
     // Set when an unreadable save could not be moved aside: nothing may
     // write over it then.
     bool save_blocked = false;
@@ -63,5 +63,7 @@ public:
 
 // The controller, or nullptr before the boot object made it.
 UberCont* uber(World& world);
+// Applies the view size from the display and the controller's options.
+void scr_apply_view_size(World& world, bool resize_window);
 
 } // namespace hvx

@@ -190,6 +190,27 @@ TEST(StartupBoot, OlderDesktopSaveConverts) {
     EXPECT_EQ(save["achievement_1"], 1);
 }
 
+TEST(StartupBoot, StoredGoldenWeaponsGrantTheirAchievements) {
+    // Every character of 1-12 won a golden start weapon, one of them 122:
+    // 24, 25 and 15. Character 6 starts with weapon 39, so 39 does not count for it.
+    auto start_with = [](int sixth) {
+        std::string save = "{";
+        for (int c = 1; c <= 12; ++c) {
+            const int w = c == 2 ? 122 : c == 6 ? sixth : 41;
+            save += "\"cwep_" + std::to_string(c) + "\":" + std::to_string(w) + (c < 12 ? "," : "}");
+        }
+        TempDir dir;
+        write_file(dir.file("Halvorax.sav"), save);
+        GameWorld gw(dir.path().string());
+        gw.start();
+        gw.frame();
+        return std::array<double, 3>{gw.uc()->chiev_have[24], gw.uc()->chiev_have[25], gw.uc()->chiev_have[15]};
+    };
+    EXPECT_EQ(start_with(40), (std::array<double, 3>{1, 1, 1}));
+    // One character's stored weapon equal to its start weapon withholds 15.
+    EXPECT_EQ(start_with(39), (std::array<double, 3>{1, 1, 0}));
+}
+
 TEST(StartupBoot, OutOfRangeSaveValuesFallBack) {
     TempDir dir;
     write_file(dir.file("Halvorax.sav"),
