@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/make_game.h"
 #include "core/tolvanek.h"
+#include "core/view_size.h"
 
 namespace hvx {
 
@@ -22,6 +23,7 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
 void setup_game(World& world, const LaunchOptions& opts) {
     world.make_globals = [opts] { return make_game_state(opts); };
     world.globals = make_game_state(opts);
+    apply_potential_settings(world);
     world.add_room({"romInit", [](World& w) { w.create<MakeGame>(0, 0); }});
     world.add_room({"romGame", [](World& w) { w.create<Tolvanek>(w.view_w / 2, w.view_h / 2); }});
 }

@@ -3,6 +3,7 @@
 #include "core/init.h"
 #include "core/uber_cont.h"
 #include "core/uber_dates.h"
+#include "core/save.h"
 #include "core/utils.h"
 #include "render/spiral_cont.h"
 #include "core/startup_harness.h"
@@ -131,4 +132,15 @@ TEST(StartupUtils, DateFlags) {
         EXPECT_EQ(uc.april_fools, c.april) << c.d << "/" << c.m;
         EXPECT_EQ(uc.birthday, c.birthday) << c.d << "/" << c.m;
     }
+}
+
+TEST(StartupUtils, SaveKeysAreBuiltFromTextOrDigits) {
+    EXPECT_EQ(save_key("cgot", 5), save_key("cgot", "5"));
+    EXPECT_EQ(save_key("cgot", 5), "cgot_5");
+    EXPECT_EQ(save_key("crowngot3", 13), "crowngot3_13");
+    EXPECT_EQ(save_key("controls", "JoystickMove_x"), "controls_JoystickMove_x");
+    // Without a controller every read gives its default and writes go nowhere.
+    World w;
+    save_set_val(w, "etc", "name", "x");
+    EXPECT_EQ(save_get_val(w, "etc", "name", "d"), "d");
 }
