@@ -7,6 +7,8 @@
 #include "core/tolvanek.h"
 #include "core/uber_cont.h"
 #include "core/startup_harness.h"
+#include "frontend/back_button.h"
+#include "frontend/daily_list.h"
 #include "frontend/logo.h"
 #include "render/mus_cont.h"
 #include "run/game_cont.h"
@@ -371,6 +373,16 @@ TEST(StartupBoot, ReturnToMenuShowsButtonsAtOnce) {
     EXPECT_FALSE(gw.world.exists<Logo>());
     EXPECT_FALSE(gw.world.exists<Tolvanek>());
     EXPECT_EQ(gw.uc()->want_menu, 0);
+    EXPECT_EQ(gw.world.count<MusCont>(), 1);
+
+    // With results asked for: the run history and its back button instead.
+    gw.uc()->want_menu = 1;
+    gw.uc()->show_results = 1;
+    gw.world.room_restart();
+    gw.frame();
+    EXPECT_TRUE(gw.world.exists<DailyList>());
+    EXPECT_TRUE(gw.world.exists<BackButton>());
+    EXPECT_EQ(gw.uc()->show_results, 0);
     EXPECT_EQ(gw.world.count<MusCont>(), 1);
 }
 
