@@ -30,7 +30,6 @@ bool cinematic(const World& w) { return exists_by_name(w, "Cinematic"); }
 
 void Tolvanek::create() {
     World& w = world();
-    Game& g = game(w);
     UberCont* uc = uber(w);
     scr_apply_view_size(w, false);
 

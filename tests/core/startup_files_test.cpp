@@ -81,6 +81,8 @@ TEST(StartupFiles, DefaultDataFolder) {
     EXPECT_EQ(files::default_data_dir(), "/x/share/halvorax");
     unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    if (home) EXPECT_EQ(files::default_data_dir(), std::string(home) + "/.local/share/halvorax");
+    if (home) {
+        EXPECT_EQ(files::default_data_dir(), std::string(home) + "/.local/share/halvorax");
+    }
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }

@@ -73,7 +73,9 @@ TEST(StartupBoot, FirstStartWritesConfigsAndSave) {
     UberCont& uc = *gw.uc();
     for (int c = 0; c <= kCharacterMax; ++c) {
         EXPECT_EQ(uc.cgot[c], c <= 2 ? 1 : 0) << c;
-        if (c > 0) EXPECT_EQ(uc.crowngot[c][0] + uc.crowngot[c][1], 2) << c;
+        if (c > 0) {
+            EXPECT_EQ(uc.crowngot[c][0] + uc.crowngot[c][1], 2) << c;
+        }
     }
     EXPECT_EQ(uc.opt_healthcol, 252 + 256 * 56);
     EXPECT_EQ(uc.opt_cursorcol, 16777215);
