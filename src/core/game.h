@@ -1,12 +1,14 @@
 #pragma once
 // Everything the game keeps globally, on one object reached through the
 // world. Grouped by concern; later subsystems add their own groups.
+#include "core/key_cont.h"
 #include "core/rng.h"
 #include "core/view_size.h"
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "engine/world.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -52,6 +54,12 @@ public:
         std::string weekly_webhook; // result posts of weekly runs
     } remote;
 
+    // ---- Input: the record every player reads, the gamepad bindings, and
+    // whether the console is taking typed text (`global.console_active`).
+    KeyCont _KeyCont;
+    GpadKeys _gpad_key;
+    double console_active = 0;
+
     // ---- Run-wide globals.
     double coop = 0, is_server = 0, hardmode = 0, time = 0, crownpick = 1;
 
@@ -83,6 +91,11 @@ public:
         std::function<void(const std::string&)> message;
         // Loads the resource packs (after the folder exists).
         std::function<void(World&)> load_packs;
+        // Spawns a Player for every player record, `local` being the local
+        // player's slot (a run restart calls it).
+        std::function<void(World&, double local)> spawn_players;
+        // Sends a co-op message to every client (the host's run restart).
+        std::function<void(World&, const std::vector<std::uint8_t>&)> coop_send;
     } hooks;
 
     // ---- Program end request (the title's QUIT).

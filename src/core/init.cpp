@@ -2,6 +2,7 @@
 
 #include "core/files_gate.h"
 #include "core/game.h"
+#include "core/gpad_bindings.h"
 #include "core/ini_gate.h"
 #include "core/localisation.h"
 #include "core/save.h"
@@ -209,6 +210,9 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     // it is kept here and applied once the packs have loaded.
     self.opt_language = save_get_text(world, "etc", "language", "null");
     if (controller) scrLanguageSet(*controller, self.opt_language, false);
+
+    // 4. The saved gamepad bindings.
+    scrDefineGamepadBindings(world);
 
     // 5. The character and crown tables.
     const auto rows = race_rows();

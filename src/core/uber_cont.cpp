@@ -172,6 +172,7 @@ void UberCont::roomEnd() {
     save_set_val(w, "other", "fullscreen", game(w).platform.fullscreen ? 1 : 0);
     save_set_val(w, "data", "tot_time", tot_time);
     game(w).time = 0;
+    game(w)._KeyCont.players = playerinstances.is_object() ? static_cast<double>(playerinstances.size()) : 0;
     if (dont_save == 1) {
         dont_save = 0;
         return;

@@ -17,6 +17,9 @@ class UberCont : public Instance, public ProgressFields {
     HVX_OBJECT(UberCont, Instance)
 public:
     void create() override;
+    void beginStep() override;
+    void step() override;
+    void endStep() override;
     void alarm(int n) override;
     void roomStart() override;
     void roomEnd() override;

@@ -21,7 +21,7 @@ void print_error(Instance& caller, const std::string& text, bool force) {
     if (!force && !g.reported_errors.insert(caller.id).second) return;
     show_message(caller.world(), "Exception handled:\n\n" + text);
     log_error(text);
-    // The local pause press belongs to the input record, which sets it once it exists.
+    g._KeyCont.press_paus[input_slot(g.load.index)] = 1;
 }
 
 } // namespace hvx

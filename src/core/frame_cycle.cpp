@@ -1,0 +1,286 @@
+#include "core/frame_cycle.h"
+
+#include "core/game.h"
+#include "core/input_fill.h"
+#include "core/uber_cont.h"
+#include "core/files_gate.h"
+#include "engine/gmath.h"
+#include "frontend/pause_button.h"
+#include "modding/console.h"
+#include "player/player.h"
+#include "render/back_cont.h"
+#include "render/mus_cont.h"
+#include "render/snd.h"
+#include "run/game_cont.h"
+#include "run/gen_cont.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace hvx {
+
+namespace {
+
+// Types of later subsystems are reached by name: code here works on them
+// as soon as they exist, and does nothing before.
+const TypeInfo* type_named(std::string_view name) { return TypeRegistry::get().find(name); }
+
+void destroy_named(World& world, std::string_view name, bool run_destroy) {
+    if (const TypeInfo* t = type_named(name)) world.destroy_all(*t, run_destroy);
+}
+
+template <class F> void each_named(World& world, std::string_view name, F&& f) {
+    if (const TypeInfo* t = type_named(name)) world.with(*t, f);
+}
+
+std::size_t local_slot(World& world) { return input_slot(game(world).load.index); }
+
+void delete_snapshot(World& world) {
+    const std::string path = work_file(world, "gamestate.dat");
+    if (files::exists(path)) files::remove_file(path);
+}
+
+} // namespace
+
+ControlMode control_mode(const UberCont& uc) {
+    if (uc.opt_gamepad) return ControlMode::gamepad;
+    if (uc.opt_keyboard) return ControlMode::keyboard;
+    return ControlMode::touch;
+}
+
+std::vector<std::uint8_t> run_restart_message(std::uint32_t seed) {
+    return {kCoopRunRestart, static_cast<std::uint8_t>(seed & 0xff), static_cast<std::uint8_t>((seed >> 8) & 0xff),
+            static_cast<std::uint8_t>((seed >> 16) & 0xff), static_cast<std::uint8_t>((seed >> 24) & 0xff)};
+}
+
+// ---------------------------------------------------------------- begin step
+
+void build_pause(UberCont& uc) {
+    World& w = uc.world();
+    if (!uc.want_pause || !w.exists<Player>() || w.exists<GenCont>()) return;
+    uc.want_pause = 0;
+    if (!uc.bossintro) scrMakePauseButtons(w);
+    each_named(w, "MobileUI", [](Instance&) {}); // the touch controls let go of their touches once they exist
+    std::vector<InstId> keep{uc.id};
+    auto keep_type = [&](std::string_view name) {
+        each_named(w, name, [&](Instance& i) { keep.push_back(i.id); });
+    };
+    for (const char* name : {"BackCont", "GameCont", "TopCont", "PauseButton", "CoopController", "MusCont", "Console"})
+        keep_type(name);
+    w.deactivate_all_except(keep);
+    w.with<PauseButton>([](PauseButton& b) {
+        b.hover = 5;
+        b.visible = true;
+        b.depth -= 1;
+    });
+}
+
+void UberCont::beginStep() {
+    World& w = world();
+    Game& g = game(w);
+    KeyCont& k = g._KeyCont;
+    const std::size_t me = local_slot(w);
+
+    build_pause(*this);
+    k.press_horn[me] = 0;
+
+    switch (control_mode(*this)) {
+    case ControlMode::gamepad: scrSetGamepadInputs(w, g.load.index); break;
+    case ControlMode::keyboard:
+        scrSetKeyboardInputs(w, g.load.index);
+        if (localcoop == 1) scrSetGamepadInputs(w, 1);
+        break;
+    case ControlMode::touch:
+        for (int t = 0; t < 4; ++t) {
+            auto& d = touch_duration[static_cast<std::size_t>(t)];
+            d = w.input.touch(t).state.held ? d + 1 : 0;
+        }
+        break;
+    }
+    // The volume-key queue is handed on here once the phone layer exists.
+
+    k.gamepad[me] = opt_gamepad ? 1 : 0;
+    k.aimassist[me] = opt_assist;
+}
+
+// ---------------------------------------------------------------- step
+
+void run_restart(UberCont& uc) {
+    World& w = uc.world();
+    Game& g = game(w);
+    w.activate_all();
+
+    if (exists_by_name(w, "CoopController") && g.is_server) {
+        w.rand.randomise();
+        const std::uint32_t seed = w.rand.get_seed();
+        g.rng.rng_set_delivered_seed(static_cast<double>(seed));
+        // Sent before anything is destroyed, so clients restart from the same seed.
+        if (g.hooks.coop_send) g.hooks.coop_send(w, run_restart_message(seed));
+        w.rand.set_seed(seed);
+    }
+
+    uc.continued_run = 0;
+    delete_snapshot(w);
+    scrVolume(w);
+    uc.pausespr = -1;
+    uc.paused = 0;
+
+    // Removed without their destroy handling: a restart is not a death.
+    w.destroy_all(Player::static_type(), false);
+    destroy_named(w, "RadChest", false);
+    destroy_named(w, "RadChestBig", false);
+    snd_play(w, "sndRestart");
+    destroy_named(w, "enemy", false);
+    for (Instance* i : w.snapshot(w.all())) {
+        if (!i->persistent || !i->exists() || i->is<UberCont>() || i->is<Console>()) continue;
+        if (const TypeInfo* coop = type_named("CoopController"); coop && i->type().is_a(*coop)) continue;
+        i->persistent = false;
+        i->instance_destroy(false);
+    }
+
+    auto* gc = w.create<GameCont>(0, 0);
+    gc->skillpoints = 0;
+    if (g.hooks.spawn_players) g.hooks.spawn_players(w, g.load.index);
+
+    destroy_named(w, "WepPickup", true);
+    destroy_named(w, "MobileUI", true);
+
+    w.destroy_all(MusCont::static_type(), false);
+    w.create<MusCont>(0, 0);
+    w.room_restart();
+    destroy_named(w, "WepPickup", true);
+    gc->skillpoints = 0;
+    uc.want_restart = 0;
+}
+
+void quit_to_menu(UberCont& uc) {
+    World& w = uc.world();
+    w.activate_all();
+    // The players die with their handling (statistics, unlocks, the daily
+    // result). Other damageable instances are only removed: an enemy's
+    // death would count a kill and, in co-op, tell the peers it died.
+    w.destroy_all(Player::static_type(), true);
+    for (Instance* i : w.snapshot(w.all())) {
+        if (!i->exists() || i->is<UberCont>() || i->is<Console>() || i->is<BackCont>()) continue;
+        i->instance_destroy(false);
+    }
+    w.with<BackCont>([](BackCont& b) { b.persistent = false; });
+
+    delete_snapshot(w);
+    uc.continued_run = 0;
+    w.room_restart();
+    uc.want_menu = 1;
+    uc.want_menu2 = 0;
+}
+
+void handle_pause_presses(UberCont& uc) {
+    World& w = uc.world();
+    Game& g = game(w);
+    KeyCont& k = g._KeyCont;
+    const int players = static_cast<int>(std::clamp(k.players, 0.0, static_cast<double>(kInputSlots)));
+    for (int i = 0; i < players; ++i) {
+        if (!k.press_paus[static_cast<std::size_t>(i)]) continue;
+        if (w.exists<GenCont>() || exists_by_name(w, "Credits") || exists_by_name(w, "Cinematic")) continue;
+        if (!uc.paused) {
+            if (w.exists<Player>()) {
+                uc.want_pause = 1;
+                uc.paused = 1;
+                uc.getpauseimg = 1;
+                uc.splat_index = 0;
+                // Sounds pause here and the music goes on, once the audio layer is in.
+                w.with<Player>([&](Player& p) {
+                    const std::string key = number_text(p.index);
+                    if (uc.playerinstances.is_object() && uc.playerinstances.contains(key) &&
+                        uc.playerinstances[key].is_object())
+                        uc.playerinstances[key]["hp"] = p.hp;
+                });
+                k.press_paus[static_cast<std::size_t>(i)] = 0;
+            }
+        } else {
+            w.with<PauseButton>([](PauseButton& b) {
+                if (b.kind() != PauseButtonKind::resume) return;
+                b.clicked = 1;
+                b.leftReleased();
+            });
+        }
+        break;
+    }
+}
+
+void update_view_lists(World& world) {
+    Game& g = game(world);
+    g.lisUpdateWalls.clear();
+    g.floor_screen.clear();
+    const double l = world.view_x - 32, t = world.view_y - 32;
+    const double r = world.view_x + world.view_w + 32, b = world.view_y + world.view_h + 32;
+    auto near_view = [&](const Instance& i) { return i.x > l && i.y > t && i.x < r && i.y < b; };
+    const bool cinematic = exists_by_name(world, "Cinematic");
+    each_named(world, "Wall", [&](Instance& i) {
+        if (cinematic || near_view(i)) g.lisUpdateWalls.push_back(i.id);
+    });
+    each_named(world, "Floor", [&](Instance& i) {
+        if (near_view(i)) g.floor_screen.push_back(i.id);
+    });
+}
+
+void UberCont::step() {
+    World& w = world();
+    Game& g = game(w);
+    KeyCont& k = g._KeyCont;
+    const InputState& in = w.input;
+
+    if (opt_console && !w.exists<Console>()) w.create<Console>(0, 0);
+    if (paused) splat_index = std::min(splat_index + 1, 3.0);
+    if (want_restart == 1) run_restart(*this);
+    handle_pause_presses(*this);
+
+    // Pause sampling, acted on by the next frame's step. Keys typed into the
+    // open console are text, in every control mode.
+    const double start = g._gpad_key.start;
+    const bool start_pressed = start >= gp::first_button && start <= gp::last_button &&
+                               in.pad_pressed(static_cast<int>(start));
+    const bool key_pressed = in.key_pressed(vk::escape) || in.key_pressed(vk::backspace);
+    k.press_paus[local_slot(w)] = !g.console_active && (key_pressed || start_pressed) ? 1 : 0;
+
+    if (want_menu2 == 1) quit_to_menu(*this);
+    update_view_lists(w);
+
+    if (mainvol < 1) mainvol += (1 - mainvol) * 0.4;
+    // The emitter's gain follows `mainvol` once the audio layer makes one.
+
+    w.view_x = view_xview_val;
+    w.view_y = view_yview_val;
+
+    if (opt_prtcls == 1)
+        for (const char* name : {"Smoke", "Dust", "Drip", "Debris", "RainSplash"}) destroy_named(w, name, true);
+
+    g.time += 1;
+
+    if (paused && w.exists<PauseButton>() && in.key_pressed('R')) {
+        PauseButton* target = nullptr;
+        w.with<PauseButton>([&](PauseButton& b) {
+            if (!target && (b.kind() == PauseButtonKind::retry || b.kind() == PauseButtonKind::confirm_restart))
+                target = &b;
+        });
+        if (target) target->leftReleased();
+    }
+}
+
+// ---------------------------------------------------------------- end step
+
+void UberCont::endStep() {
+    World& w = world();
+    Game& g = game(w);
+    // In keyboard mode only: with the gamepad option the stick's aim stays.
+    if (control_mode(*this) == ControlMode::keyboard) {
+        if (const Player* p = local_player(w)) {
+            g._KeyCont.dir_fire[local_slot(w)] =
+                point_direction(p->x, p->y, w.mouse_world_x(), w.mouse_world_y());
+        }
+    }
+    // Digit keys for menu buttons and the gamepad's menu navigation come with the menus.
+    g._KeyCont.crosshair[local_slot(w)] = opt_crosshair;
+}
+
+} // namespace hvx

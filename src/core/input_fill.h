@@ -1,0 +1,17 @@
+#pragma once
+// The keyboard-and-mouse and gamepad fillers of the input record.
+#include "engine/world.h"
+
+namespace hvx {
+
+// Fills one slot of `global._KeyCont` from keyboard and mouse.
+void scrSetKeyboardInputs(World& world, double slot = 0);
+// Fills one slot from gamepad 0.
+void scrSetGamepadInputs(World& world, double slot = 0);
+// A stick axis of gamepad 0 with the dead zone applied.
+double gamepad_axis(const InputState& in, int axis);
+// The aim of a slot from its `Player` to the pointer in the room; nothing
+// when that player does not exist.
+void aim_slot_at_mouse(World& world, double slot);
+
+} // namespace hvx

@@ -1,0 +1,114 @@
+#include "frontend/pause_button.h"
+
+#include "core/game.h"
+#include "core/save.h"
+#include "core/uber_cont.h"
+#include "frontend/back_button.h"
+#include "render/snd.h"
+
+namespace hvx {
+
+HVX_REGISTER(PauseButton, Instance)
+
+void PauseButton::create() {
+    image_speed = 0;
+    light = clicked = hover = 0;
+    appear = 2;
+}
+
+void PauseButton::step() {
+    if (hover > 0) {
+        hover *= 0.6;
+        if (hover <= 0.5) hover = 0;
+    } else {
+        light = clicked;
+    }
+}
+
+PauseButton* make_pause_button(World& world, double x, double y, PauseButtonKind kind) {
+    auto* b = world.create<PauseButton>(x, y);
+    b->image_index = static_cast<int>(kind);
+    return b;
+}
+
+void scrMakePauseButtons(World& world) {
+    const double vx = world.view_x, vy = world.view_y, w = world.view_w, h = world.view_h;
+    const UberCont* uc = uber(world);
+    make_pause_button(world, vx + w - 68, vy + h - 64, PauseButtonKind::settings);
+    make_pause_button(world, vx + w - 78, vy + h - 32, PauseButtonKind::resume);
+    make_pause_button(world, vx + 45, vy + h - 64, PauseButtonKind::menu);
+    if (!(uc && uc->daily_run && !uc->weekly_run)) make_pause_button(world, vx + 60, vy + h - 32, PauseButtonKind::retry);
+}
+
+void scrUnpause(World& world) {
+    world.activate_all();
+    if (UberCont* uc = uber(world)) {
+        uc->pausespr = -1;
+        uc->paused = 0;
+    }
+    Game& g = game(world);
+    // The tap that resumed must not fire.
+    g._KeyCont.press_fire[input_slot(g.load.index)] = 0;
+}
+
+namespace {
+
+void confirmation(World& world, PauseButtonKind confirm, double confirm_x) {
+    world.destroy_all(PauseButton::static_type());
+    const double vx = world.view_x, vy = world.view_y, h = world.view_h;
+    make_pause_button(world, vx + 52, vy + h - 48, PauseButtonKind::back);
+    make_pause_button(world, vx + confirm_x, vy + h - 48, confirm);
+}
+
+} // namespace
+
+void PauseButton::leftReleased() {
+    World& w = world();
+    if (exists_by_name(w, "MenuOptions")) return;
+    snd_play(w, "sndUiClick");
+    UberCont* uc = uber(w);
+    const bool game_over = exists_by_name(w, "GameOver");
+    switch (kind()) {
+    case PauseButtonKind::menu:
+        if (game_over) {
+            image_index = static_cast<int>(PauseButtonKind::confirm_menu);
+            leftReleased();
+            return;
+        }
+        confirmation(w, PauseButtonKind::confirm_menu, w.view_w - 52);
+        if (save_get_num(w, "etc", "saving_tip", 0) == 0) save_set_val(w, "etc", "saving_tip", -1);
+        break;
+    case PauseButtonKind::retry:
+        if (game_over) {
+            image_index = static_cast<int>(PauseButtonKind::confirm_restart);
+            leftReleased();
+            return;
+        }
+        confirmation(w, PauseButtonKind::confirm_restart, w.view_w - 56);
+        break;
+    case PauseButtonKind::settings:
+        if (create_by_name_if_known(w, "MenuOptions", 0, 0)) w.destroy_all(PauseButton::static_type());
+        break;
+    case PauseButtonKind::resume:
+        scrUnpause(w);
+        w.destroy_all(PauseButton::static_type());
+        w.destroy_all(BackButton::static_type());
+        break;
+    case PauseButtonKind::back:
+        w.destroy_all(PauseButton::static_type());
+        scrMakePauseButtons(w);
+        break;
+    case PauseButtonKind::confirm_menu:
+        w.activate_all();
+        if (uc) {
+            uc->paused = 0;
+            uc->want_menu2 = 1;
+        }
+        break;
+    case PauseButtonKind::confirm_restart:
+        if (uc) uc->want_restart = 1;
+        break;
+    }
+}
+
+} // namespace hvx
