@@ -1,6 +1,7 @@
 #include "core/frame_cycle.h"
 
 #include "core/game.h"
+#include "core/gpad_bindings.h"
 #include "core/input_fill.h"
 #include "core/uber_cont.h"
 #include "core/files_gate.h"
@@ -237,9 +238,7 @@ void UberCont::step() {
 
     // Pause sampling, acted on by the next frame's step. Keys typed into the
     // open console are text, in every control mode.
-    const double start = g._gpad_key.start;
-    const bool start_pressed = start >= gp::first_button && start <= gp::last_button &&
-                               in.pad_pressed(static_cast<int>(start));
+    const bool start_pressed = binding_pressed(in, g._gpad_key.start);
     const bool key_pressed = in.key_pressed(vk::escape) || in.key_pressed(vk::backspace);
     k.press_paus[local_slot(w)] = !g.console_active && (key_pressed || start_pressed) ? 1 : 0;
 

@@ -39,6 +39,10 @@ double scrGamepadGet(World& world) {
     return in.key_pressed(vk::space) ? gp::face1 : -1;
 }
 
+bool binding_pressed(const InputState& in, double code) {
+    return code >= gp::first_button && code <= gp::last_button && in.pad_pressed(static_cast<int>(code));
+}
+
 const char* scrGamepadKeyName(double code) {
     for (const auto& b : kGpadBindings)
         if (code == b.code) return b.display;

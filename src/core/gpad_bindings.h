@@ -59,6 +59,9 @@ void gamepad_bindings_store(World& world);
 // The button pressed on gamepad 0 this frame, for remapping; Space gives
 // face button 1; -1 when nothing was pressed.
 double scrGamepadGet(World& world);
+// Whether the button of a binding went down this frame; a value that is no
+// button code never does.
+bool binding_pressed(const InputState& in, double code);
 // The display name of a code, "unknown" for any other.
 const char* scrGamepadKeyName(double code);
 

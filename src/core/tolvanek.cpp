@@ -2,6 +2,7 @@
 
 #include "core/files_gate.h"
 #include "core/game.h"
+#include "core/gpad_bindings.h"
 #include "core/splash_cards.h"
 #include "core/uber_cont.h"
 #include "engine/world.h"
@@ -118,8 +119,7 @@ void Tolvanek::globalLeftReleased() {
 }
 
 void Tolvanek::step() {
-    // The bound face button 1 (the fixed one until the bindings exist).
-    if (world().input.pad_pressed(gp::face1)) next_card();
+    if (binding_pressed(world().input, game(world())._gpad_key.face1)) next_card();
 }
 
 // The cards: the view filled black, then the card centred (the saving icon
