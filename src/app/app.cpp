@@ -2,6 +2,7 @@
 
 #include "core/game_setup.h"
 #include "engine/log.h"
+#include "engine/os/services.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
 
@@ -88,7 +89,12 @@ int run_game(const LaunchOptions& opts) {
     const std::string assets = find_assets_dir(opts);
     sprites.load_manifest(assets + "/sprites.txt");
 
+    Services services(opts);
+    // A headless run must not depend on what the network answers.
+    if (opts.headless) services.http.set_online(false);
     World world(&sprites);
+    world.services = &services;
+    world.on_async = [&world, &services] { services.dispatch(world.input, world.gui_w, world.gui_h); };
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     setup_game(world, opts);
