@@ -28,9 +28,10 @@ std::optional<double> parse_number(const std::string& s) {
     if (end != s.c_str() + s.size() || !std::isfinite(d)) return std::nullopt;
     return d;
 }
-} // namespace
 
-std::string number_text(double v) {
+// Shortest text that reads back as the same double; whole numbers without a
+// fraction.
+std::string exact_number_text(double v) {
     if (!std::isfinite(v)) return "0";
     char buf[40];
     if (v == std::trunc(v) && std::fabs(v) < 9.0e15) {
@@ -43,6 +44,7 @@ std::string number_text(double v) {
     }
     return buf;
 }
+} // namespace
 
 int IniFile::on_value(void* user, const char* section, const char* name, const char* value) {
     auto* self = static_cast<IniFile*>(user);
@@ -136,7 +138,7 @@ void IniFile::set_text(std::string_view section, std::string_view key, std::stri
 
 void IniFile::set_number(std::string_view section, std::string_view key, double value) {
     Entry& e = slot(section, key);
-    e.value = number_text(value);
+    e.value = exact_number_text(value);
     e.number = true;
 }
 

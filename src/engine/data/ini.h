@@ -45,8 +45,4 @@ private:
     std::vector<Section> sections_;
 };
 
-// Shortest text that reads back as the same double; whole numbers without a
-// fraction.
-std::string number_text(double v);
-
 } // namespace hvx
