@@ -269,7 +269,7 @@ void HttpClient::poll(std::vector<HttpEvent>& out) {
     curl_multi_perform(m, &running);
 
     for (auto& t : transfers_) {
-        if (t->fd < 0 || t->received == t->reported) continue;
+        if (t->fd < 0 || t->received == 0 || t->received == t->reported) continue;
         t->reported = t->received;
         HttpEvent ev;
         ev.id = t->id;
