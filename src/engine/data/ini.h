@@ -12,9 +12,8 @@ namespace hvx {
 
 class IniFile {
 public:
-    // False (and logged) when the file is unreadable or a line is malformed;
-    // a missing file is not an error the caller cannot test for: load()
-    // returns false and leaves the file empty.
+    // False when the file is missing, unreadable or has a malformed line
+    // (the last two are logged); the contents are then empty.
     bool load(const std::string& path);
     bool parse(std::string_view text, std::string* error = nullptr);
     bool save(const std::string& path) const;

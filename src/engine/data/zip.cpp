@@ -151,7 +151,7 @@ ZipResult zip_extract(const std::string& archive, const std::string& target, con
         return r;
     };
     int err = 0;
-    ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err));
+    ZipPtr z(zip_open(archive.c_str(), ZIP_RDONLY, &err));
     if (!z) return fail(ZipResult::CannotOpen);
 
     std::vector<Entry> entries;

@@ -17,8 +17,7 @@ int Services::listen(AsyncListener listener) {
 void Services::unlisten(int token) { listeners_.erase(token); }
 
 void Services::dispatch(const InputState& input, double gui_w, double gui_h) {
-    std::vector<AsyncEvent> events = std::move(pending_);
-    pending_.clear();
+    std::vector<AsyncEvent> events;
 
     std::vector<HttpEvent> http_events;
     http.poll(http_events);

@@ -49,8 +49,6 @@ public:
     // Polls every source, then hands out what arrived. The frame calls it
     // first thing (World::on_async); the dialog takes this frame's input.
     void dispatch(const InputState& input, double gui_w, double gui_h);
-    // Queues an event of the program's own (handed out at the next dispatch).
-    void post(AsyncEvent event) { pending_.push_back(std::move(event)); }
 
     // ---- UDP: sockets by id; -1 when the port cannot be bound.
     int udp_open(int port, bool shared = false);
@@ -85,7 +83,6 @@ public:
 private:
     std::map<int, AsyncListener> listeners_;
     int next_listener_ = 1;
-    std::vector<AsyncEvent> pending_;
     std::map<int, UdpSocket> sockets_;
     int next_socket_ = 1;
     std::string device_id_;
