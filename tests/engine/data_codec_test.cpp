@@ -7,15 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace hvx;
-using hvx::testing::spit;
-using hvx::testing::TempDir;
-
-namespace {
-struct QuietLog {
-    QuietLog() { set_log_to_stderr(false); }
-    ~QuietLog() { set_log_to_stderr(true); }
-};
-} // namespace
+using namespace hvx::testing;
 
 TEST(DataZlib, RoundTripAndRefusals) {
     std::string text;

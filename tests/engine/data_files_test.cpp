@@ -10,16 +10,9 @@
 
 namespace fs = std::filesystem;
 using namespace hvx;
-using hvx::testing::slurp;
-using hvx::testing::spit;
-using hvx::testing::TempDir;
+using namespace hvx::testing;
 
 namespace {
-struct QuietLog {
-    QuietLog() { set_log_to_stderr(false); }
-    ~QuietLog() { set_log_to_stderr(true); }
-};
-
 std::vector<std::string> leftovers(const std::string& dir) { return dir_list(dir, "*.tmp-*"); }
 } // namespace
 

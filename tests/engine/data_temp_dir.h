@@ -1,5 +1,7 @@
 #pragma once
-// A fresh folder per test, removed afterwards.
+// Test helpers: a fresh folder per test, removed afterwards; a quiet log.
+#include "engine/log.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,14 @@ public:
 
 private:
     std::string path_;
+};
+
+// Silences stderr while expected errors are logged.
+struct QuietLog {
+    QuietLog() { hvx::set_log_to_stderr(false); }
+    ~QuietLog() { hvx::set_log_to_stderr(true); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
 };
 
 inline std::string slurp(const std::string& path) {

@@ -10,16 +10,9 @@
 
 namespace fs = std::filesystem;
 using namespace hvx;
-using hvx::testing::slurp;
-using hvx::testing::spit;
-using hvx::testing::TempDir;
+using namespace hvx::testing;
 
 namespace {
-struct QuietLog {
-    QuietLog() { set_log_to_stderr(false); }
-    ~QuietLog() { set_log_to_stderr(true); }
-};
-
 struct ZipEntry {
     std::string name, content;
     bool link = false;

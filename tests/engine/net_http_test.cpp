@@ -15,17 +15,9 @@
 #include <unistd.h>
 
 using namespace hvx;
-using hvx::testing::slurp;
-using hvx::testing::spit;
-using hvx::testing::TempDir;
+using namespace hvx::testing;
 
 namespace {
-
-struct QuietLog {
-    QuietLog() { set_log_to_stderr(false); }
-    ~QuietLog() { set_log_to_stderr(true); }
-};
-
 constexpr std::size_t kFileSize = 300000;
 
 std::string file_payload() {
