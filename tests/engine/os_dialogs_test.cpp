@@ -172,3 +172,26 @@ TEST(OsDialogs, DrawingGoesThroughThePainter) {
     EXPECT_EQ(r.texts, (std::vector<std::string>{"Enter IP:", "second line", "10.0.0.1", "OK", "CANCEL"}));
     EXPECT_GE(r.rects, 5);
 }
+
+TEST(OsDialogs, LongTextsWrapAndTheBoxFitsTheOverlay) {
+    Dialogs d;
+    d.message("Exception handled:\n\nthe file resourcepacks/pack/meta.json could not be parsed because of a missing "
+              "closing brace near the end");
+    DialogLayout l = d.layout(kW, kH);
+    ASSERT_GT(l.lines.size(), 3u);
+    EXPECT_EQ(l.lines[0], "Exception handled:");
+    EXPECT_EQ(l.lines[1], "");
+    for (const auto& line : l.lines) EXPECT_LE(6.0 * static_cast<double>(line.size()), l.box.w - 16) << line;
+
+    d.set_text_measure([](std::string_view s) { return 3.0 * static_cast<double>(s.size()); });
+    EXPECT_LT(d.layout(kW, kH).lines.size(), l.lines.size()) << "a narrower font needs fewer lines";
+
+    Dialogs many;
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line\n";
+    many.question(text);
+    l = many.layout(kW, kH);
+    EXPECT_GE(l.box.y, 0);
+    EXPECT_LE(l.box.y + l.box.h, kH);
+    EXPECT_LE(l.buttons[0].rect.y + l.buttons[0].rect.h, kH) << "the buttons stay reachable";
+}

@@ -149,3 +149,14 @@ TEST(OsServices, ListenersHearEventsInOrder) {
     EXPECT_EQ(log[2], "http " + std::to_string(a + 1) + " offline");
     s.unlisten(first);
 }
+
+// The program makes its data folder where --data-dir says, not in the
+// user's home.
+TEST(OsServices, ProgramUsesTheDataDirOption) {
+    TempDir t;
+    const std::string dir = t / "given";
+    const std::string cmd = std::string("'") + HVX_GAME_BINARY + "' --headless --frames 2 --data-dir '" + dir +
+                            "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(dir_exists(dir));
+}

@@ -18,21 +18,57 @@ int Dialogs::input(std::string_view caption, std::string_view default_text) {
     return add(DialogKind::Input, caption, default_text);
 }
 
+double Dialogs::text_width(std::string_view s) const {
+    if (measure_) return measure_(s);
+    double n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) n += 1;
+    return n * 6;
+}
+
+// Splits at line breaks, then wraps each line at blanks to the width (a word
+// wider than the line stands alone), keeping at most max_lines.
+std::vector<std::string> Dialogs::wrap(const std::string& text, double width, std::size_t max_lines) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size() && lines.size() < max_lines) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string para = text.substr(start, end - start);
+        std::string line;
+        std::size_t w = 0;
+        while (w <= para.size()) {
+            std::size_t blank = para.find(' ', w);
+            if (blank == std::string::npos) blank = para.size();
+            const std::string word = para.substr(w, blank - w);
+            const std::string joined = line.empty() ? word : line + " " + word;
+            if (!line.empty() && text_width(joined) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = joined;
+            }
+            w = blank + 1;
+        }
+        lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.size() > max_lines) lines.resize(max_lines);
+    return lines;
+}
+
 DialogLayout Dialogs::layout(double gw, double gh) const {
     DialogLayout l;
     if (queue_.empty()) return l;
     const Open& d = queue_.front();
-    std::size_t start = 0;
-    while (start <= d.text.size()) {
-        std::size_t end = d.text.find('\n', start);
-        if (end == std::string::npos) end = d.text.size();
-        l.lines.push_back(d.text.substr(start, end - start));
-        start = end + 1;
-    }
     constexpr double pad = 8, button_h = 16, field_h = 14;
-    const double text_h = static_cast<double>(l.lines.size()) * kLineHeight;
     const double field_space = d.kind == DialogKind::Input ? field_h + pad : 0;
     const double w = std::min(gw - 16, 280.0);
+    // As many lines as the overlay has room for.
+    const double room = gh - 16 - (pad * 3 + field_space + button_h);
+    const auto max_lines = static_cast<std::size_t>(std::max(1.0, std::floor(room / kLineHeight)));
+    l.lines = wrap(d.text, w - 2 * pad, max_lines);
+    const double text_h = static_cast<double>(l.lines.size()) * kLineHeight;
     const double h = pad + text_h + pad + field_space + button_h + pad;
     l.box = {std::floor((gw - w) / 2), std::floor((gh - h) / 2), w, h};
     l.text_x = l.box.x + pad;

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     // Applies this frame's input to the shown dialog; answers are appended.
     void update(const InputState& in, double gui_w, double gui_h, std::vector<DialogEvent>& answers);
     DialogLayout layout(double gui_w, double gui_h) const;
+    // The renderer's text width, used to wrap long texts to the box; until
+    // one is set every character counts 6 pixels.
+    void set_text_measure(std::function<double(std::string_view)> measure) { measure_ = std::move(measure); }
 
 private:
     struct Open {
@@ -72,7 +76,10 @@ private:
     };
     void answer(bool ok, std::vector<DialogEvent>& answers);
     int add(DialogKind kind, std::string_view text, std::string_view typed);
+    double text_width(std::string_view s) const;
+    std::vector<std::string> wrap(const std::string& text, double width, std::size_t max_lines) const;
     std::deque<Open> queue_;
+    std::function<double(std::string_view)> measure_;
     int next_id_ = 1;
     // A pointer press that began on a button: only its release there answers.
     int pressed_button_ = -1;
