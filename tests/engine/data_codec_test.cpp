@@ -69,6 +69,7 @@ TEST(DataIni, RoundTripQuotedAndUnquoted) {
     ini.set_number("Visual", "third", 1.0 / 3);
     ini.set_text("New", "digits", "123");
     ini.set_text("New", "multi", "a\nb");
+    ini.set_text("New", "semi", "x ; y;z");
     ASSERT_TRUE(ini.save(t / "out.ini"));
     const std::string text = hvx::testing::slurp(t / "out.ini");
     EXPECT_NE(text.find("Console=0\n"), std::string::npos) << text;
@@ -82,8 +83,23 @@ TEST(DataIni, RoundTripQuotedAndUnquoted) {
     EXPECT_EQ(again.get_number("Visual", "third"), 1.0 / 3);
     EXPECT_EQ(again.get_text("New", "multi"), "a b");
     EXPECT_EQ(again.get_text("New", "digits"), "123");
+    EXPECT_EQ(again.get_text("New", "semi"), "x; y;z");
 
     QuietLog q;
+    // A text too long for inih's line buffer is cut when written, so the file
+    // reads back as written instead of spilling into a made-up key.
+    IniFile longer;
+    std::string nick;
+    for (int i = 0; i < 150; ++i) nick += "й";
+    longer.set_text("Options", "nick", nick + "=injected");
+    ASSERT_TRUE(longer.save(t / "long.ini"));
+    IniFile long_back;
+    ASSERT_TRUE(long_back.load(t / "long.ini"));
+    EXPECT_EQ(long_back.to_text(), longer.to_text());
+    EXPECT_EQ(nick.rfind(long_back.get_text("Options", "nick"), 0), 0u) << "a prefix, cut between letters";
+    spit(t / "hand.ini", "[a]\nk=\"" + std::string(220, 'x') + "=1\"\n");
+    EXPECT_FALSE(long_back.load(t / "hand.ini")) << "an over-long line is refused, not split";
+
     spit(t / "bad.ini", "[Options]\nthis line has no equals sign\n");
     IniFile bad;
     EXPECT_FALSE(bad.load(t / "bad.ini"));

@@ -59,6 +59,19 @@ int IniFile::on_value(void* user, const char* section, const char* name, const c
 
 bool IniFile::parse(std::string_view text, std::string* error) {
     sections_.clear();
+    std::size_t line_no = 1, start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t len = end - start;
+        if (len > 0 && text[start + len - 1] == '\r') --len;
+        if (len > kMaxLine) {
+            if (error) *error = "line " + std::to_string(line_no) + " is too long";
+            return false;
+        }
+        start = end + 1;
+        ++line_no;
+    }
     const std::string s(text);
     const int rc = ini_parse_string(s.c_str(), &IniFile::on_value, this);
     if (rc != 0) {
@@ -133,6 +146,16 @@ void IniFile::set_text(std::string_view section, std::string_view key, std::stri
     e.value.assign(value);
     for (char& c : e.value)
         if (c == '\n' || c == '\r') c = ' ';
+    // inih ends a value at a blank followed by ';' (a comment), quotes or not.
+    for (std::size_t i = e.value.find(';'); i != std::string::npos; i = e.value.find(';', i + 1))
+        while (i > 0 && (e.value[i - 1] == ' ' || e.value[i - 1] == '\t')) e.value.erase(--i, 1);
+    const std::size_t room = kMaxLine > e.key.size() + 3 ? kMaxLine - e.key.size() - 3 : 0;
+    if (e.value.size() > room) {
+        log_warn("ini: the text of " + e.key + " is too long for one line and was cut");
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(e.value[cut]) & 0xC0) == 0x80) --cut;
+        e.value.resize(cut);
+    }
     e.number = false;
 }
 

@@ -12,6 +12,11 @@ namespace hvx {
 
 class IniFile {
 public:
+    // inih reads lines into a fixed buffer and would take the rest of a
+    // longer line as a line of its own: longer lines are refused on reading
+    // and texts are cut to fit on writing.
+    static constexpr std::size_t kMaxLine = 190;
+
     // False when the file is missing, unreadable or has a malformed line
     // (the last two are logged); the contents are then empty.
     bool load(const std::string& path);
@@ -24,6 +29,8 @@ public:
     // The fallback when absent or not a number.
     double get_number(std::string_view section, std::string_view key, double fallback = 0) const;
     // Line breaks cannot live in a line-based file: they become blanks.
+    // A text too long for one line is cut (at a character boundary), and
+    // blanks before a ';' are dropped, since inih reads " ;" as a comment.
     void set_text(std::string_view section, std::string_view key, std::string_view value);
     void set_number(std::string_view section, std::string_view key, double value);
     void remove(std::string_view section, std::string_view key);

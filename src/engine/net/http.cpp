@@ -204,12 +204,12 @@ int HttpClient::request(HttpRequest req) {
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (t->req.method == "POST") {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
+    // A GET never carries a body (curl would turn it into a POST); a HEAD
+    // expects no answer body.
+    if (t->req.method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (t->req.method != "GET") {
-        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->req.method.c_str());
-    }
-    if (t->req.method != "GET" || !t->req.body.empty()) {
+        if (t->req.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, t->req.method.c_str());
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->req.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->req.body.c_str());
     }
