@@ -68,9 +68,7 @@ public:
     std::int64_t micros() const { return micros_now(); }
     bool open_url(const std::string& url) { return launcher.open_url(url); }
     bool network_available() const { return hvx::network_available(); }
-    // The window code says when the program is minimised or loses focus.
-    void set_background(bool on) { background_ = on; }
-    bool in_background() const { return background_; }
+    bool in_background() const { return window->in_background(); }
     // Everything the program was started with, its name first.
     const std::vector<std::string>& args() const { return args_; }
 
@@ -86,7 +84,6 @@ private:
     std::map<int, UdpSocket> sockets_;
     int next_socket_ = 1;
     std::string device_id_;
-    bool background_ = false;
     std::vector<std::string> args_;
 };
 

@@ -19,6 +19,8 @@ public:
     virtual int y() const = 0;
     virtual void set_fullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
+    // Minimised or without the input focus.
+    virtual bool in_background() const { return false; }
 };
 
 class MemoryWindow final : public WindowControl {
