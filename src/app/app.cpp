@@ -22,27 +22,11 @@ public:
     void set_caption(std::string_view c) override { w_.set_caption(c); }
     std::string caption() const override { return w_.caption(); }
     void set_size(int w, int h) override { w_.set_size(w, h); }
-    int width() const override {
-        int w = 0, h = 0;
-        w_.size(w, h);
-        return w;
-    }
-    int height() const override {
-        int w = 0, h = 0;
-        w_.size(w, h);
-        return h;
-    }
+    int width() const override { return size().first; }
+    int height() const override { return size().second; }
     void set_position(int x, int y) override { w_.set_position(x, y); }
-    int x() const override {
-        int x = 0, y = 0;
-        w_.position(x, y);
-        return x;
-    }
-    int y() const override {
-        int x = 0, y = 0;
-        w_.position(x, y);
-        return y;
-    }
+    int x() const override { return place().first; }
+    int y() const override { return place().second; }
     void set_fullscreen(bool on) override { w_.set_fullscreen(on); }
     bool fullscreen() const override { return w_.fullscreen(); }
     bool in_background() const override {
@@ -51,6 +35,16 @@ public:
     }
 
 private:
+    std::pair<int, int> size() const {
+        std::pair<int, int> p;
+        w_.size(p.first, p.second);
+        return p;
+    }
+    std::pair<int, int> place() const {
+        std::pair<int, int> p;
+        w_.position(p.first, p.second);
+        return p;
+    }
     Window& w_;
 };
 
