@@ -122,6 +122,7 @@ private:
         if (path == "/text") respond(c, 200, "OK", "hello from the server");
         else if (path == "/echo") respond(c, 200, "OK", method + "\n" + headers + "\n" + body);
         else if (path == "/file") respond(c, 200, "OK", file_payload());
+        else if (path == "/short") send_all(c, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nonly a little");
         else respond(c, 404, "Not Found", "not here");
         return true;
     }
@@ -248,6 +249,12 @@ TEST(NetHttp, FailedDownloadsLeaveNoFileUnderTheFinalName) {
     EXPECT_EQ(too_big.state, HttpState::Failed);
     EXPECT_EQ(too_big.error, "answer too large");
     EXPECT_EQ(dir_list(t.path()), std::vector<std::string>{"old.zip"});
+
+    // The server promises more than it sends, then hangs up.
+    const HttpEvent cut = pump.final_event(http.get_file(server.url("/short"), t / "old.zip"));
+    EXPECT_EQ(cut.state, HttpState::Failed);
+    EXPECT_EQ(slurp(t / "old.zip"), "old archive");
+    EXPECT_EQ(dir_list(t.path()), std::vector<std::string>{"old.zip"}) << "no partial file left";
 }
 
 TEST(NetHttp, TimeOutFailsTheRequest) {

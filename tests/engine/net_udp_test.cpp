@@ -43,8 +43,11 @@ TEST(NetUdp, DatagramsBetweenTwoSocketsCarrySenderAndBytes) {
     sync[0] = 16;
     ASSERT_TRUE(a.send_to("127.0.0.1", b.port(), bytes_of("\x01ping")));
     ASSERT_TRUE(a.send_to("127.0.0.1", b.port(), sync));
-    const auto got = receive_n(b, 2);
-    ASSERT_EQ(got.size(), 2u);
+    const std::vector<std::uint8_t> largest(kMaxDatagramSend, 0x5A);
+    ASSERT_TRUE(a.send_to("127.0.0.1", b.port(), largest));
+    const auto got = receive_n(b, 3);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].data, largest);
     EXPECT_EQ(got[0].socket, 7);
     EXPECT_EQ(got[0].address, "127.0.0.1");
     EXPECT_EQ(got[0].port, a.port());
