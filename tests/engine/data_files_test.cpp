@@ -108,6 +108,9 @@ TEST(DataPaths, SafeJoinKeepsPathsInside) {
     fs::create_directory_symlink(t / "outside", base + "/link");
     EXPECT_FALSE(safe_join(base, "link/file"));
     EXPECT_FALSE(path_is_inside(base, base));
+    EXPECT_FALSE(path_is_inside(base + "/", base));
+    EXPECT_TRUE(path_is_inside(base + "/", base + "/pack/"));
+    EXPECT_TRUE(safe_join(base + "/", "pack/meta.json"));
 }
 
 TEST(DataPaths, DataFolderFromOptionsAndEnvironment) {

@@ -56,6 +56,8 @@ fs::path resolved(const fs::path& p) {
     std::error_code ec;
     fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
     if (ec) return {};
+    // "a/b/" and "a/b" are the same folder.
+    if (!r.has_filename() && r.has_relative_path()) r = r.parent_path();
     return r;
 }
 } // namespace
