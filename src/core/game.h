@@ -2,6 +2,7 @@
 // Everything the game keeps globally, on one object reached through the
 // world. Grouped by concern; later subsystems add their own groups.
 #include "core/rng.h"
+#include "engine/net/http.h"
 #include "core/view_size.h"
 #include "engine/instance.h"
 #include "engine/value.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace hvx {
-
-struct HttpRequest {
-    std::string method; // "GET", "POST", ...
-    std::string url;
-    std::map<std::string, std::string> headers;
-    std::string body;
-};
 
 class Game : public GameState {
 public:
