@@ -3,6 +3,7 @@
 // world. Grouped by concern; later subsystems add their own groups.
 #include "core/key_cont.h"
 #include "core/rng.h"
+#include "engine/net/http.h"
 #include "core/view_size.h"
 #include "engine/instance.h"
 #include "engine/value.h"
@@ -17,13 +18,6 @@
 #include <vector>
 
 namespace hvx {
-
-struct HttpRequest {
-    std::string method; // "GET", "POST", ...
-    std::string url;
-    std::map<std::string, std::string> headers;
-    std::string body;
-};
 
 class Game : public GameState {
 public:

@@ -6,6 +6,7 @@
 #include "core/make_game.h"
 #include "core/tolvanek.h"
 #include "core/view_size.h"
+#include "engine/os/services.h"
 
 namespace hvx {
 
@@ -18,11 +19,22 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     g->platform.system_language = system_language_code();
     return g;
 }
+// Points the game's hooks at the program's services, when it has them.
+void connect_services(World& world, Game& g) {
+    Services* s = world.services;
+    if (!s) return;
+    g.hooks.http = [s](const HttpRequest& r) -> double { return s->http.request(r); };
+    g.hooks.message = [s](const std::string& text) { s->dialogs.message(text); };
+}
 } // namespace
 
 void setup_game(World& world, const LaunchOptions& opts) {
-    world.make_globals = [opts] { return make_game_state(opts); };
-    world.globals = make_game_state(opts);
+    world.make_globals = [opts, &world]() -> std::unique_ptr<GameState> {
+        auto g = make_game_state(opts);
+        connect_services(world, static_cast<Game&>(*g));
+        return g;
+    };
+    world.globals = world.make_globals();
     apply_potential_settings(world);
     world.add_room({"romInit", [](World& w) { w.create<MakeGame>(0, 0); }});
     world.add_room({"romGame", [](World& w) { w.create<Tolvanek>(w.view_w / 2, w.view_h / 2); }});

@@ -3,7 +3,7 @@
 #include "core/files_gate.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "core/ini_gate.h"
+#include "engine/data/ini.h"
 #include "core/localisation.h"
 #include "core/save.h"
 #include "core/stat_table.h"
@@ -108,7 +108,13 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
     // A file that is there but cannot be read is left alone, not replaced by defaults.
     const bool writable = text || !files::exists(path);
     if (!writable) log_error("cannot read " + path + ": using the default settings and leaving the file as it is");
-    IniFile ini = IniFile::parse(text.value_or(""));
+    IniFile ini;
+    std::string why;
+    if (text && !ini.parse(*text, &why)) {
+        // Keep the player's file rather than rewriting it from a half-read copy.
+        log_error(path + ": " + why + "; kept aside, the readable switches are used");
+        files::move_aside(path, ".bad");
+    }
     self.opt_scaling = ini.get_number("Options", "SubpixelMode", 1);
     self.opt_keyboard = ini.get_number("Options", "Keyboard", g.load.pc_build ? 1 : 0);
     self.opt_online = ini.get_number("Options", "OnlineFeatures", 1);
@@ -135,7 +141,7 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
     ini.set_text("Visual", "HealthColor", health);
     ini.set_text("Visual", "CrosshairColor", cursor);
     ini.set_number("Visual", "Outlines", self.opt_outlines);
-    if (writable) files::write_atomic(path, ini.write());
+    if (writable) files::write_atomic(path, ini.to_text());
 
     self.opt_healthcol = health == "-1" ? 252 + 256 * 56 : parse_colour(health);
     self.opt_cursorcol = cursor == "-1" ? 16777215 : parse_colour(cursor);

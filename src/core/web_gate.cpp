@@ -14,7 +14,12 @@ double scrHttpRequest(World& world, const std::string& url, const std::string& m
     if (url.empty()) return -1;
     const Game& g = game(world);
     if (!g.hooks.http) return -1;
-    return g.hooks.http(HttpRequest{method, url, headers, body});
+    HttpRequest req;
+    req.method = method;
+    req.url = url;
+    req.headers = headers;
+    req.body = body;
+    return g.hooks.http(req);
 }
 
 double scrHttpGet(World& world, const std::string& url) { return scrHttpRequest(world, url, "GET", {}, ""); }

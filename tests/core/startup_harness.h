@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/game_setup.h"
 #include "core/uber_cont.h"
+#include "engine/data/ini.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -12,6 +13,15 @@
 #include <random>
 #include <sstream>
 #include <string>
+
+namespace hvx {
+// configs.ini as the game reads it.
+inline IniFile parsed_ini(const std::string& text) {
+    IniFile ini;
+    ini.parse(text);
+    return ini;
+}
+} // namespace hvx
 
 namespace hvx::test {
 

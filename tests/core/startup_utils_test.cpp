@@ -1,5 +1,5 @@
 // The small utilities, the INI reader and writer, colours and dates.
-#include "core/ini_gate.h"
+#include "engine/data/ini.h"
 #include "core/init.h"
 #include "core/uber_cont.h"
 #include "core/uber_dates.h"
@@ -87,18 +87,18 @@ TEST(StartupUtils, FacingAndMotion) {
 }
 
 TEST(StartupUtils, IniKeepsUnknownKeysAndReadsWhatItWrites) {
-    IniFile ini = IniFile::parse("; comment\n[Options]\nKeyboard = 0\r\nMine=\"x y\"\n[Other]\nk=v\nbroken line\n");
+    IniFile ini = parsed_ini("; comment\n[Options]\nKeyboard = 0\r\nMine=\"x y\"\n[Other]\nk=v\nbroken line\n");
     EXPECT_EQ(ini.get_number("Options", "Keyboard", 1), 0);
     EXPECT_EQ(ini.get_text("Options", "Mine", ""), "x y");
     EXPECT_EQ(ini.get_number("Options", "Mine", 3), 3);
     EXPECT_EQ(ini.get_number("Options", "Missing", 4), 4);
     ini.set_number("Options", "Keyboard", 1);
     ini.set_text("Visual", "HealthColor", "255,0");
-    const IniFile back = IniFile::parse(ini.write());
-    EXPECT_EQ(back.get("Options", "Keyboard"), "1");
-    EXPECT_EQ(back.get("Options", "Mine"), "x y");
-    EXPECT_EQ(back.get("Other", "k"), "v");
-    EXPECT_EQ(back.get("Visual", "HealthColor"), "255,0");
+    const IniFile back = parsed_ini(ini.to_text());
+    EXPECT_EQ(back.get_text("Options", "Keyboard"), "1");
+    EXPECT_EQ(back.get_text("Options", "Mine"), "x y");
+    EXPECT_EQ(back.get_text("Other", "k"), "v");
+    EXPECT_EQ(back.get_text("Visual", "HealthColor"), "255,0");
 }
 
 TEST(StartupUtils, ColourTexts) {
@@ -115,7 +115,7 @@ TEST(StartupUtils, HealthColourWithTwoPartsStaysAsWritten) {
     gw.start();
     gw.frame();
     EXPECT_EQ(gw.uc()->opt_healthcol, 255);
-    EXPECT_EQ(IniFile::parse(test::read_file(dir.file("configs.ini"))).get("Visual", "HealthColor"), "255,0");
+    EXPECT_EQ(parsed_ini(test::read_file(dir.file("configs.ini"))).get_text("Visual", "HealthColor"), "255,0");
 }
 
 TEST(StartupUtils, DateFlags) {

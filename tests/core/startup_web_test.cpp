@@ -72,7 +72,8 @@ TEST(StartupWeb, OnlineRequestsGoThroughTheHook) {
     EXPECT_EQ(gw.uc()->daily_request, 1);
     EXPECT_EQ(gw.uc()->rp_bl_req, 4);
     // The address setting survives the rewrite of the file.
-    EXPECT_NE(test::read_file(dir.file("configs.ini")).find("DataBase=http://127.0.0.1:9/data"), std::string::npos);
+    EXPECT_EQ(parsed_ini(test::read_file(dir.file("configs.ini"))).get_text("Network", "DataBase"),
+              "http://127.0.0.1:9/data");
 
     EXPECT_EQ(scrHttpRequest(gw.world, "http://127.0.0.1:9/p", "POST", {{"Content-Type", "text/plain"}}, "x"), 5);
     EXPECT_EQ(rec.sent.back().headers.at("Content-Type"), "text/plain");

@@ -1,6 +1,6 @@
 // Whole start-up runs: the boot object, the controller, the save files,
 // the splash cards and the "CONTINUE?" offer, in a fresh data folder each.
-#include "core/ini_gate.h"
+#include "engine/data/ini.h"
 #include "core/init.h"
 #include "core/make_game.h"
 #include "core/save.h"
@@ -50,16 +50,16 @@ TEST(StartupBoot, FirstStartWritesConfigsAndSave) {
 
     ASSERT_NE(gw.uc(), nullptr);
     EXPECT_EQ(gw.world.room(), gw.world.room_index("romGame"));
-    const IniFile ini = IniFile::parse(read_file(dir.file("configs.ini")));
-    EXPECT_EQ(ini.get("Options", "SubpixelMode"), "1");
-    EXPECT_EQ(ini.get("Options", "Keyboard"), "1");
-    EXPECT_EQ(ini.get("Options", "OnlineFeatures"), "1");
-    EXPECT_EQ(ini.get("Options", "Achievements"), "1");
-    EXPECT_EQ(ini.get("Options", "Console"), "0");
-    EXPECT_EQ(ini.get("Options", "UpdateChecker"), "1");
-    EXPECT_EQ(ini.get("Visual", "HealthColor"), "-1");
-    EXPECT_EQ(ini.get("Visual", "CrosshairColor"), "-1");
-    EXPECT_EQ(ini.get("Visual", "Outlines"), "1");
+    const IniFile ini = parsed_ini(read_file(dir.file("configs.ini")));
+    EXPECT_EQ(ini.get_text("Options", "SubpixelMode"), "1");
+    EXPECT_EQ(ini.get_text("Options", "Keyboard"), "1");
+    EXPECT_EQ(ini.get_text("Options", "OnlineFeatures"), "1");
+    EXPECT_EQ(ini.get_text("Options", "Achievements"), "1");
+    EXPECT_EQ(ini.get_text("Options", "Console"), "0");
+    EXPECT_EQ(ini.get_text("Options", "UpdateChecker"), "1");
+    EXPECT_EQ(ini.get_text("Visual", "HealthColor"), "-1");
+    EXPECT_EQ(ini.get_text("Visual", "CrosshairColor"), "-1");
+    EXPECT_EQ(ini.get_text("Visual", "Outlines"), "1");
 
     const Value save = read_save(dir);
     ASSERT_TRUE(save.contains("etc_name"));
@@ -254,9 +254,9 @@ TEST(StartupBoot, ConsoleOptionWritesNoSave) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("temp")));
     EXPECT_EQ(gw.uc()->saving, 0);
     // The file still gets every key, the player's own value kept.
-    const IniFile ini = IniFile::parse(read_file(dir.file("configs.ini")));
-    EXPECT_EQ(ini.get("Options", "Console"), "1");
-    EXPECT_EQ(ini.get("Visual", "Outlines"), "1");
+    const IniFile ini = parsed_ini(read_file(dir.file("configs.ini")));
+    EXPECT_EQ(ini.get_text("Options", "Console"), "1");
+    EXPECT_EQ(ini.get_text("Visual", "Outlines"), "1");
 }
 
 TEST(StartupBoot, DontSaveSkipsOneRoomEnd) {
@@ -461,7 +461,7 @@ TEST(StartupBoot, HeadlessProgramReachesTheTitle) {
     const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --frames 400 --data-dir '" +
                             dir.path().string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const IniFile ini = IniFile::parse(read_file(dir.file("configs.ini")));
-    EXPECT_EQ(ini.get("Options", "OnlineFeatures"), "1");
+    const IniFile ini = parsed_ini(read_file(dir.file("configs.ini")));
+    EXPECT_EQ(ini.get_text("Options", "OnlineFeatures"), "1");
     EXPECT_TRUE(std::regex_match(read_save(dir)["etc_name"].get<std::string>(), std::regex("Seeker[0-9]{3}")));
 }
