@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "core/game_setup.h"
+#include "engine/gfx/renderer.h"
 #include "engine/log.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
@@ -89,6 +90,8 @@ int run_game(const LaunchOptions& opts) {
     sprites.load_manifest(assets + "/sprites.txt");
 
     World world(&sprites);
+    Renderer renderer(sprites, assets);
+    renderer.attach(world);
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     setup_game(world, opts);
@@ -103,6 +106,7 @@ int run_game(const LaunchOptions& opts) {
         world.step_frame();
         if (game_wants_exit(world)) break;
     }
+    if (!opts.screenshot.empty() && !renderer.save_frame(opts.screenshot)) return 1;
     return 0;
 }
 
