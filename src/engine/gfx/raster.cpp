@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace hvx {
 
 Pixel blend_pixel(BlendMode m, Pixel d, int sr, int sg, int sb, int a) {
@@ -19,7 +23,17 @@ Pixel blend_pixel(BlendMode m, Pixel d, int sr, int sg, int sb, int a) {
     return d;
 }
 
+bool alpha_is_binary(const Image& img) {
+    for (Pixel p : img.px)
+        if (const int a = pixel_a(p); a != 0 && a != 255) return false;
+    return true;
+}
+
 void exact_cos_sin(double deg, double& c, double& s) {
+    if (deg == 0) {
+        c = 1, s = 0;
+        return;
+    }
     double a = std::isfinite(deg) ? std::fmod(deg, 360.0) : 0.0;
     if (a < 0) a += 360.0;
     if (a == 0) c = 1, s = 0;
@@ -61,44 +75,227 @@ struct BlitSetup {
     int px0, px1, py0, py1;
 };
 
+// How texels of one blit become source colours, set up once per blit.
+struct RowPaint {
+    bool tinted, flat;
+    int alpha, tr, tg, tb, fr, fg, fb;
+    explicit RowPaint(const Paint& p)
+        : tinted(!p.flat && (p.tint & 0xFFFFFF) != 0xFFFFFF), flat(p.flat), alpha(p.alpha),
+          tr(colour_get_red(p.tint)), tg(colour_get_green(p.tint)), tb(colour_get_blue(p.tint)),
+          fr(colour_get_red(p.flat_colour)), fg(colour_get_green(p.flat_colour)), fb(colour_get_blue(p.flat_colour)) {}
+};
+
+// A texel of alpha 0 leaves the pixel as it was under every mode, so rows
+// are blended without a branch per texel (silhouette edges would
+// mispredict); out-of-frame texels are gathered as 0.
+template <BlendMode M> void blend_row_scalar(Pixel* out, const Pixel* src, int n, const RowPaint& p) {
+    for (int i = 0; i < n; ++i) {
+        const Pixel t = src[i];
+        int a = pixel_a(t);
+        if (p.alpha != 255) a = div255(a * p.alpha);
+        int r, g, b;
+        if (p.flat) r = p.fr, g = p.fg, b = p.fb;
+        else if (p.tinted) r = div255(pixel_r(t) * p.tr), g = div255(pixel_g(t) * p.tg), b = div255(pixel_b(t) * p.tb);
+        else r = pixel_r(t), g = pixel_g(t), b = pixel_b(t);
+        out[i] = blend_pixel<M>(out[i], r, g, b, a);
+    }
+}
+
+#if defined(__SSE2__)
+// The same formulas two pixels per 16-bit-lane register (r g b a r g b a).
+// The source's alpha lane is set so that one expression per mode covers
+// the alpha channel too: 255 for normal, add and alpha-only (div255(255a +
+// x) = a + div255(x)), 0 for subtract and the mask (alpha stays).
+inline __m128i div255_16(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+template <BlendMode M> inline __m128i blend2(__m128i d, __m128i s, __m128i a) {
+    const __m128i k255 = _mm_set1_epi16(255);
+    if constexpr (M == BlendMode::Normal || M == BlendMode::AlphaOnly) {
+        return div255_16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(k255, a))));
+    } else if constexpr (M == BlendMode::Add) {
+        return _mm_min_epi16(_mm_add_epi16(d, div255_16(_mm_mullo_epi16(s, a))), k255);
+    } else if constexpr (M == BlendMode::Subtract) {
+        return _mm_subs_epu16(d, div255_16(_mm_mullo_epi16(s, a)));
+    } else {
+        return div255_16(_mm_mullo_epi16(d, _mm_sub_epi16(k255, div255_16(_mm_mullo_epi16(s, a)))));
+    }
+}
+
+// Alpha of each pixel in all four of its lanes.
+inline __m128i spread_alpha(__m128i v) {
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(v, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const RowPaint& p) {
+    const __m128i zero = _mm_setzero_si128();
+    const bool alpha_keep = M == BlendMode::Subtract || M == BlendMode::InvMultiply;
+    // Lane masks: the colour lanes and the alpha lane of each pixel.
+    const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alpha_fill = alpha_keep ? zero : _mm_and_si128(alpha_lane, _mm_set1_epi16(255));
+    const __m128i tint = _mm_set_epi16(255, short(p.tb), short(p.tg), short(p.tr), 255, short(p.tb), short(p.tg),
+                                       short(p.tr));
+    const __m128i flat = _mm_set_epi16(0, short(p.fb), short(p.fg), short(p.fr), 0, short(p.fb), short(p.fg),
+                                       short(p.fr));
+    const __m128i opacity = _mm_set1_epi16(short(p.alpha));
+    auto two = [&](__m128i s, __m128i d) {
+        __m128i a = spread_alpha(s);
+        if (p.alpha != 255) a = div255_16(_mm_mullo_epi16(a, opacity));
+        if constexpr (M == BlendMode::AlphaOnly) s = d;
+        else if (p.flat) s = flat;
+        else if (p.tinted) s = div255_16(_mm_mullo_epi16(s, tint));
+        s = _mm_or_si128(_mm_andnot_si128(alpha_lane, s), alpha_fill);
+        return blend2<M>(d, s, a);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    blend_row_scalar<M>(out + i, src + i, n - i, p);
+}
+
+// Alpha only 0 or 255: a select.
+inline void select_row(Pixel* out, const Pixel* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i m = _mm_srai_epi32(s4, 31);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(m, s4), _mm_andnot_si128(m, d4)));
+    }
+    for (; i < n; ++i) {
+        const Pixel m = static_cast<Pixel>(static_cast<std::int32_t>(src[i]) >> 31);
+        out[i] = (src[i] & m) | (out[i] & ~m);
+    }
+}
+#else
+template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const RowPaint& p) {
+    blend_row_scalar<M>(out, src, n, p);
+}
+inline void select_row(Pixel* out, const Pixel* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Pixel m = static_cast<Pixel>(static_cast<std::int32_t>(src[i]) >> 31);
+        out[i] = (src[i] & m) | (out[i] & ~m);
+    }
+}
+#endif
+
+constexpr int kChunk = 256;
+constexpr std::int64_t kOne = std::int64_t{1} << 32;
+
+template <BlendMode M> struct RowWriter {
+    const RowPaint paint;
+    const bool plain;
+    RowWriter(const Paint& p) : paint(p), plain(M == BlendMode::Normal && p.alpha == 255 && !paint.tinted && !paint.flat && p.binary_alpha) {}
+    void operator()(Pixel* out, const Pixel* src, int n) const {
+        if (plain) select_row(out, src, n);
+        else blend_row<M>(out, src, n, paint);
+    }
+};
+
+// No rotation (0 and 180 degrees included): the texel row is fixed per
+// target row and the column span is found once.
+template <BlendMode M>
+void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p) {
+    const RowWriter<M> write(p);
+    int lo = b.px0, hi = b.px1;
+    if (!narrow(b.ua, b.uc, sw, lo, hi)) return;
+    const int first = lo;
+    const std::int64_t dux = std::llround(b.ua * kFix);
+    const std::int64_t u0 = std::llround((b.ua * (first + 0.5) + b.uc) * kFix);
+    // Trim the slack so the rows need no index checks.
+    auto col = [&](int px) { return (u0 + dux * (px - first)) >> 32; };
+    while (lo < hi && static_cast<std::uint64_t>(col(lo)) >= static_cast<std::uint64_t>(sw)) ++lo;
+    while (hi > lo && static_cast<std::uint64_t>(col(hi - 1)) >= static_cast<std::uint64_t>(sw)) --hi;
+    if (lo >= hi) return;
+    const std::int64_t ulo = u0 + dux * (lo - first);
+    // Unscaled and unmirrored rows read the frame in place.
+    const bool direct = dux == kOne;
+    Pixel buf[kChunk];
+    for (int py = b.py0; py < b.py1; ++py) {
+        const double v = b.vb * (py + 0.5) + b.vc;
+        if (!(v >= 0 && v < sh)) continue;
+        const Pixel* row = &src.px[static_cast<std::size_t>(sy + static_cast<int>(v)) * src.w + sx];
+        Pixel* out = &dst.at(lo, py);
+        if (direct) {
+            write(out, row + (ulo >> 32), hi - lo);
+            continue;
+        }
+        std::int64_t u = ulo;
+        for (int px = lo; px < hi; px += kChunk) {
+            const int n = std::min(kChunk, hi - px);
+            for (int i = 0; i < n; ++i, u += dux) buf[i] = row[u >> 32];
+            write(out + (px - lo), buf, n);
+        }
+    }
+}
+
+// Floor of a value already clamped into int range.
+inline int floor_int(double v) {
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+
+// Turned frames: per row, the span where both texel coordinates are inside
+// the frame comes from bounds linear in the row, then is trimmed exactly so
+// the gather needs no index checks.
 template <BlendMode M>
 void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p) {
-    const bool tinted = !p.flat && (p.tint & 0xFFFFFF) != 0xFFFFFF;
-    const int tr = colour_get_red(p.tint), tg = colour_get_green(p.tint), tb = colour_get_blue(p.tint);
-    const int fr = colour_get_red(p.flat_colour), fg = colour_get_green(p.flat_colour),
-              fb = colour_get_blue(p.flat_colour);
+    if (b.ub == 0 && b.va == 0) return blit_axis<M>(dst, src, sx, sy, sw, sh, b, p);
+    const RowWriter<M> write(p);
     const std::int64_t dux = std::llround(b.ua * kFix), dvx = std::llround(b.va * kFix);
+    const std::int64_t duy = std::llround(b.ub * kFix), dvy = std::llround(b.vb * kFix);
+    // Texel coordinates in fixed point at the centre of pixel (px0, py0); the
+    // rest by whole steps, so rows need no rounding of their own.
+    const std::int64_t u00 = std::llround((b.ua * (b.px0 + 0.5) + b.ub * (b.py0 + 0.5) + b.uc) * kFix);
+    const std::int64_t v00 = std::llround((b.va * (b.px0 + 0.5) + b.vb * (b.py0 + 0.5) + b.vc) * kFix);
+    const double iua = b.ua != 0 ? 1.0 / b.ua : 0, iva = b.va != 0 ? 1.0 / b.va : 0;
+    const double lim = 1e9;
+    Pixel buf[kChunk];
     for (int py = b.py0; py < b.py1; ++py) {
         const double Y = py + 0.5;
         const double urow = b.ub * Y + b.uc, vrow = b.vb * Y + b.vc;
-        int lo = b.px0, hi = b.px1;
-        if (!narrow(b.ua, urow, sw, lo, hi) || !narrow(b.va, vrow, sh, lo, hi)) continue;
-        std::int64_t u = std::llround((b.ua * (lo + 0.5) + urow) * kFix);
-        std::int64_t v = std::llround((b.va * (lo + 0.5) + vrow) * kFix);
+        double xlo = b.px0, xhi = b.px1;
+        auto bound = [&](double k, double ik, double t0, int n) {
+            if (k == 0) return t0 >= 0 && t0 < n;
+            double xa = -t0 * ik - 0.5, xb = xa + n * ik;
+            if (xa > xb) std::swap(xa, xb);
+            xlo = std::max(xlo, xa - 1);
+            xhi = std::min(xhi, xb + 2);
+            return xlo < xhi;
+        };
+        if (!bound(b.ua, iua, urow, sw) || !bound(b.va, iva, vrow, sh)) continue;
+        int lo = floor_int(std::clamp(xlo, -lim, lim)), hi = floor_int(std::clamp(xhi, -lim, lim)) + 1;
+        lo = std::max(lo, b.px0);
+        hi = std::min(hi, b.px1);
+        if (lo >= hi) continue;
+        const std::int64_t u0 = u00 + dux * (lo - b.px0) + duy * (py - b.py0);
+        const std::int64_t v0 = v00 + dvx * (lo - b.px0) + dvy * (py - b.py0);
+        const int first = lo;
+        auto inside = [&](int px) {
+            const std::int64_t iu = (u0 + dux * (px - first)) >> 32, iv = (v0 + dvx * (px - first)) >> 32;
+            return static_cast<std::uint64_t>(iu) < static_cast<std::uint64_t>(sw) &&
+                   static_cast<std::uint64_t>(iv) < static_cast<std::uint64_t>(sh);
+        };
+        while (lo < hi && !inside(lo)) ++lo;
+        while (hi > lo && !inside(hi - 1)) --hi;
+        if (lo >= hi) continue;
+        std::int64_t u = u0 + dux * (lo - first), v = v0 + dvx * (lo - first);
+        const Pixel* base = &src.px[static_cast<std::size_t>(sy) * src.w + sx];
+        const std::size_t stride = static_cast<std::size_t>(src.w);
         Pixel* out = &dst.at(lo, py);
-        for (int px = lo; px < hi; ++px, ++out, u += dux, v += dvx) {
-            const std::int64_t iu = u >> 32, iv = v >> 32;
-            if (static_cast<std::uint64_t>(iu) >= static_cast<std::uint64_t>(sw) ||
-                static_cast<std::uint64_t>(iv) >= static_cast<std::uint64_t>(sh))
-                continue;
-            const Pixel t = src.px[static_cast<std::size_t>(sy + iv) * src.w + (sx + iu)];
-            int a = pixel_a(t);
-            if (a == 0) continue;
-            if (p.alpha != 255) {
-                a = div255(a * p.alpha);
-                if (a == 0) continue;
-            }
-            if constexpr (M == BlendMode::Normal) {
-                if (a == 255 && !tinted && !p.flat) {
-                    *out = t;
-                    continue;
-                }
-            }
-            int r, g, bl;
-            if (p.flat) r = fr, g = fg, bl = fb;
-            else if (tinted) r = div255(pixel_r(t) * tr), g = div255(pixel_g(t) * tg), bl = div255(pixel_b(t) * tb);
-            else r = pixel_r(t), g = pixel_g(t), bl = pixel_b(t);
-            *out = blend_pixel<M>(*out, r, g, bl, a);
+        for (int px = lo; px < hi; px += kChunk) {
+            const int n = std::min(kChunk, hi - px);
+            for (int i = 0; i < n; ++i, u += dux, v += dvx)
+                buf[i] = base[static_cast<std::size_t>(v >> 32) * stride + static_cast<std::size_t>(u >> 32)];
+            write(out + (px - lo), buf, n);
         }
     }
 }

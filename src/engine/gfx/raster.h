@@ -19,7 +19,11 @@ struct Paint {
     bool flat = false;   // use flat_colour instead of the texel colour
     int flat_colour = c_black;
     BlendMode mode = BlendMode::Normal;
+    bool binary_alpha = false; // every texel's alpha is 0 or 255 (allows a faster copy)
 };
+
+// Whether every pixel is either fully clear or fully opaque.
+bool alpha_is_binary(const Image& img);
 
 // The part (sx, sy, sw, sh) of src placed with its point (ox, oy) (in part
 // pixels) at (x, y), scaled by (xs, ys) (negative mirrors) and turned by

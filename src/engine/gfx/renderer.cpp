@@ -12,15 +12,23 @@
 
 namespace hvx {
 
+namespace {
+SpritePixels make_pixels(std::vector<Image> frames, double xo, double yo) {
+    SpritePixels p;
+    p.w = frames.empty() ? 0 : frames[0].w;
+    p.h = frames.empty() ? 0 : frames[0].h;
+    p.xorigin = xo;
+    p.yorigin = yo;
+    for (const Image& f : frames) p.binary.push_back(alpha_is_binary(f));
+    p.frames = std::move(frames);
+    return p;
+}
+} // namespace
+
 Renderer::Renderer(const SpriteTable& sprites, const std::string& assets_dir) : table_(sprites), view_(320, 240) {
     store_.resize(static_cast<std::size_t>(std::max(table_.max_number() + 1, 0)));
     table_.for_each([&](const SpriteInfo& s) {
-        SpritePixels& p = store_[s.number];
-        p.frames = make_placeholder(s);
-        p.w = p.frames.front().w;
-        p.h = p.frames.front().h;
-        p.xorigin = s.xorigin;
-        p.yorigin = s.yorigin;
+        store_[s.number] = make_pixels(make_placeholder(s), s.xorigin, s.yorigin);
     });
     next_dynamic_ = static_cast<int>(store_.size());
     fonts_.resize(kFonts.size());
@@ -77,15 +85,25 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
     stack_.clear();
     gui_w = std::clamp(gui_w, 1, kMaxImageSide);
     gui_h = std::clamp(gui_h, 1, kMaxImageSide);
-    frame_ = Image(gui_w, gui_h, make_pixel(c_black, 255));
-    // Letterbox: the view as large as fits, centred, unsmoothed.
-    const double k = std::min(static_cast<double>(gui_w) / view_.w, static_cast<double>(gui_h) / view_.h);
-    const double dw = view_.w * k, dh = view_.h * k;
-    Placement at;
-    at.x = std::floor((gui_w - dw) / 2);
-    at.y = std::floor((gui_h - dh) / 2);
-    at.xs = at.ys = k;
-    blit(frame_, clip_of(frame_), view_, 0, 0, view_.w, view_.h, at, Paint{});
+    // Reused when the size holds: a fresh buffer every frame costs page faults.
+    if (frame_.w != gui_w || frame_.h != gui_h) frame_ = Image(gui_w, gui_h);
+    if (gui_w == view_.w && gui_h == view_.h) {
+        frame_.px = view_.px;
+    } else {
+        // Letterbox: the view as large as fits, centred, unsmoothed.
+        frame_.fill(make_pixel(c_black, 255));
+        const double k = std::min(static_cast<double>(gui_w) / view_.w, static_cast<double>(gui_h) / view_.h);
+        const double dw = view_.w * k, dh = view_.h * k;
+        Placement at;
+        at.x = std::floor((gui_w - dw) / 2);
+        at.y = std::floor((gui_h - dh) / 2);
+        at.xs = at.ys = k;
+        Paint copy;
+        copy.binary_alpha = true;
+        blit(frame_, clip_of(frame_), view_, 0, 0, view_.w, view_.h, at, copy);
+    }
+    // The frame is shown as it is: the view's alpha does not carry over.
+    for (Pixel& p : frame_.px) p |= 0xFF000000u;
     in_overlay_ = true;
     gui_w_ = gui_w;
     gui_h_ = gui_h;
@@ -293,7 +311,10 @@ void Renderer::draw_sprite_general(int spr, double sub, int left, int top, int w
                                    double alpha) {
     const Image* f = sprite_frame(spr, sub);
     if (!f) return;
-    draw_image(*f, left, top, w, h, at, paint(colour, alpha));
+    Paint p = paint(colour, alpha);
+    const SpritePixels& sp = store_[spr];
+    p.binary_alpha = sp.binary[static_cast<std::size_t>(f - sp.frames.data())] != 0;
+    draw_image(*f, left, top, w, h, at, p);
 }
 
 void Renderer::draw_sprite(int spr, double sub, double x, double y) {
@@ -420,8 +441,9 @@ int Renderer::sprite_create_from_surface(int surface, int x, int y, int w, int h
     if (part.empty()) return -1;
     const int n = new_sprite_number();
     dynamic_[n] = dynamic_info(n, 1, part.w, part.h, xorig, yorig);
-    store_[n] = SpritePixels{{}, part.w, part.h, xorig, yorig};
-    store_[n].frames.push_back(std::move(part));
+    std::vector<Image> frames;
+    frames.push_back(std::move(part));
+    store_[n] = make_pixels(std::move(frames), xorig, yorig);
     return n;
 }
 
@@ -431,8 +453,9 @@ int Renderer::sprite_create_from_frame(double xorig, double yorig) {
     Image copy = *t.img;
     const int n = new_sprite_number();
     dynamic_[n] = dynamic_info(n, 1, copy.w, copy.h, xorig, yorig);
-    store_[n] = SpritePixels{{}, copy.w, copy.h, xorig, yorig};
-    store_[n].frames.push_back(std::move(copy));
+    std::vector<Image> frames;
+    frames.push_back(std::move(copy));
+    store_[n] = make_pixels(std::move(frames), xorig, yorig);
     return n;
 }
 
@@ -454,9 +477,7 @@ int Renderer::sprite_add(const std::string& path, int frames, double xorig, doub
     std::vector<Image> cut = cut_strip(*img, frames);
     const int n = new_sprite_number();
     dynamic_[n] = dynamic_info(n, frames, cut[0].w, cut[0].h, xorig, yorig);
-    store_[n] = SpritePixels{std::move(cut), 0, 0, xorig, yorig};
-    store_[n].w = store_[n].frames[0].w;
-    store_[n].h = store_[n].frames[0].h;
+    store_[n] = make_pixels(std::move(cut), xorig, yorig);
     return n;
 }
 
@@ -478,14 +499,9 @@ bool Renderer::sprite_set_frames(int spr, std::vector<Image> frames, double xori
     if (!sprite_exists(spr) || frames.empty() || frames[0].empty()) return false;
     for (const Image& f : frames)
         if (f.w != frames[0].w || f.h != frames[0].h) return false;
-    SpritePixels& p = store_[spr];
-    p.w = frames[0].w;
-    p.h = frames[0].h;
-    p.xorigin = xorig;
-    p.yorigin = yorig;
     if (auto it = dynamic_.find(spr); it != dynamic_.end())
-        it->second = dynamic_info(spr, static_cast<int>(frames.size()), p.w, p.h, xorig, yorig);
-    p.frames = std::move(frames);
+        it->second = dynamic_info(spr, static_cast<int>(frames.size()), frames[0].w, frames[0].h, xorig, yorig);
+    store_[spr] = make_pixels(std::move(frames), xorig, yorig);
     return true;
 }
 
@@ -746,8 +762,16 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
     const double top = valign_ == VAlign::Top ? 0 : valign_ == VAlign::Middle ? -std::floor(total / 2) : -total;
     double c, s;
     exact_cos_sin(angle, c, s);
-    const Paint p = paint(colour_, alpha_);
+    Paint p = paint(colour_, alpha_);
+    p.binary_alpha = true; // glyphs are on or off
     const Image& atlas = f->atlas();
+    // Upright, unscaled, opaque normal text: glyphs stamped straight in.
+    Target t = target();
+    if (!t.img) return;
+    const bool stamp = xs == 1 && ys == 1 && c == 1 && t.sx == 1 && t.sy == 1 && p.alpha == 255 && !p.flat &&
+                       p.mode == BlendMode::Normal && std::isfinite(x) && std::isfinite(y) &&
+                       std::fabs(x) < 1e8 && std::fabs(y) < 1e8;
+    const Pixel ink = make_pixel(colour_, 255);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         double pen = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? -std::floor(l.width / 2.0) : -l.width;
@@ -755,7 +779,19 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
         for (char32_t ch : l.text) {
             const Glyph* g = f->glyph(ch);
             if (!g) continue;
-            if (ch != U' ') {
+            if (ch != U' ' && stamp) {
+                // Same pixels as the blitter: the glyph's corner lands on the pixel whose centre it covers.
+                const int gx = static_cast<int>(std::ceil(x + t.tx + pen - 0.5));
+                const int gy = static_cast<int>(std::ceil(y + t.ty + ly - 0.5));
+                const int x0 = std::max(gx, 0), x1 = std::min(gx + f->cell_width(), t.img->w);
+                const int y0 = std::max(gy, 0), y1 = std::min(gy + f->line_height(), t.img->h);
+                for (int yy = y0; yy < y1; ++yy) {
+                    const Pixel* row = &atlas.px[static_cast<std::size_t>(yy - gy) * atlas.w + g->atlas_x - gx];
+                    Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
+                    for (int xx = x0; xx < x1; ++xx)
+                        if (row[xx]) out[xx] = ink;
+                }
+            } else if (ch != U' ') {
                 Placement at{x + c * xs * pen + s * ys * ly, y - s * xs * pen + c * ys * ly, 0, 0, xs, ys, angle};
                 draw_image(atlas, g->atlas_x, 0, f->cell_width(), f->line_height(), at, p);
             }

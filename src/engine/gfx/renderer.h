@@ -42,6 +42,7 @@ enum class Prim { PointList, LineList, LineStrip, TriangleList, TriangleStrip, T
 
 struct SpritePixels {
     std::vector<Image> frames;
+    std::vector<char> binary; // per frame: alpha only 0 or 255
     int w = 0, h = 0;
     double xorigin = 0, yorigin = 0;
 };
