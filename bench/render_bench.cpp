@@ -33,12 +33,14 @@ std::string bench_manifest(int n) {
     return out;
 }
 
-// The real manifest when it is complete, else a stand-in of the same size.
+// The real manifest (or HVX_BENCH_MANIFEST) when it is complete, else a
+// stand-in of the game's size.
 const SpriteTable& full_table() {
     static SpriteTable t = [] {
         SpriteTable s;
-        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
-        if (s.size() < 1000) {
+        const char* other = std::getenv("HVX_BENCH_MANIFEST");
+        s.load_manifest(other ? std::string(other) : std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        if (s.size() < 500) {
             s = SpriteTable{};
             s.load_manifest_text(bench_manifest(3000), "bench manifest");
         }

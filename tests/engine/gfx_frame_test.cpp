@@ -65,6 +65,31 @@ TEST_F(GfxFrame, InstancesDrawRelativeToTheCamera) {
     EXPECT_EQ(r->view_image().at(0, 0), kBlack);
 }
 
+// The darkness composite: a view-size mask drawn at the camera position
+// with the mask mode lands exactly on the view.
+TEST_F(GfxFrame, ViewSizeSurfaceAtTheCameraCoversTheView) {
+    world->view_x = 10016;
+    world->view_y = 9990;
+    r->begin_world(world->view_x, world->view_y, 8, 6);
+    r->draw_set_colour(c_white);
+    r->draw_rectangle(10016, 9990, 10023, 9995, false);
+    const int mask = r->surface_create(8, 6);
+    ASSERT_TRUE(r->surface_set_target(mask));
+    r->draw_clear(c_white);
+    r->draw_set_colour(make_colour_rgb(128, 128, 128));
+    r->draw_rectangle(0, 0, 3, 5, false);
+    r->draw_set_colour(c_black);
+    r->draw_rectangle(0, 0, 1, 5, false);
+    r->surface_reset_target();
+    r->draw_set_blend_mode(BlendMode::InvMultiply);
+    r->draw_surface(mask, world->view_x, world->view_y);
+    r->draw_set_blend_mode(BlendMode::Normal);
+    const Image& v = r->view_image();
+    EXPECT_EQ(v.at(0, 3), kWhite);                // black: fully lit
+    EXPECT_EQ(v.at(2, 3), rgba(127, 127, 127));   // grey: half
+    EXPECT_EQ(v.at(7, 5), kBlack);                // white: dark
+}
+
 TEST_F(GfxFrame, OverlayLetterboxesTheView) {
     world->gui_w = 16; // twice as wide as tall compared with the view
     world->gui_h = 6;
@@ -133,7 +158,8 @@ TEST_F(GfxFrame, FixedSceneDigestIsStable) {
 
 TEST(GfxPlaceholders, EveryCategoryDrawsDeterministically) {
     const char* cats[] = {"player", "enemy",  "boss",   "shot", "wall", "floor", "walltop", "pickup", "chest",
-                          "prop",   "effect", "corpse", "weapon", "interface", "mask", "icon", "font", "oddity"};
+                          "prop",   "effect", "corpse", "weapon", "interface", "mask", "icon", "font", "decal", "portrait",
+                          "oddity"};
     for (const char* c : cats) {
         SpriteInfo s;
         s.name = std::string("spr") + c;

@@ -75,6 +75,17 @@ TEST_F(GfxSprite, ScaleRepeatsTexels) {
     EXPECT_EQ(rows(t), (Rows{{kRed, kRed, kBlue, kBlue}}));
 }
 
+TEST_F(GfxSprite, StretchedBetweenPointsMatchesStretchedToASize) {
+    set_sprite(2, 2, 1, {kRed, kBlue});
+    const int s = canvas(6, 3);
+    r->draw_sprite_pos(2, 0, 1, 0, 5, 0, 5, 2, 1, 2, 1);
+    const int t = canvas(6, 3);
+    r->draw_sprite_stretched(2, 0, 1, 0, 4, 2);
+    EXPECT_EQ(rows(s), rows(t));
+    EXPECT_EQ(at(s, 2, 1), kRed);
+    EXPECT_EQ(at(s, 3, 0), kBlue);
+}
+
 TEST_F(GfxSprite, AlphaTintAndTransparentTexels) {
     set_sprite(2, 3, 1, {kWhite, rgba(100, 100, 100), kClear});
     const int s = canvas(3, 1, rgba(0, 0, 0));

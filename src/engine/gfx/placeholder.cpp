@@ -208,6 +208,15 @@ void draw_frame(Canvas& c, const SpriteInfo& s, std::string_view cat, int frame,
         c.rect(1, 1, s.width - 1, s.height - 1, col, 230);
         for (int y = 3; y < s.height - 3; y += 3) c.rect(3, y, s.width - 3, y + 1, shade(col, 0.6));
         if (frames > 1) c.rect(1, 1, 1 + (s.width - 2) * (frame + 1) / frames, 2, c_white);
+    } else if (cat == "decal") {
+        // Marks lying on the floor: a flat blotch, see-through at the rim.
+        const int col = make_colour_hsv(hue, 70, 90);
+        c.ellipse(b.l, b.t, b.r + 1, b.b + 1, col, 160);
+        c.ellipse(b.l + b.w() * 0.25, b.t + b.h() * 0.25, b.r + 1 - b.w() * 0.25, b.b + 1 - b.h() * 0.25, col, 230);
+    } else if (cat == "portrait") {
+        c.rect(0, 0, s.width, s.height, make_colour_hsv(hue, 80, 60));
+        creature(c, Area{s.width / 6, s.height / 6, s.width - 1 - s.width / 6, s.height - 1}, frame,
+                 make_colour_hsv(hue, 170, 220), c_white, false, false);
     } else if (cat == "mask") {
         c.rect(b.l, b.t, b.r + 1, b.b + 1, c_fuchsia, 128);
     } else if (cat == "font") {

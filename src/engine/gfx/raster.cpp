@@ -267,8 +267,8 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             if (k == 0) return t0 >= 0 && t0 < n;
             double xa = -t0 * ik - 0.5, xb = xa + n * ik;
             if (xa > xb) std::swap(xa, xb);
-            xlo = std::max(xlo, xa - 1);
-            xhi = std::min(xhi, xb + 2);
+            xlo = std::max(xlo, xa - 0.5);
+            xhi = std::min(xhi, xb + 0.5);
             return xlo < xhi;
         };
         if (!bound(b.ua, iua, urow, sw) || !bound(b.va, iva, vrow, sh)) continue;
