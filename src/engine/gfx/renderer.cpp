@@ -366,46 +366,21 @@ int Renderer::sprite_find(std::string_view name) const {
     return sprite_exists(n) ? n : -1;
 }
 
-std::string Renderer::sprite_get_name(int spr) const {
-    const SpriteInfo* i = sprite_exists(spr) ? info(spr) : nullptr;
-    return i ? i->name : std::string();
+const SpritePixels& Renderer::pixels_or_none(int spr) const {
+    static const SpritePixels none;
+    const SpritePixels* p = pixels(spr);
+    return p ? *p : none;
 }
 
-int Renderer::sprite_get_number(int spr) const {
-    const SpritePixels* p = pixels(spr);
-    return p ? static_cast<int>(p->frames.size()) : 0;
-}
-int Renderer::sprite_get_width(int spr) const {
-    const SpritePixels* p = pixels(spr);
-    return p ? p->w : 0;
-}
-int Renderer::sprite_get_height(int spr) const {
-    const SpritePixels* p = pixels(spr);
-    return p ? p->h : 0;
-}
-double Renderer::sprite_get_xoffset(int spr) const {
-    const SpritePixels* p = pixels(spr);
-    return p ? p->xorigin : 0;
-}
-double Renderer::sprite_get_yoffset(int spr) const {
-    const SpritePixels* p = pixels(spr);
-    return p ? p->yorigin : 0;
-}
-int Renderer::sprite_get_bbox_left(int spr) const {
+const SpriteInfo& Renderer::info_or_none(int spr) const {
+    static const SpriteInfo none = [] {
+        SpriteInfo i;
+        i.frames = i.width = i.height = 0;
+        i.bbox_right = i.bbox_bottom = 0;
+        return i;
+    }();
     const SpriteInfo* i = sprite_exists(spr) ? info(spr) : nullptr;
-    return i ? i->bbox_left : 0;
-}
-int Renderer::sprite_get_bbox_top(int spr) const {
-    const SpriteInfo* i = sprite_exists(spr) ? info(spr) : nullptr;
-    return i ? i->bbox_top : 0;
-}
-int Renderer::sprite_get_bbox_right(int spr) const {
-    const SpriteInfo* i = sprite_exists(spr) ? info(spr) : nullptr;
-    return i ? i->bbox_right : 0;
-}
-int Renderer::sprite_get_bbox_bottom(int spr) const {
-    const SpriteInfo* i = sprite_exists(spr) ? info(spr) : nullptr;
-    return i ? i->bbox_bottom : 0;
+    return i ? *i : none;
 }
 
 int Renderer::new_sprite_number() {
@@ -431,6 +406,13 @@ SpriteInfo dynamic_info(int number, int frames, int w, int h, double xo, double 
 }
 } // namespace
 
+int Renderer::add_dynamic(std::vector<Image> frames, double xorig, double yorig) {
+    const int n = new_sprite_number();
+    dynamic_[n] = dynamic_info(n, static_cast<int>(frames.size()), frames[0].w, frames[0].h, xorig, yorig);
+    store_[n] = make_pixels(std::move(frames), xorig, yorig);
+    return n;
+}
+
 int Renderer::sprite_create_from_surface(int surface, int x, int y, int w, int h, double xorig, double yorig) {
     const Image* s = surface_image(surface);
     if (!s) {
@@ -439,24 +421,17 @@ int Renderer::sprite_create_from_surface(int surface, int x, int y, int w, int h
     }
     Image part = s->crop(x, y, w, h);
     if (part.empty()) return -1;
-    const int n = new_sprite_number();
-    dynamic_[n] = dynamic_info(n, 1, part.w, part.h, xorig, yorig);
     std::vector<Image> frames;
     frames.push_back(std::move(part));
-    store_[n] = make_pixels(std::move(frames), xorig, yorig);
-    return n;
+    return add_dynamic(std::move(frames), xorig, yorig);
 }
 
 int Renderer::sprite_create_from_frame(double xorig, double yorig) {
     Target t = target();
     if (!t.img) return -1;
-    Image copy = *t.img;
-    const int n = new_sprite_number();
-    dynamic_[n] = dynamic_info(n, 1, copy.w, copy.h, xorig, yorig);
     std::vector<Image> frames;
-    frames.push_back(std::move(copy));
-    store_[n] = make_pixels(std::move(frames), xorig, yorig);
-    return n;
+    frames.push_back(*t.img);
+    return add_dynamic(std::move(frames), xorig, yorig);
 }
 
 bool Renderer::sprite_delete(int spr) {
@@ -467,18 +442,22 @@ bool Renderer::sprite_delete(int spr) {
     return true;
 }
 
-int Renderer::sprite_add(const std::string& path, int frames, double xorig, double yorig) {
+namespace {
+// A PNG strip cut into frames; empty (and logged) when it cannot be.
+std::vector<Image> load_strip(const std::string& path, int frames, const char* who) {
     auto img = load_png(path);
-    if (!img) return -1;
+    if (!img) return {};
     if (frames < 1 || frames > img->w) {
-        log_error("sprite_add: " + path + " cannot hold " + std::to_string(frames) + " frames");
-        return -1;
+        log_error(std::string(who) + ": " + path + " cannot hold " + std::to_string(frames) + " frames");
+        return {};
     }
-    std::vector<Image> cut = cut_strip(*img, frames);
-    const int n = new_sprite_number();
-    dynamic_[n] = dynamic_info(n, frames, cut[0].w, cut[0].h, xorig, yorig);
-    store_[n] = make_pixels(std::move(cut), xorig, yorig);
-    return n;
+    return cut_strip(*img, frames);
+}
+} // namespace
+
+int Renderer::sprite_add(const std::string& path, int frames, double xorig, double yorig) {
+    std::vector<Image> cut = load_strip(path, frames, "sprite_add");
+    return cut.empty() ? -1 : add_dynamic(std::move(cut), xorig, yorig);
 }
 
 bool Renderer::sprite_replace(int spr, const std::string& path, int frames, double xorig, double yorig) {
@@ -486,13 +465,8 @@ bool Renderer::sprite_replace(int spr, const std::string& path, int frames, doub
         log_error("sprite_replace: no sprite " + std::to_string(spr));
         return false;
     }
-    auto img = load_png(path);
-    if (!img) return false;
-    if (frames < 1 || frames > img->w) {
-        log_error("sprite_replace: " + path + " cannot hold " + std::to_string(frames) + " frames");
-        return false;
-    }
-    return sprite_set_frames(spr, cut_strip(*img, frames), xorig, yorig);
+    std::vector<Image> cut = load_strip(path, frames, "sprite_replace");
+    return !cut.empty() && sprite_set_frames(spr, std::move(cut), xorig, yorig);
 }
 
 bool Renderer::sprite_set_frames(int spr, std::vector<Image> frames, double xorig, double yorig) {

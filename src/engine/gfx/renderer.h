@@ -166,16 +166,17 @@ public:
     bool sprite_exists(int spr) const { return pixels(spr) != nullptr; }
     // -1 means "no such sprite".
     int sprite_find(std::string_view name) const;
-    std::string sprite_get_name(int spr) const;
-    int sprite_get_number(int spr) const;
-    int sprite_get_width(int spr) const;
-    int sprite_get_height(int spr) const;
-    double sprite_get_xoffset(int spr) const;
-    double sprite_get_yoffset(int spr) const;
-    int sprite_get_bbox_left(int spr) const;
-    int sprite_get_bbox_top(int spr) const;
-    int sprite_get_bbox_right(int spr) const;
-    int sprite_get_bbox_bottom(int spr) const;
+    // Missing sprites answer "" and 0.
+    std::string sprite_get_name(int spr) const { return info_or_none(spr).name; }
+    int sprite_get_number(int spr) const { return static_cast<int>(pixels_or_none(spr).frames.size()); }
+    int sprite_get_width(int spr) const { return pixels_or_none(spr).w; }
+    int sprite_get_height(int spr) const { return pixels_or_none(spr).h; }
+    double sprite_get_xoffset(int spr) const { return pixels_or_none(spr).xorigin; }
+    double sprite_get_yoffset(int spr) const { return pixels_or_none(spr).yorigin; }
+    int sprite_get_bbox_left(int spr) const { return info_or_none(spr).bbox_left; }
+    int sprite_get_bbox_top(int spr) const { return info_or_none(spr).bbox_top; }
+    int sprite_get_bbox_right(int spr) const { return info_or_none(spr).bbox_right; }
+    int sprite_get_bbox_bottom(int spr) const { return info_or_none(spr).bbox_bottom; }
     const SpritePixels* pixels(int spr) const;
     // The frame a fractional index selects: truncated, wrapped into range.
     const Image* sprite_frame(int spr, double sub) const;
@@ -215,7 +216,10 @@ private:
     void thick_line(double x1, double y1, double x2, double y2, double w, int c1, int c2, int a);
     void sync_overlay_size();
     int new_sprite_number();
+    int add_dynamic(std::vector<Image> frames, double xorig, double yorig);
     const SpriteInfo* info(int spr) const;
+    const SpritePixels& pixels_or_none(int spr) const;
+    const SpriteInfo& info_or_none(int spr) const;
     struct Line {
         std::u32string text;
         int width;
