@@ -73,7 +73,8 @@ TEST_F(GfxFrame, ViewSizeSurfaceAtTheCameraCoversTheView) {
     r->begin_world(world->view_x, world->view_y, 8, 6);
     r->draw_set_colour(c_white);
     r->draw_rectangle(10016, 9990, 10023, 9995, false);
-    const int mask = r->surface_create(8, 6);
+    const int mask = r->surface_create_view();
+    ASSERT_EQ(r->surface_get_width(mask), 8);
     ASSERT_TRUE(r->surface_set_target(mask));
     r->draw_clear(c_white);
     r->draw_set_colour(make_colour_rgb(128, 128, 128));

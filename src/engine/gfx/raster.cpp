@@ -244,8 +244,8 @@ inline int floor_int(double v) {
 }
 
 // Turned frames: per row, the span where both texel coordinates are inside
-// the frame comes from bounds linear in the row, then is trimmed exactly so
-// the gather needs no index checks.
+// the frame comes from bounds linear in the row, with a pixel of slack;
+// texels the slack reaches outside the frame read as clear.
 template <BlendMode M>
 void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p) {
     if (b.ub == 0 && b.va == 0) return blit_axis<M>(dst, src, sx, sy, sw, sh, b, p);
@@ -267,8 +267,8 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             if (k == 0) return t0 >= 0 && t0 < n;
             double xa = -t0 * ik - 0.5, xb = xa + n * ik;
             if (xa > xb) std::swap(xa, xb);
-            xlo = std::max(xlo, xa - 0.5);
-            xhi = std::min(xhi, xb + 0.5);
+            xlo = std::max(xlo, xa - 1);
+            xhi = std::min(xhi, xb + 1);
             return xlo < xhi;
         };
         if (!bound(b.ua, iua, urow, sw) || !bound(b.va, iva, vrow, sh)) continue;
@@ -276,25 +276,29 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         lo = std::max(lo, b.px0);
         hi = std::min(hi, b.px1);
         if (lo >= hi) continue;
-        const std::int64_t u0 = u00 + dux * (lo - b.px0) + duy * (py - b.py0);
-        const std::int64_t v0 = v00 + dvx * (lo - b.px0) + dvy * (py - b.py0);
-        const int first = lo;
-        auto inside = [&](int px) {
-            const std::int64_t iu = (u0 + dux * (px - first)) >> 32, iv = (v0 + dvx * (px - first)) >> 32;
-            return static_cast<std::uint64_t>(iu) < static_cast<std::uint64_t>(sw) &&
-                   static_cast<std::uint64_t>(iv) < static_cast<std::uint64_t>(sh);
-        };
-        while (lo < hi && !inside(lo)) ++lo;
-        while (hi > lo && !inside(hi - 1)) --hi;
-        if (lo >= hi) continue;
-        std::int64_t u = u0 + dux * (lo - first), v = v0 + dvx * (lo - first);
+        std::int64_t u = u00 + dux * (lo - b.px0) + duy * (py - b.py0);
+        std::int64_t v = v00 + dvx * (lo - b.px0) + dvy * (py - b.py0);
         const Pixel* base = &src.px[static_cast<std::size_t>(sy) * src.w + sx];
         const std::size_t stride = static_cast<std::size_t>(src.w);
+        // A texel outside the frame reads as clear: branch-free at the edges.
+        auto texel = [&](std::int64_t fu, std::int64_t fv) {
+            const std::uint64_t iu = static_cast<std::uint64_t>(fu >> 32), iv = static_cast<std::uint64_t>(fv >> 32);
+            const bool in = iu < static_cast<std::uint64_t>(sw) && iv < static_cast<std::uint64_t>(sh);
+            const std::size_t idx = in ? static_cast<std::size_t>(iv) * stride + static_cast<std::size_t>(iu) : 0;
+            return base[idx] & (0u - static_cast<Pixel>(in));
+        };
         Pixel* out = &dst.at(lo, py);
+        if (write.plain) {
+            for (int px = lo; px < hi; ++px, ++out, u += dux, v += dvx) {
+                const Pixel t = texel(u, v);
+                const Pixel m = static_cast<Pixel>(static_cast<std::int32_t>(t) >> 31);
+                *out = (t & m) | (*out & ~m);
+            }
+            continue;
+        }
         for (int px = lo; px < hi; px += kChunk) {
             const int n = std::min(kChunk, hi - px);
-            for (int i = 0; i < n; ++i, u += dux, v += dvx)
-                buf[i] = base[static_cast<std::size_t>(v >> 32) * stride + static_cast<std::size_t>(u >> 32)];
+            for (int i = 0; i < n; ++i, u += dux, v += dvx) buf[i] = texel(u, v);
             write(out + (px - lo), buf, n);
         }
     }

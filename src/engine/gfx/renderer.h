@@ -89,6 +89,8 @@ public:
 
     // ---- Targets and surfaces. Surface ids are never reused.
     int surface_create(int w, int h);
+    // A surface of the view's current size (the darkness mask, the shadows).
+    int surface_create_view() { return surface_create(view_.w, view_.h); }
     bool surface_exists(int id) const;
     void surface_free(int id);
     int surface_get_width(int id) const;
