@@ -90,17 +90,17 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
     if (gui_w == view_.w && gui_h == view_.h) {
         frame_.px = view_.px;
     } else {
-        // Letterbox: the view as large as fits, centred, unsmoothed.
+        // Letterbox: the view as large as fits, centred, copied unsmoothed
+        // (whatever its alpha: the view is what the player sees).
         frame_.fill(make_pixel(c_black, 255));
         const double k = std::min(static_cast<double>(gui_w) / view_.w, static_cast<double>(gui_h) / view_.h);
-        const double dw = view_.w * k, dh = view_.h * k;
-        Placement at;
-        at.x = std::floor((gui_w - dw) / 2);
-        at.y = std::floor((gui_h - dh) / 2);
-        at.xs = at.ys = k;
-        Paint copy;
-        copy.binary_alpha = true;
-        blit(frame_, clip_of(frame_), view_, 0, 0, view_.w, view_.h, at, copy);
+        const int dw = std::max(1, static_cast<int>(view_.w * k)), dh = std::max(1, static_cast<int>(view_.h * k));
+        const int x0 = (gui_w - dw) / 2, y0 = (gui_h - dh) / 2;
+        for (int y = 0; y < dh; ++y) {
+            const int sy = static_cast<int>(static_cast<long long>(y) * view_.h / dh);
+            for (int x = 0; x < dw; ++x)
+                frame_.at(x0 + x, y0 + y) = view_.at(static_cast<int>(static_cast<long long>(x) * view_.w / dw), sy);
+        }
     }
     // The frame is shown as it is: the view's alpha does not carry over.
     for (Pixel& p : frame_.px) p |= 0xFF000000u;
