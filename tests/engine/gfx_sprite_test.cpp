@@ -84,6 +84,11 @@ TEST_F(GfxSprite, StretchedBetweenPointsMatchesStretchedToASize) {
     EXPECT_EQ(rows(s), rows(t));
     EXPECT_EQ(at(s, 2, 1), kRed);
     EXPECT_EQ(at(s, 3, 0), kBlue);
+    // Under fog it is a silhouette like every other sprite drawing.
+    r->draw_set_fog(true, c_lime);
+    r->draw_sprite_pos(2, 0, 1, 0, 5, 0, 5, 2, 1, 2, 1);
+    EXPECT_EQ(at(t, 2, 1), kGreen);
+    EXPECT_EQ(at(t, 4, 0), kGreen);
 }
 
 TEST_F(GfxSprite, AlphaTintAndTransparentTexels) {

@@ -421,7 +421,7 @@ constexpr double kSub = 256.0; // sub-pixel steps of triangle vertices
 } // namespace
 
 void fill_triangle(Image& dst, const Clip& clip, const Vertex& va, const Vertex& vb0, const Vertex& vc0,
-                   BlendMode mode, const Image* tex, int sx, int sy, int sw, int sh) {
+                   BlendMode mode, const Image* tex, int sx, int sy, int sw, int sh, bool tex_flat) {
     for (const Vertex* v : {&va, &vb0, &vc0})
         if (!std::isfinite(v->x) || !std::isfinite(v->y) || std::fabs(v->x) > 1e7 || std::fabs(v->y) > 1e7) return;
     const Vertex* pv[3] = {&va, &vb0, &vc0};
@@ -478,7 +478,7 @@ void fill_triangle(Image& dst, const Clip& clip, const Vertex& va, const Vertex&
                 const int iu = std::clamp(static_cast<int>(std::floor(u)), 0, sw - 1);
                 const int iv = std::clamp(static_cast<int>(std::floor(v)), 0, sh - 1);
                 const Pixel t = tex->at(sx + iu, sy + iv);
-                r = div255(r * pixel_r(t)), g = div255(g * pixel_g(t)), b = div255(b * pixel_b(t));
+                if (!tex_flat) r = div255(r * pixel_r(t)), g = div255(g * pixel_g(t)), b = div255(b * pixel_b(t));
                 a = div255(a * pixel_a(t));
             }
             if (a > 0) dst.at(px, py) = blend_pixel(mode, dst.at(px, py), r, g, b, a);

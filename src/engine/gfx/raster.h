@@ -41,9 +41,11 @@ struct Vertex {
     double u = 0, v = 0; // texel coordinates when textured
 };
 // A triangle; shared edges of neighbours are filled exactly once.
-// With tex, colours multiply the texture (part sx, sy, sw, sh of tex).
+// With tex, colours multiply the texture (part sx, sy, sw, sh of tex), or
+// with tex_flat replace its colour and keep its alpha (fog).
 void fill_triangle(Image& dst, const Clip& clip, const Vertex& a, const Vertex& b, const Vertex& c, BlendMode mode,
-                   const Image* tex = nullptr, int sx = 0, int sy = 0, int sw = 0, int sh = 0);
+                   const Image* tex = nullptr, int sx = 0, int sy = 0, int sw = 0, int sh = 0,
+                   bool tex_flat = false);
 
 // One colour over the pixels x0 <= px < x1 of row py (already clipped).
 void fill_span(Image& dst, int py, int x0, int x1, int colour, int alpha, BlendMode mode);

@@ -357,8 +357,8 @@ void Renderer::draw_sprite_pos(int spr, double sub, double x1, double y1, double
     const int c = fog_ ? fog_colour_ : c_white;
     Vertex v1{x1, y1, c, a, 0, 0}, v2{x2, y2, c, a, double(f->w), 0}, v3{x3, y3, c, a, double(f->w), double(f->h)},
         v4{x4, y4, c, a, 0, double(f->h)};
-    fill_tri(v1, v2, v3, f, 0, 0, f->w, f->h);
-    fill_tri(v1, v3, v4, f, 0, 0, f->w, f->h);
+    fill_tri(v1, v2, v3, f, 0, 0, f->w, f->h, fog_);
+    fill_tri(v1, v3, v4, f, 0, 0, f->w, f->h, fog_);
 }
 
 int Renderer::sprite_find(std::string_view name) const {
@@ -490,14 +490,15 @@ std::size_t Renderer::pixel_bytes() const {
 
 // ---------------------------------------------------------------- primitives
 
-void Renderer::fill_tri(Vertex a, Vertex b, Vertex c, const Image* tex, int sx, int sy, int sw, int sh) {
+void Renderer::fill_tri(Vertex a, Vertex b, Vertex c, const Image* tex, int sx, int sy, int sw, int sh,
+                        bool tex_flat) {
     Target t = target();
     if (!t.img) return;
     for (Vertex* v : {&a, &b, &c}) {
         v->x = v->x * t.sx + t.tx;
         v->y = v->y * t.sy + t.ty;
     }
-    fill_triangle(*t.img, clip_of(*t.img), a, b, c, blend_, tex, sx, sy, sw, sh);
+    fill_triangle(*t.img, clip_of(*t.img), a, b, c, blend_, tex, sx, sy, sw, sh, tex_flat);
 }
 
 namespace {

@@ -214,7 +214,7 @@ private:
     void draw_sprite_general(int spr, double sub, int left, int top, int w, int h, Placement at, int colour,
                              double alpha);
     void fill_tri(Vertex a, Vertex b, Vertex c, const Image* tex = nullptr, int sx = 0, int sy = 0, int sw = 0,
-                  int sh = 0);
+                  int sh = 0, bool tex_flat = false);
     void thick_line(double x1, double y1, double x2, double y2, double w, int c1, int c2, int a);
     void sync_overlay_size();
     int new_sprite_number();
