@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "core/game_setup.h"
 #include "engine/audio/audio.h"
+#include "engine/gfx/renderer.h"
 #include "engine/log.h"
 #include "engine/os/services.h"
 #include "engine/sprites.h"
@@ -139,6 +140,8 @@ int run_game(const LaunchOptions& opts) {
     world.audio = &audio;
     world.services = &services;
     world.on_async = [&world, &services] { services.dispatch(world.input, world.gui_w, world.gui_h); };
+    Renderer renderer(sprites, assets);
+    renderer.attach(world);
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     setup_game(world, opts);
@@ -148,8 +151,13 @@ int run_game(const LaunchOptions& opts) {
         if (auto desktop = Desktop::open(WindowOptions{})) {
             DesktopWindowControl control(desktop->window());
             services.window = &control;
-            // The finished frame to show; the renderer plugs in here.
-            const FrameSource frame = [](int&, int&) -> const std::uint32_t* { return nullptr; };
+            // The finished frame to show.
+            const FrameSource frame = [&renderer](int& w, int& h) -> const std::uint32_t* {
+                const Image& f = renderer.frame();
+                w = f.w;
+                h = f.h;
+                return f.px.data();
+            };
             desktop->run(world, script, opts.frames, frame, game_wants_exit);
             services.window = &services.memory_window;
             return 0;
@@ -169,6 +177,7 @@ int run_game(const LaunchOptions& opts) {
         if (!opts.headless) log_warn("--wav is written by headless runs only");
         else if (!audio.write_capture(opts.wav)) return 1;
     }
+    if (!opts.screenshot.empty() && !renderer.save_frame(opts.screenshot)) return 1;
     return 0;
 }
 
