@@ -3,6 +3,7 @@
 // world. Grouped by concern; later subsystems add their own groups.
 #include "core/key_cont.h"
 #include "core/rng.h"
+#include "core/text.h"
 #include "engine/net/http.h"
 #include "core/view_size.h"
 #include "engine/instance.h"
@@ -53,6 +54,9 @@ public:
     KeyCont _KeyCont;
     GpadKeys _gpad_key;
     double console_active = 0;
+
+    // ---- Parsed coded texts (`global.draw_text_hvx_chache`).
+    TextCache draw_text_hvx_chache;
 
     // ---- Run-wide globals.
     double coop = 0, is_server = 0, hardmode = 0, time = 0, crownpick = 1;

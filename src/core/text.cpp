@@ -1,20 +1,17 @@
 #include "core/text.h"
 
+#include "core/game.h"
 #include "core/text_colours.h"
+#include "core/uber_cont.h"
+#include "engine/gfx/text.h"
+#include "modding/print.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 
 namespace hvx {
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
 
 bool is_break(char c) { return c == '#' || c == '\n'; }
 
@@ -62,7 +59,7 @@ private:
     void close_run() {
         TextItem it;
         it.kind = TextItem::Kind::run;
-        it.text = upper(run_);
+        it.text = utf8_upper(run_);
         it.width = m_.width(it.text);
         it.height = m_.height(it.text);
         w_ += it.width;
@@ -156,11 +153,11 @@ private:
     double w_ = 0, h_ = 0;
 };
 
-double start_x(double x0, const TextLine& line, TextHAlign h) {
+double start_x(double x0, const TextLine& line, HAlign h) {
     switch (h) {
-    case TextHAlign::centre: return x0 - line.width / 2;
-    case TextHAlign::right: return x0 - line.width;
-    case TextHAlign::left: break;
+    case HAlign::Centre: return x0 - line.width / 2;
+    case HAlign::Right: return x0 - line.width;
+    case HAlign::Left: break;
     }
     return x0;
 }
@@ -172,16 +169,16 @@ TextEntry parse_text_hvx(std::string_view text, const TextMeasure& measure,
     return Parser(text, measure, report).run();
 }
 
-std::vector<TextOp> layout_text_hvx(const TextEntry& entry, double x, double y, TextHAlign h, TextVAlign v,
-                                    double width_a) {
+std::vector<TextOp> layout_text_hvx(const TextEntry& entry, double x, double y, HAlign h, VAlign v,
+                                    double width_a, double shake_x) {
     std::vector<TextOp> ops;
     if (entry.lines.empty()) return ops;
     const double x0 = x;
     double total = 0;
     for (const auto& l : entry.lines) total += l.height;
-    x = start_x(x0, entry.lines[0], h);
-    if (v == TextVAlign::middle) y -= total / 2;
-    if (v == TextVAlign::bottom) y -= total;
+    x = start_x(x0, entry.lines[0], h) + shake_x;
+    if (v == VAlign::Middle) y -= total / 2;
+    if (v == VAlign::Bottom) y -= total;
 
     std::size_t line = 0;
     for (const auto& it : entry.items) {
@@ -218,6 +215,65 @@ const TextEntry& TextCache::get(const std::string& text, const std::function<Tex
         order_.pop_back();
     }
     return order_.front().second;
+}
+
+void draw_text_shadow(World& world, double x, double y, std::string_view text) {
+    draw_text_shadow_scale(world, x, y, text, 1, 1, 0);
+}
+
+void draw_text_shadow_scale(World& world, double x, double y, std::string_view text, double xscale,
+                            double yscale, double angle) {
+    Renderer* r = world.renderer;
+    if (!r) return;
+    const int colour = r->draw_get_colour();
+    r->draw_set_colour(c_black);
+    r->draw_text_transformed(x + xscale, y + yscale, text, xscale, yscale, angle);
+    r->draw_text_transformed(x + xscale, y, text, xscale, yscale, angle);
+    r->draw_text_transformed(x, y + yscale, text, xscale, yscale, angle);
+    r->draw_set_colour(colour);
+    r->draw_text_transformed(x, y, text, xscale, yscale, angle);
+}
+
+void draw_text_hvx(World& world, double x, double y, std::string_view text) {
+    Renderer* r = world.renderer;
+    if (!r) return;
+    Game& g = game(world);
+    if (const UberCont* uc = uber(world)) r->draw_set_font(static_cast<int>(uc->font));
+    if (text.find('@') == std::string_view::npos) {
+        draw_text_shadow(world, x, y, utf8_upper(text));
+        return;
+    }
+    const HAlign h = r->draw_get_halign();
+    const VAlign v = r->draw_get_valign();
+    r->draw_set_halign(HAlign::Left);
+    r->draw_set_valign(VAlign::Top);
+
+    const TextEntry& entry = g.draw_text_hvx_chache.get(std::string(text), [&] {
+        TextMeasure m;
+        m.width = [r](std::string_view s) { return r->string_width(s); };
+        m.height = [r](std::string_view s) { return r->string_height(s); };
+        m.sprites = world.sprites;
+        return parse_text_hvx(text, m, [&world](const std::string& msg) { print(world, msg); });
+    });
+
+    // Chosen anew at every draw, cached or not.
+    double dx = 0, dy = 0;
+    for (int i = 0; i < entry.shakes; ++i) {
+        dx += world.rand.random_range(-1, 1);
+        dy += world.rand.random_range(-1, 1);
+    }
+    const double alpha = r->draw_get_alpha();
+    for (const TextOp& op : layout_text_hvx(entry, x, y + dy, h, v, r->string_width("A"), dx)) {
+        switch (op.kind) {
+        case TextOp::Kind::colour: r->draw_set_colour(op.item->colour); break;
+        case TextOp::Kind::text: draw_text_shadow_scale(world, op.x, op.y, op.item->text, 1, 1); break;
+        case TextOp::Kind::sprite:
+            r->draw_sprite_ext(op.item->sprite, g.time * op.item->speed, op.x, op.y, 1, 1, 0, c_white, alpha);
+            break;
+        }
+    }
+    r->draw_set_halign(h);
+    r->draw_set_valign(v);
 }
 
 void TextCache::clear() {

@@ -2,7 +2,9 @@
 // Coded text: "@" colour, shake and inline-sprite codes, "#" and newline
 // breaks, all drawn upper-cased. A text is parsed and measured once, at its
 // first draw, and kept in a bounded cache; later draws only walk the items.
+#include "engine/gfx/renderer.h"
 #include "engine/sprites.h"
+#include "engine/world.h"
 
 #include <cstddef>
 #include <functional>
@@ -47,9 +49,6 @@ struct TextEntry {
 TextEntry parse_text_hvx(std::string_view text, const TextMeasure& measure,
                          const std::function<void(const std::string&)>& report = nullptr);
 
-enum class TextHAlign { left, centre, right };
-enum class TextVAlign { top, middle, bottom };
-
 // One drawing step of a laid-out text, in order.
 struct TextOp {
     enum class Kind { colour, text, sprite };
@@ -60,9 +59,11 @@ struct TextOp {
 
 // Places the items of an entry drawn at (x, y) under the caller's
 // alignment; `width_a` is the width of "A" (inline sprites are followed by
-// their width less that, plus 2). Bottom alignment lifts the whole block.
-std::vector<TextOp> layout_text_hvx(const TextEntry& entry, double x, double y, TextHAlign h, TextVAlign v,
-                                    double width_a);
+// their width less that, plus 2); `shake_x` moves the first line only,
+// since every later line starts again at x. Bottom alignment lifts the
+// whole block.
+std::vector<TextOp> layout_text_hvx(const TextEntry& entry, double x, double y, HAlign h, VAlign v,
+                                    double width_a, double shake_x = 0);
 
 // The parse cache, keyed by the whole text exactly as passed. Bounded:
 // texts that carry changing numbers would otherwise add an entry per value
@@ -85,5 +86,19 @@ private:
     Order order_; // most recently used first
     std::unordered_map<std::string, Order::iterator> index_;
 };
+
+// ---- Drawing through the world's renderer (nothing without one).
+
+// Three black copies at (x+1, y+1), (x+1, y) and (x, y+1), then the text in
+// the current colour, under the caller's alignment. "#" breaks lines; the
+// letter case is kept.
+void draw_text_shadow(World& world, double x, double y, std::string_view text);
+// Scaled and turned about (x, y); the black copies lie one scale unit off
+// and are not turned with the text.
+void draw_text_shadow_scale(World& world, double x, double y, std::string_view text, double xscale,
+                            double yscale, double angle = 0);
+// A coded text, upper-cased, in the controller's font (left selected). The
+// colour stays at the last one the text set.
+void draw_text_hvx(World& world, double x, double y, std::string_view text);
 
 } // namespace hvx

@@ -35,7 +35,7 @@ TextMeasure fixed_font(double glyph_w, const SpriteTable* sprites = nullptr) {
 constexpr int kGrey = text_colour(125, 131, 141);
 
 // The drawn runs and colours in order, as "text@x,y" and "colour".
-std::vector<std::string> drawn(const TextEntry& e, double x, double y, TextHAlign h, TextVAlign v) {
+std::vector<std::string> drawn(const TextEntry& e, double x, double y, HAlign h, VAlign v) {
     std::vector<std::string> out;
     for (const auto& op : layout_text_hvx(e, x, y, h, v, 8)) {
         if (op.kind == TextOp::Kind::colour)
@@ -84,13 +84,13 @@ TEST_F(TextHvx, RightAlignedUnlockTextEndsBothLinesAtX) {
     ASSERT_EQ(e.lines.size(), 2u);
     EXPECT_EQ(e.lines[0].width, 16 * 8);
     EXPECT_EQ(e.lines[1].width, 19 * 8);
-    EXPECT_EQ(drawn(e, 320, 0, TextHAlign::right, TextVAlign::top),
+    EXPECT_EQ(drawn(e, 320, 0, HAlign::Right, VAlign::Top),
               (std::vector<std::string>{"white", "VIZ OZI UNLOCKED@192,0", "grey", "FOR BEATING VIZ OZI@168,10"}));
 }
 
 TEST_F(TextHvx, NamesReadInTextOrderOnBothLines) {
     const auto e = parse("@wCROWN OF LUCK@sUNLOCKED#FOR @wFISH");
-    EXPECT_EQ(drawn(e, 300, 0, TextHAlign::right, TextVAlign::top),
+    EXPECT_EQ(drawn(e, 300, 0, HAlign::Right, VAlign::Top),
               (std::vector<std::string>{"white", "CROWN OF LUCK@132,0", "grey", "UNLOCKED@236,0", "FOR @236,10",
                                         "white", "FISH@268,10"}));
 }
@@ -98,7 +98,8 @@ TEST_F(TextHvx, NamesReadInTextOrderOnBothLines) {
 TEST_F(TextHvx, LowerCaseIsUpperCasedAndColoursFollowTheCodes) {
     const auto e = parse("trusty old @wrevolver@s");
     EXPECT_EQ(runs(e), (std::vector<std::string>{"TRUSTY OLD ", "REVOLVER"}));
-    const auto ops = drawn(e, 0, 0, TextHAlign::left, TextVAlign::top);
+    EXPECT_EQ(runs(parse("@wпривіт")), (std::vector<std::string>{"ПРИВІТ"}));
+    const auto ops = drawn(e, 0, 0, HAlign::Left, VAlign::Top);
     EXPECT_EQ(ops.front(), "TRUSTY OLD @0,0") << "the first words keep the caller's colour";
     EXPECT_EQ(ops.back(), "grey") << "the text leaves the colour grey";
 }
@@ -146,7 +147,7 @@ TEST_F(TextHvx, InlineSpriteSizeSpeedAndPlace) {
     EXPECT_EQ(it->speed, 0.5);
     EXPECT_EQ(e.lines[0].width, 16) << "sprites do not count in the line width";
     EXPECT_EQ(e.lines[0].height, 14) << "but they do in its height";
-    EXPECT_EQ(drawn(e, 0, 0, TextHAlign::left, TextVAlign::top),
+    EXPECT_EQ(drawn(e, 0, 0, HAlign::Left, VAlign::Top),
               (std::vector<std::string>{"sprite@10,5", "AB@4,0"}));
     EXPECT_TRUE(reports.empty());
 
@@ -159,9 +160,9 @@ TEST_F(TextHvx, InlineSpriteSizeSpeedAndPlace) {
 
 TEST_F(TextHvx, CentredAndMiddleCentresEachLineAndTheBlock) {
     const auto e = parse("@wAB#CDEF");
-    EXPECT_EQ(drawn(e, 100, 100, TextHAlign::centre, TextVAlign::middle),
+    EXPECT_EQ(drawn(e, 100, 100, HAlign::Centre, VAlign::Middle),
               (std::vector<std::string>{"white", "AB@92,90", "CDEF@84,100"}));
-    EXPECT_EQ(drawn(e, 100, 100, TextHAlign::left, TextVAlign::bottom),
+    EXPECT_EQ(drawn(e, 100, 100, HAlign::Left, VAlign::Bottom),
               (std::vector<std::string>{"white", "AB@100,80", "CDEF@100,90"}));
 }
 
