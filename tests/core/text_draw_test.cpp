@@ -52,7 +52,7 @@ TEST_F(TextDraw, ColourCodesDrawOverABlackShadowAndTheLastColourStays) {
     EXPECT_GT(count(s, kBlack), 0) << "the shadow";
     EXPECT_EQ(r->draw_get_colour(), text_colour(125, 131, 141));
     EXPECT_EQ(game(world).draw_text_hvx_chache.size(), 1u);
-} // namespace hvx::test
+}
 
 TEST_F(TextDraw, PlainTextIsUpperCasedAndNotCached) {
     const int a = canvas(120, 40, kBlue);
@@ -61,7 +61,7 @@ TEST_F(TextDraw, PlainTextIsUpperCasedAndNotCached) {
     draw_text_shadow(world, 10, 10, "ABC#DE");
     EXPECT_EQ(r->surface_image(a)->px, r->surface_image(b)->px);
     EXPECT_EQ(game(world).draw_text_hvx_chache.size(), 0u);
-} // namespace hvx::test
+}
 
 TEST_F(TextDraw, CallersAlignmentIsKeptAndUsed) {
     r->draw_set_halign(HAlign::Right);
@@ -75,7 +75,7 @@ TEST_F(TextDraw, CallersAlignmentIsKeptAndUsed) {
     EXPECT_GE(k.rr, 145);
     EXPECT_LT(k.t, 30);
     EXPECT_GT(k.b, 30) << "the block is centred on y";
-} // namespace hvx::test
+}
 
 TEST_F(TextDraw, ShakeMovesTheTextOnEveryDrawNotOnlyTheFirst) {
     world.rand.set_seed(7);
@@ -95,7 +95,7 @@ TEST_F(TextDraw, ShakeMovesTheTextOnEveryDrawNotOnlyTheFirst) {
         EXPECT_LE(y, 12);
     }
     EXPECT_EQ(game(world).draw_text_hvx_chache.size(), 1u);
-} // namespace hvx::test
+}
 
 TEST_F(TextDraw, ShadowCopiesFollowTheScale) {
     const int s = canvas(80, 40, kBlue);
@@ -105,5 +105,5 @@ TEST_F(TextDraw, ShadowCopiesFollowTheScale) {
     const Image& img = *r->surface_image(s);
     EXPECT_EQ(img.at(white.rr + 2, white.b + 2), kBlack);
     EXPECT_EQ(img.at(white.rr + 3, white.b + 3), kBlue);
-} // namespace hvx::test
+}
 } // namespace hvx::test
