@@ -5,7 +5,6 @@
 #include "core/input_fill.h"
 #include "core/uber_cont.h"
 #include "core/files_gate.h"
-#include "engine/gmath.h"
 #include "frontend/pause_button.h"
 #include "modding/console.h"
 #include "player/player.h"
@@ -273,10 +272,7 @@ void UberCont::endStep() {
     Game& g = game(w);
     // In keyboard mode only: with the gamepad option the stick's aim stays.
     if (control_mode(*this) == ControlMode::keyboard) {
-        if (const Player* p = local_player(w)) {
-            g._KeyCont.dir_fire[local_slot(w)] =
-                point_direction(p->x, p->y, w.mouse_world_x(), w.mouse_world_y());
-        }
+        if (const Player* p = local_player(w)) aim_at_mouse(w, *p, g.load.index);
     }
     // Digit keys for menu buttons and the gamepad's menu navigation come with the menus.
     g._KeyCont.crosshair[local_slot(w)] = opt_crosshair;

@@ -45,11 +45,9 @@ double gamepad_axis(const InputState& in, int axis) {
     return std::fabs(v) < kPadDeadZone ? 0.0 : v;
 }
 
-void aim_slot_at_mouse(World& world, double slot) {
-    if (const Player* p = player_of_index(world, slot)) {
-        game(world)._KeyCont.dir_fire[input_slot(slot)] =
-            point_direction(p->x, p->y, world.mouse_world_x(), world.mouse_world_y());
-    }
+void aim_at_mouse(World& world, const Player& from, double slot) {
+    game(world)._KeyCont.dir_fire[input_slot(slot)] =
+        point_direction(from.x, from.y, world.mouse_world_x(), world.mouse_world_y());
 }
 
 void scrSetKeyboardInputs(World& world, double slot) {
@@ -77,7 +75,7 @@ void scrSetKeyboardInputs(World& world, double slot) {
         k.press_paus[s] = k.press_horn[s] = k.press_pick[s] = k.press_swap[s] = 0;
         k.moving[s] = 0;
     }
-    aim_slot_at_mouse(world, slot);
+    if (const Player* p = player_of_index(world, slot)) aim_at_mouse(world, *p, slot);
 }
 
 void scrSetGamepadInputs(World& world, double slot) {

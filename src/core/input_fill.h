@@ -10,8 +10,8 @@ void scrSetKeyboardInputs(World& world, double slot = 0);
 void scrSetGamepadInputs(World& world, double slot = 0);
 // A stick axis of gamepad 0 with the dead zone applied.
 double gamepad_axis(const InputState& in, int axis);
-// The aim of a slot from its `Player` to the pointer in the room; nothing
-// when that player does not exist.
-void aim_slot_at_mouse(World& world, double slot);
+class Player;
+// The aim of a slot from a player to the pointer in the room.
+void aim_at_mouse(World& world, const Player& from, double slot);
 
 } // namespace hvx

@@ -2,45 +2,35 @@
 
 #include "core/gpad_bindings.h"
 
-#include <cmath>
+#include <array>
 
 namespace hvx {
 
-InputSlots& KeyCont::press(InputAction a) {
-    switch (a) {
-    case InputAction::fire: return press_fire;
-    case InputAction::spec: return press_spec;
-    case InputAction::pick: return press_pick;
-    case InputAction::swap: return press_swap;
-    case InputAction::paus: return press_paus;
-    case InputAction::horn: break;
-    }
-    return press_horn;
-}
+namespace {
 
-InputSlots& KeyCont::release(InputAction a) {
-    switch (a) {
-    case InputAction::fire: return release_fire;
-    case InputAction::spec: return release_spec;
-    case InputAction::pick: return release_pick;
-    case InputAction::swap: return release_swap;
-    case InputAction::paus: return release_paus;
-    case InputAction::horn: break;
-    }
-    return release_horn;
-}
+struct ActionMembers {
+    InputSlots KeyCont::*press;
+    InputSlots KeyCont::*release;
+    InputSlots KeyCont::*hold;
+};
 
-InputSlots& KeyCont::hold(InputAction a) {
-    switch (a) {
-    case InputAction::fire: return hold_fire;
-    case InputAction::spec: return hold_spec;
-    case InputAction::pick: return hold_pick;
-    case InputAction::swap: return hold_swap;
-    case InputAction::paus: return hold_paus;
-    case InputAction::horn: break;
-    }
-    return hold_horn;
-}
+// In InputAction order.
+constexpr std::array<ActionMembers, kInputActions> kActionMembers = {{
+    {&KeyCont::press_fire, &KeyCont::release_fire, &KeyCont::hold_fire},
+    {&KeyCont::press_spec, &KeyCont::release_spec, &KeyCont::hold_spec},
+    {&KeyCont::press_pick, &KeyCont::release_pick, &KeyCont::hold_pick},
+    {&KeyCont::press_swap, &KeyCont::release_swap, &KeyCont::hold_swap},
+    {&KeyCont::press_paus, &KeyCont::release_paus, &KeyCont::hold_paus},
+    {&KeyCont::press_horn, &KeyCont::release_horn, &KeyCont::hold_horn},
+}};
+
+const ActionMembers& members(InputAction a) { return kActionMembers[static_cast<std::size_t>(a)]; }
+
+} // namespace
+
+InputSlots& KeyCont::press(InputAction a) { return this->*members(a).press; }
+InputSlots& KeyCont::release(InputAction a) { return this->*members(a).release; }
+InputSlots& KeyCont::hold(InputAction a) { return this->*members(a).hold; }
 
 std::size_t input_slot(double index) {
     if (!(index >= 0 && index < static_cast<double>(kInputSlots))) return 0;

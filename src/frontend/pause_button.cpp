@@ -70,22 +70,18 @@ void PauseButton::leftReleased() {
     const bool game_over = exists_by_name(w, "GameOver");
     switch (kind()) {
     case PauseButtonKind::menu:
-        if (game_over) {
-            image_index = static_cast<int>(PauseButtonKind::confirm_menu);
+    case PauseButtonKind::retry: {
+        const bool menu = kind() == PauseButtonKind::menu;
+        const PauseButtonKind confirm = menu ? PauseButtonKind::confirm_menu : PauseButtonKind::confirm_restart;
+        if (game_over) { // the game-over screen asks nothing
+            image_index = static_cast<int>(confirm);
             leftReleased();
             return;
         }
-        confirmation(w, PauseButtonKind::confirm_menu, w.view_w - 52);
-        if (save_get_num(w, "etc", "saving_tip", 0) == 0) save_set_val(w, "etc", "saving_tip", -1);
+        confirmation(w, confirm, w.view_w - (menu ? 52 : 56));
+        if (menu && save_get_num(w, "etc", "saving_tip", 0) == 0) save_set_val(w, "etc", "saving_tip", -1);
         break;
-    case PauseButtonKind::retry:
-        if (game_over) {
-            image_index = static_cast<int>(PauseButtonKind::confirm_restart);
-            leftReleased();
-            return;
-        }
-        confirmation(w, PauseButtonKind::confirm_restart, w.view_w - 56);
-        break;
+    }
     case PauseButtonKind::settings:
         if (create_by_name_if_known(w, "MenuOptions", 0, 0)) w.destroy_all(PauseButton::static_type());
         break;
