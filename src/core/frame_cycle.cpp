@@ -4,6 +4,7 @@
 #include "core/gpad_bindings.h"
 #include "core/input_fill.h"
 #include "core/uber_cont.h"
+#include "engine/gmath.h"
 #include "core/files_gate.h"
 #include "frontend/pause_button.h"
 #include "modding/console.h"
