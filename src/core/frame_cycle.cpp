@@ -4,6 +4,7 @@
 #include "core/gpad_bindings.h"
 #include "core/input_fill.h"
 #include "core/uber_cont.h"
+#include "engine/audio/audio.h"
 #include "engine/gmath.h"
 #include "core/files_gate.h"
 #include "frontend/pause_button.h"
@@ -168,6 +169,7 @@ void quit_to_menu(UberCont& uc) {
     }
     w.with<BackCont>([](BackCont& b) { b.persistent = false; });
 
+    if (w.audio) w.audio->stop_all();
     delete_snapshot(w);
     uc.continued_run = 0;
     w.room_restart();
@@ -189,7 +191,13 @@ void handle_pause_presses(UberCont& uc) {
                 uc.paused = 1;
                 uc.getpauseimg = 1;
                 uc.splat_index = 0;
-                // Sounds pause here and the music goes on, once the audio layer is in.
+                if (Audio* a = w.audio) { // everything pauses but the music and the ambience
+                    a->pause_all();
+                    w.with<MusCont>([a](MusCont& m) {
+                        if (m.song >= 0) a->resume(static_cast<int>(m.song));
+                        if (m.amb >= 0) a->resume(static_cast<int>(m.amb));
+                    });
+                }
                 w.with<Player>([&](Player& p) {
                     const std::string key = number_text(p.index);
                     if (uc.playerinstances.is_object() && uc.playerinstances.contains(key) &&
@@ -246,7 +254,7 @@ void UberCont::step() {
     update_view_lists(w);
 
     if (mainvol < 1) mainvol += (1 - mainvol) * 0.4;
-    // The emitter's gain follows `mainvol` once the audio layer makes one.
+    if (w.audio) w.audio->set_emitter_gain(mainvol);
 
     w.view_x = view_xview_val;
     w.view_y = view_yview_val;

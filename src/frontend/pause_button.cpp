@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
+#include "engine/audio/audio.h"
 #include "frontend/back_button.h"
 #include "render/snd.h"
 
@@ -49,9 +50,17 @@ void scrUnpause(World& world) {
     Game& g = game(world);
     // The tap that resumed must not fire.
     g._KeyCont.press_fire[input_slot(g.load.index)] = 0;
+    if (world.audio) world.audio->resume_all();
 }
 
 namespace {
+
+// Paused sounds must not come back after the run ends.
+void silence(World& world) {
+    if (!world.audio) return;
+    world.audio->resume_all();
+    world.audio->stop_all();
+}
 
 void confirmation(World& world, PauseButtonKind confirm, double confirm_x) {
     world.destroy_all(PauseButton::static_type());
@@ -95,6 +104,7 @@ void PauseButton::leftReleased() {
         scrMakePauseButtons(w);
         break;
     case PauseButtonKind::confirm_menu:
+        silence(w);
         w.activate_all();
         if (uc) {
             uc->paused = 0;
@@ -102,6 +112,7 @@ void PauseButton::leftReleased() {
         }
         break;
     case PauseButtonKind::confirm_restart:
+        silence(w);
         if (uc) uc->want_restart = 1;
         break;
     }

@@ -7,6 +7,7 @@
 #include "core/save.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
+#include "modding/print.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,12 @@ TEST_F(InputRecord, LocalCoopPartnerOnTheGamepadIsNotFlaggedAsGamepad) {
     EXPECT_NEAR(k().dir_move[0], 0, 1e-9);
     EXPECT_EQ(k().gamepad[1], 0);
     EXPECT_EQ(k().gamepad[0], 0);
+}
+
+TEST_F(InputRecord, ReportedErrorAsksForThePause) {
+    gw.g().load.index = 2;
+    print_error(uc(), "broken");
+    EXPECT_EQ(k().press_paus[2], 1);
 }
 
 TEST(GamepadBindings, NamesAndRemapPick) {

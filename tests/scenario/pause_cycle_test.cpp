@@ -5,10 +5,12 @@
 #include "core/game.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
+#include "engine/audio/audio.h"
 #include "frontend/pause_button.h"
 #include "modding/console.h"
 #include "player/player.h"
 #include "render/back_cont.h"
+#include "render/mus_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 
@@ -91,6 +93,29 @@ TEST_F(PauseCycle, EscPausesAndResumes) {
     EXPECT_TRUE(gw.world.exists<Player>());
     gw.frames(3);
     EXPECT_EQ(uc().paused, 0) << "one press, one toggle";
+}
+
+TEST_F(PauseCycle, PauseHoldsSoundsButTheMusicGoesOn) {
+    Audio audio(AudioOutput::Loopback);
+    gw.world.audio = &audio;
+    Pcm tone;
+    tone.channels = 1;
+    tone.rate = 22050;
+    tone.samples.assign(22050 * 5, 1000);
+    ASSERT_TRUE(audio.set_sound(1, tone, "sndTest"));
+    ASSERT_TRUE(audio.set_sound(2, tone, "musTest"));
+    const int effect = audio.play(1, 1, true);
+    auto* mus = gw.world.create<MusCont>(0, 0);
+    mus->song = audio.play(2, 1, true);
+
+    tap(vk::escape);
+    EXPECT_TRUE(audio.is_paused(effect));
+    EXPECT_FALSE(audio.is_paused(static_cast<int>(mus->song)));
+    gw.frame();
+    tap(vk::escape);
+    EXPECT_FALSE(audio.is_paused(effect));
+    EXPECT_TRUE(audio.is_playing(effect));
+    gw.world.audio = nullptr;
 }
 
 TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
