@@ -163,6 +163,7 @@ void quit_to_menu(UberCont& uc) {
     // result). Other damageable instances are only removed: an enemy's
     // death would count a kill and, in co-op, tell the peers it died.
     w.destroy_all(Player::static_type(), true);
+    destroy_named(w, "Revive", true); // a downed co-op player is a player too
     for (Instance* i : w.snapshot(w.all())) {
         if (!i->exists() || i->is<UberCont>() || i->is<Console>() || i->is<BackCont>()) continue;
         i->instance_destroy(false);
