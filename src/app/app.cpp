@@ -3,6 +3,7 @@
 #include "app/desktop.h"
 #include "core/game_setup.h"
 #include "engine/audio/audio.h"
+#include "app/dialog_painter.h"
 #include "engine/gfx/renderer.h"
 #include "engine/log.h"
 #include "engine/os/services.h"
@@ -139,9 +140,15 @@ int run_game(const LaunchOptions& opts) {
     World world(&sprites);
     world.audio = &audio;
     world.services = &services;
-    world.on_async = [&world, &services] { services.dispatch(world.input, world.gui_w, world.gui_h); };
+    world.on_async = [&world, &services] {
+        const bool dialog_open = services.dialogs.open();
+        services.dispatch(world.input, world.gui_w, world.gui_h);
+        // The open dialog took this frame's presses; the game must not see them too.
+        if (dialog_open) world.input.begin_frame();
+    };
     Renderer renderer(sprites, assets);
     renderer.attach(world);
+    attach_dialog_painter(world, renderer, services);
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     setup_game(world, opts);
