@@ -63,7 +63,7 @@ void build_pause(UberCont& uc) {
     if (!uc.want_pause || !w.exists<Player>() || w.exists<GenCont>()) return;
     uc.want_pause = 0;
     if (!uc.bossintro) scrMakePauseButtons(w);
-    each_named(w, "MobileUI", [](Instance&) {}); // the touch controls let go of their touches once they exist
+    // The touch controls let go of their touches here once they exist.
     std::vector<InstId> keep{uc.id};
     auto keep_type = [&](std::string_view name) {
         each_named(w, name, [&](Instance& i) { keep.push_back(i.id); });
@@ -218,7 +218,7 @@ void handle_pause_presses(UberCont& uc) {
     }
 }
 
-void update_view_lists(World& world) {
+void update_view_lists(World& world, const TypeInfo* wall, const TypeInfo* floor) {
     Game& g = game(world);
     g.lisUpdateWalls.clear();
     g.floor_screen.clear();
@@ -226,10 +226,10 @@ void update_view_lists(World& world) {
     const double r = world.view_x + world.view_w + 32, b = world.view_y + world.view_h + 32;
     auto near_view = [&](const Instance& i) { return i.x > l && i.y > t && i.x < r && i.y < b; };
     const bool cinematic = exists_by_name(world, "Cinematic");
-    each_named(world, "Wall", [&](Instance& i) {
+    if (wall) world.with(*wall, [&](Instance& i) {
         if (cinematic || near_view(i)) g.lisUpdateWalls.push_back(i.id);
     });
-    each_named(world, "Floor", [&](Instance& i) {
+    if (floor) world.with(*floor, [&](Instance& i) {
         if (near_view(i)) g.floor_screen.push_back(i.id);
     });
 }
@@ -252,7 +252,7 @@ void UberCont::step() {
     k.press_paus[local_slot(w)] = !g.console_active && (key_pressed || start_pressed) ? 1 : 0;
 
     if (want_menu2 == 1) quit_to_menu(*this);
-    update_view_lists(w);
+    update_view_lists(w, type_named("Wall"), type_named("Floor"));
 
     if (mainvol < 1) mainvol += (1 - mainvol) * 0.4;
     if (w.audio) w.audio->set_emitter_gain(mainvol);

@@ -238,6 +238,36 @@ TEST_F(PauseCycle, QuitToMenuKillsOnlyThePlayers) {
     EXPECT_TRUE(gw.world.exists<UberCont>());
 }
 
+namespace {
+class ProbeWall : public Instance {
+    HVX_OBJECT(ProbeWall, Instance)
+};
+HVX_REGISTER(ProbeWall, Instance)
+class ProbeFloor : public Instance {
+    HVX_OBJECT(ProbeFloor, Instance)
+};
+HVX_REGISTER(ProbeFloor, Instance)
+} // namespace
+
+TEST_F(PauseCycle, ListsHoldWhatLiesStrictlyInsideTheWidenedView) {
+    World& w = gw.world;
+    w.view_x = 1000;
+    w.view_y = 2000;
+    w.view_w = 320;
+    w.view_h = 240;
+    const double in1 = w.create<ProbeWall>(969, 1969)->id;  // just inside the 32 px margin
+    w.create<ProbeWall>(968, 2100);                          // on the left edge: out
+    w.create<ProbeWall>(1100, 2272);                         // on the bottom edge: out
+    const double in2 = w.create<ProbeWall>(1351, 2271)->id;
+    const double fl = w.create<ProbeFloor>(1100, 2100)->id;
+    w.create<ProbeFloor>(5000, 5000);
+    update_view_lists(w, &ProbeWall::static_type(), &ProbeFloor::static_type());
+    EXPECT_EQ(gw.g().lisUpdateWalls, (std::vector<InstId>{in1, in2}));
+    EXPECT_EQ(gw.g().floor_screen, (std::vector<InstId>{fl}));
+    update_view_lists(w, nullptr, nullptr);
+    EXPECT_TRUE(gw.g().lisUpdateWalls.empty());
+}
+
 TEST(FrameCycle, RunRestartMessageBytes) {
     EXPECT_EQ(run_restart_message(0x01020304u), (std::vector<std::uint8_t>{9, 4, 3, 2, 1}));
     EXPECT_EQ(run_restart_message(0xffffffffu).size(), 5u);
