@@ -69,7 +69,7 @@ void scrSetKeyboardInputs(World& world, double slot) {
     write(k, InputAction::pick, s, key(in, 'E'));
     write(k, InputAction::horn, s, key(in, 'B'));
     const bool console_open = g.console_active != 0;
-    write(k, InputAction::spec, s, console_open ? mouse(in, mb::right) : mouse(in, mb::right) | key(in, 'R'));
+    write(k, InputAction::special, s, console_open ? mouse(in, mb::right) : mouse(in, mb::right) | key(in, 'R'));
 
     if (console_open) {
         k.press_paus[s] = k.press_horn[s] = k.press_pick[s] = k.press_swap[s] = 0;
@@ -93,7 +93,7 @@ void scrSetGamepadInputs(World& world, double slot) {
     }
 
     write(k, InputAction::fire, s, pad(in, b.shoulderr));
-    write(k, InputAction::spec, s, pad(in, b.shoulderl));
+    write(k, InputAction::special, s, pad(in, b.shoulderl));
     write(k, InputAction::pick, s, pad(in, b.face1));
     write(k, InputAction::swap, s, pad(in, b.face3) | pad(in, kSwapTrigger));
     write(k, InputAction::horn, s, pad(in, kHornButton));

@@ -7,8 +7,9 @@
 
 namespace hvx {
 
-// In this order everywhere, co-op input messages included.
-enum class InputAction { fire, spec, pick, swap, paus, horn };
+// In this order everywhere, co-op input messages included; `special` is
+// the character's active ability (its members are `press_spec` and kin).
+enum class InputAction { fire, special, pick, swap, paus, horn };
 inline constexpr std::size_t kInputActions = 6;
 inline constexpr std::size_t kInputSlots = 4;
 
