@@ -56,7 +56,9 @@ TEST_F(InputRecord, KeyboardMovementDirectionsAndAmount) {
             for (int key : c.keys) in.key_down(key);
         });
         EXPECT_DOUBLE_EQ(k().moving[0], c.moving) << c.keys.size();
-        if (c.dir >= 0) EXPECT_NEAR(k().dir_move[0], c.dir, 1e-9);
+        if (c.dir >= 0) {
+            EXPECT_NEAR(k().dir_move[0], c.dir, 1e-9);
+        }
         frame([&](InputState& in) {
             for (int key : c.keys) in.key_up(key);
         });

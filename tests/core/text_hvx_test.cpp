@@ -127,7 +127,9 @@ TEST_F(TextHvx, CodeEdgeCases) {
         EXPECT_EQ(runs(e), c.runs) << c.text;
         EXPECT_EQ(e.lines.size(), c.lines) << c.text;
         for (const auto& it : e.items)
-            if (it.kind == K::run) EXPECT_EQ(it.text.find_first_of("#\n"), std::string::npos) << c.text;
+            if (it.kind == K::run) {
+                EXPECT_EQ(it.text.find_first_of("#\n"), std::string::npos) << c.text;
+            }
     }
 }
 
