@@ -27,7 +27,7 @@ bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, doub
     double b = (s->bbox_bottom + 1 - s->yorigin) * inst.image_yscale;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    double a = wrap(inst.image_angle, 360.0);
+    const double a = inst.image_angle == 0 ? 0.0 : wrap(inst.image_angle, 360.0);
     double c, sn;
     if (a == 0) {
         out.box = {x + l, y + t, x + r, y + b};
@@ -172,8 +172,20 @@ double shape_point_distance(const Shape& s, double px, double py) {
 }
 
 long long cell_key(int cx, int cy) {
-    return (static_cast<long long>(cx) << 32) ^ static_cast<long long>(static_cast<std::uint32_t>(cy));
+    return static_cast<long long>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+                                  static_cast<std::uint32_t>(cy));
 }
+
+// The cell of a coordinate, kept in a range that cannot overflow.
+int cell_of(double v, double cell) {
+    const double c = std::floor(v / cell);
+    if (!(c > -1e9)) return -1000000000; // NaN lands here too
+    if (c > 1e9) return 1000000000;
+    return static_cast<int>(c);
+}
+
+// A mask this many cells across is kept in a list of its own.
+constexpr int kMaxCellSpan = 256;
 
 } // namespace
 
@@ -199,51 +211,106 @@ bool World::overlaps(const Instance& a, double ax, double ay, const Instance& b)
     return shapes_overlap(sa, sb);
 }
 
+bool World::point_in_instance(const Instance& inst, double px, double py) const {
+    Shape s;
+    return make_shape(sprites, inst, inst.x, inst.y, s) && point_in_shape(s, px, py);
+}
+
 // ---------------------------------------------------------------- the grid
 
 void World::set_grid_type(const TypeInfo& t) {
-    for (Instance* i : grid_members_)
-        if (i->in_grid_) grid_remove(*i);
+    while (!grid_members_.empty()) grid_remove(*grid_members_.back());
     grid_.clear();
-    grid_members_.clear();
-    grid_type_ = &t;
-    for (Instance* i : snapshot(t))
-        if (i->alive_ && i->active_) grid_insert(*i);
+    grid_big_.clear();
+    grid_types_.clear();
+    grid_type_ = nullptr;
+    add_grid_type(t);
 }
 
-bool World::in_grid_type(const Instance& inst) const { return grid_type_ && inst.type().is_a(*grid_type_); }
+void World::add_grid_type(const TypeInfo& t) {
+    if (std::find(grid_types_.begin(), grid_types_.end(), &t) != grid_types_.end()) return;
+    grid_types_.push_back(&t);
+    if (!grid_type_) grid_type_ = &t;
+    Snapshot snap(*this, t);
+    for (Instance* i : snap)
+        if (i->alive_ && i->active_ && !i->in_grid_) grid_insert(*i);
+}
 
-void World::grid_insert(Instance& inst) {
-    if (inst.in_grid_) grid_remove(inst);
+bool World::in_grid_type(const Instance& inst) const { return type_in_grid(inst.type()); }
+
+bool World::type_in_grid(const TypeInfo& t) const {
+    for (const TypeInfo* g : grid_types_)
+        if (t.is_a(*g)) return true;
+    return false;
+}
+
+bool World::grid_inside(const TypeInfo& t) const {
+    for (const TypeInfo* g : grid_types_)
+        if (g->is_a(t)) return true;
+    return false;
+}
+
+void World::grid_file(Instance& inst) {
+    inst.filed_[0] = inst.x, inst.filed_[1] = inst.y, inst.filed_[2] = inst.sprite_index;
+    inst.filed_[3] = inst.mask_index, inst.filed_[4] = inst.image_xscale, inst.filed_[5] = inst.image_yscale;
+    inst.filed_[6] = inst.image_angle;
+    inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
     Shape s;
-    if (!make_shape(sprites, inst, inst.x, inst.y, s)) {
-        // No mask, nothing to collide with; keep it listed so a later mask files it.
-        inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
-    } else {
-        inst.grid_x0_ = static_cast<int>(std::floor(s.box.left / kGridCell));
-        inst.grid_y0_ = static_cast<int>(std::floor(s.box.top / kGridCell));
-        inst.grid_x1_ = static_cast<int>(std::floor(std::nextafter(s.box.right, -1e300) / kGridCell));
-        inst.grid_y1_ = static_cast<int>(std::floor(std::nextafter(s.box.bottom, -1e300) / kGridCell));
-        for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx)
-            for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) grid_[cell_key(cx, cy)].push_back(&inst);
+    // No mask, nothing to collide with; it stays a member so that a later mask files it.
+    if (!make_shape(sprites, inst, inst.x, inst.y, s)) return;
+    const int x0 = cell_of(s.box.left, kGridCell), y0 = cell_of(s.box.top, kGridCell);
+    const int x1 = cell_of(std::nextafter(s.box.right, -1e300), kGridCell);
+    const int y1 = cell_of(std::nextafter(s.box.bottom, -1e300), kGridCell);
+    if (x1 - x0 >= kMaxCellSpan || y1 - y0 >= kMaxCellSpan || !std::isfinite(s.box.left + s.box.right) ||
+        !std::isfinite(s.box.top + s.box.bottom)) {
+        inst.grid_big_ = true;
+        grid_big_.push_back(&inst);
+        return;
     }
-    inst.in_grid_ = true;
-    grid_members_.push_back(&inst);
+    inst.grid_x0_ = x0, inst.grid_y0_ = y0, inst.grid_x1_ = x1, inst.grid_y1_ = y1;
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy) grid_[cell_key(cx, cy)].push_back(&inst);
 }
 
-void World::grid_remove(Instance& inst) {
-    if (!inst.in_grid_) return;
+void World::grid_unfile(Instance& inst) {
+    if (inst.grid_big_) {
+        inst.grid_big_ = false;
+        grid_big_.erase(std::remove(grid_big_.begin(), grid_big_.end(), &inst), grid_big_.end());
+    }
     for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx) {
         for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) {
             auto it = grid_.find(cell_key(cx, cy));
             if (it == grid_.end()) continue;
             auto& v = it->second;
             v.erase(std::remove(v.begin(), v.end(), &inst), v.end());
-            if (v.empty()) grid_.erase(it);
         }
     }
+    inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
+}
+
+void World::grid_insert(Instance& inst) {
+    if (inst.in_grid_) {
+        grid_unfile(inst);
+        grid_file(inst);
+        return;
+    }
+    inst.in_grid_ = true;
+    inst.grid_slot_ = grid_members_.size();
+    grid_members_.push_back(&inst);
+    grid_file(inst);
+}
+
+void World::grid_remove(Instance& inst) {
+    if (!inst.in_grid_) return;
+    grid_unfile(inst);
     inst.in_grid_ = false;
-    grid_members_.erase(std::remove(grid_members_.begin(), grid_members_.end(), &inst), grid_members_.end());
+    // Order in the member list does not matter: swap the last one in.
+    const std::size_t slot = inst.grid_slot_;
+    if (slot < grid_members_.size() && grid_members_[slot] == &inst) {
+        grid_members_[slot] = grid_members_.back();
+        grid_members_[slot]->grid_slot_ = slot;
+        grid_members_.pop_back();
+    }
 }
 
 void World::grid_update(Instance& inst) {
@@ -251,73 +318,116 @@ void World::grid_update(Instance& inst) {
 }
 
 void World::grid_refresh_moved() {
-    for (std::size_t k = 0; k < grid_members_.size(); ++k) {
-        Instance* i = grid_members_[k];
-        if (!i->alive_ || !i->active_) continue;
-        Shape s;
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        if (make_shape(sprites, *i, i->x, i->y, s)) {
-            x0 = static_cast<int>(std::floor(s.box.left / kGridCell));
-            y0 = static_cast<int>(std::floor(s.box.top / kGridCell));
-            x1 = static_cast<int>(std::floor(std::nextafter(s.box.right, -1e300) / kGridCell));
-            y1 = static_cast<int>(std::floor(std::nextafter(s.box.bottom, -1e300) / kGridCell));
-        }
-        if (x0 != i->grid_x0_ || y0 != i->grid_y0_ || x1 != i->grid_x1_ || y1 != i->grid_y1_) {
-            grid_insert(*i); // moves it to the end of the member list; the loop may see it again, harmlessly
+    for (Instance* i : grid_members_) {
+        const double* f = i->filed_;
+        if (f[0] != i->x || f[1] != i->y || f[2] != i->sprite_index || f[3] != i->mask_index ||
+            f[4] != i->image_xscale || f[5] != i->image_yscale || f[6] != i->image_angle) {
+            grid_unfile(*i);
+            grid_file(*i);
         }
     }
-    solid_others_.clear();
-    for (Instance* i : by_type_[all().id])
-        if (i->alive_ && i->active_ && i->solid && !i->in_grid_) solid_others_.push_back(i);
 }
 
 template <class F> void World::grid_candidates(const Box& area, F&& f) const {
     const std::uint64_t stamp = ++query_counter_;
-    int x0 = static_cast<int>(std::floor(area.left / kGridCell)), x1 = static_cast<int>(std::floor(area.right / kGridCell));
-    int y0 = static_cast<int>(std::floor(area.top / kGridCell)), y1 = static_cast<int>(std::floor(area.bottom / kGridCell));
-    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(grid_.size())) {
+    auto offer = [&](Instance* i) {
+        if (i->query_stamp_ == stamp) return;
+        i->query_stamp_ = stamp;
+        f(i);
+    };
+    for (Instance* i : grid_big_) offer(i);
+    const int x0 = cell_of(area.left, kGridCell), x1 = cell_of(area.right, kGridCell);
+    const int y0 = cell_of(area.top, kGridCell), y1 = cell_of(area.bottom, kGridCell);
+    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(grid_members_.size())) {
         // A huge area: walking the members is cheaper than the cells.
-        for (Instance* i : grid_members_)
-            if (i->query_stamp_ != stamp) {
-                i->query_stamp_ = stamp;
-                f(i);
-            }
+        for (Instance* i : grid_members_) offer(i);
         return;
     }
     for (int cx = x0; cx <= x1; ++cx) {
         for (int cy = y0; cy <= y1; ++cy) {
             auto it = grid_.find(cell_key(cx, cy));
             if (it == grid_.end()) continue;
-            for (Instance* i : it->second) {
-                if (i->query_stamp_ == stamp) continue;
-                i->query_stamp_ = stamp;
-                f(i);
-            }
+            for (Instance* i : it->second) offer(i);
+        }
+    }
+}
+
+// The cells a segment passes through, column by column, corners included.
+template <class F>
+void World::grid_candidates_line(double x1, double y1, double x2, double y2, F&& f) const {
+    const double xl = std::min(x1, x2), xr = std::max(x1, x2);
+    const int c0 = cell_of(xl, kGridCell), c1 = cell_of(xr, kGridCell);
+    if (!std::isfinite(x1 + y1 + x2 + y2) || c1 - c0 > 4096) {
+        grid_candidates(Box{xl, std::min(y1, y2), xr, std::max(y1, y2)}, f);
+        return;
+    }
+    const std::uint64_t stamp = ++query_counter_;
+    auto offer = [&](Instance* i) {
+        if (i->query_stamp_ == stamp) return;
+        i->query_stamp_ = stamp;
+        f(i);
+    };
+    for (Instance* i : grid_big_) offer(i);
+    const double slope = x1 == x2 ? 0 : (y2 - y1) / (x2 - x1);
+    for (int cx = c0; cx <= c1; ++cx) {
+        double ya, yb;
+        if (x1 == x2) {
+            ya = std::min(y1, y2), yb = std::max(y1, y2);
+        } else {
+            const double xa = std::max(xl, cx * kGridCell), xb = std::min(xr, (cx + 1) * kGridCell);
+            const double ua = y1 + (xa - x1) * slope, ub = y1 + (xb - x1) * slope;
+            ya = std::min(ua, ub), yb = std::max(ua, ub);
+        }
+        // A hair of slack keeps rounding from losing a cell at a boundary.
+        const int r0 = cell_of(ya - 1e-7, kGridCell), r1 = cell_of(yb + 1e-7, kGridCell);
+        for (int cy = r0; cy <= r1; ++cy) {
+            auto it = grid_.find(cell_key(cx, cy));
+            if (it == grid_.end()) continue;
+            for (Instance* i : it->second) offer(i);
         }
     }
 }
 
 // Calls f for every active instance of t that may lie in `area`, in no set order.
 template <class F> void World::candidates(const TypeInfo& t, const Box& area, F&& f) const {
-    if (grid_type_ && t.is_a(*grid_type_)) {
+    if (type_in_grid(t)) {
         grid_candidates(area, [&](Instance* i) {
             if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
         });
         return;
     }
-    const bool grid_inside = grid_type_ && grid_type_->is_a(t);
+    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return;
+    const bool inside = grid_inside(t);
     for (Instance* i : by_type_[t.id])
-        if (i->alive_ && i->active_ && !(grid_inside && i->in_grid_)) f(i);
-    if (grid_inside)
+        if (i->alive_ && i->active_ && !(inside && i->in_grid_)) f(i);
+    if (inside)
         grid_candidates(area, [&](Instance* i) {
-            if (i->alive_ && i->active_) f(i);
+            if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
+        });
+}
+
+template <class F>
+void World::candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, F&& f) const {
+    if (type_in_grid(t)) {
+        grid_candidates_line(x1, y1, x2, y2, [&](Instance* i) {
+            if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
+        });
+        return;
+    }
+    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return;
+    const bool inside = grid_inside(t);
+    for (Instance* i : by_type_[t.id])
+        if (i->alive_ && i->active_ && !(inside && i->in_grid_)) f(i);
+    if (inside)
+        grid_candidates_line(x1, y1, x2, y2, [&](Instance* i) {
+            if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
         });
 }
 
 // ---------------------------------------------------------------- queries
 
 namespace {
-// Keeps the first instance in creation order among matches.
+// Keeps the first instance in creation order among matches (ids follow creation).
 struct FirstMatch {
     Instance* best = nullptr;
     void offer(Instance* i) {
@@ -341,16 +451,21 @@ Instance* World::instance_place(const Instance& inst, double x, double y, const 
     return m.best;
 }
 
-std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {
-    std::vector<Instance*> out;
+void World::collect_place(const Instance& inst, double x, double y, const TypeInfo& t,
+                          std::vector<Instance*>& out) const {
     Shape me;
-    if (!make_shape(sprites, inst, x, y, me)) return out;
+    if (!make_shape(sprites, inst, x, y, me)) return;
     candidates(t, me.box, [&](Instance* o) {
         if (o == &inst) return;
         Shape s;
         if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) out.push_back(o);
     });
     sort_by_creation(out);
+}
+
+std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {
+    std::vector<Instance*> out;
+    collect_place(inst, x, y, t, out);
     return out;
 }
 
@@ -359,11 +474,23 @@ bool World::place_free(const Instance& inst, double x, double y) const {
     if (!make_shape(sprites, inst, x, y, me)) return true;
     bool blocked = false;
     auto test = [&](Instance* o) {
-        if (blocked || o == &inst || !o->solid || !o->alive_ || !o->active_) return;
+        if (blocked || o == &inst || !o->alive_ || !o->active_ || !o->solid) return;
         Shape s;
         if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) blocked = true;
     };
-    if (grid_type_) grid_candidates(me.box, test);
+    if (!grid_types_.empty()) grid_candidates(me.box, test);
+    for (Instance* o : solid_others_) test(o);
+    return !blocked;
+}
+
+bool World::position_free(double px, double py) const {
+    bool blocked = false;
+    auto test = [&](Instance* o) {
+        if (blocked || !o->alive_ || !o->active_ || !o->solid) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) blocked = true;
+    };
+    if (!grid_types_.empty()) grid_candidates(Box{px, py, px, py}, test);
     for (Instance* o : solid_others_) test(o);
     return !blocked;
 }
@@ -403,9 +530,8 @@ Instance* World::collision_rectangle(double x1, double y1, double x2, double y2,
 
 Instance* World::collision_line(double x1, double y1, double x2, double y2, const TypeInfo& t,
                                 const Instance* notme) const {
-    Box area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     FirstMatch m;
-    candidates(t, area, [&](Instance* o) {
+    candidates_line(t, x1, y1, x2, y2, [&](Instance* o) {
         if (o == notme) return;
         Shape s;
         if (make_shape(sprites, *o, o->x, o->y, s) && segment_hits_shape(s, x1, y1, x2, y2)) m.offer(o);
@@ -452,10 +578,10 @@ void World::move_contact_solid(Instance& inst, double dir, double maxdist) {
     if (maxdist <= 0) maxdist = 1000;
     if (!place_free(inst, inst.x, inst.y)) return;
     const double sx = inst.x, sy = inst.y;
-    const int steps = static_cast<int>(std::ceil(maxdist));
+    const int steps = static_cast<int>(std::ceil(std::min(maxdist, 100000.0)));
     for (int i = 1; i <= steps; ++i) {
-        double d = std::min(static_cast<double>(i), maxdist);
-        double nx = sx + lengthdir_x(d, dir), ny = sy + lengthdir_y(d, dir);
+        const double d = std::min(static_cast<double>(i), maxdist);
+        const double nx = sx + lengthdir_x(d, dir), ny = sy + lengthdir_y(d, dir);
         if (!place_free(inst, nx, ny)) break;
         inst.x = nx, inst.y = ny;
     }
@@ -469,45 +595,56 @@ void World::move_bounce_solid(Instance& inst) {
     double nh = h, nv = v;
     if (hx) nh = -h;
     if (vy) nv = -v;
+    // Only the diagonal is blocked: a corner sends it straight back.
     if (!hx && !vy) nh = -h, nv = -v;
     inst.hspeed_ = nh;
     inst.vspeed = nv;
 }
 
 bool World::mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid) {
-    if (stepsize <= 0) return false;
-    const double dist = point_distance(inst.x, inst.y, tx, ty);
+    if (!(stepsize > 0)) return false;
     auto free_at = [&](double px, double py) {
         return avoid ? instance_place(inst, px, py, *avoid) == nullptr : place_free(inst, px, py);
     };
+    const double dist = point_distance(inst.x, inst.y, tx, ty);
     if (dist <= stepsize) {
         if (free_at(tx, ty)) {
             inst.x = tx, inst.y = ty;
             return true;
         }
+        if (dist == 0) return true;
     }
     const double goal = point_direction(inst.x, inst.y, tx, ty);
-    auto clear_ahead = [&](double dir) {
-        for (int k = 1; k <= static_cast<int>(mp_ahead); ++k) {
-            double d = stepsize * k;
-            if (!free_at(inst.x + lengthdir_x(d, dir), inst.y + lengthdir_y(d, dir))) return k > 1;
+    const double heading = inst.direction_;
+    const int ahead = std::max(1, static_cast<int>(mp_ahead));
+    auto clear = [&](double dir, int steps) {
+        for (int k = 1; k <= steps; ++k) {
+            const double d = stepsize * k;
+            if (!free_at(inst.x + lengthdir_x(d, dir), inst.y + lengthdir_y(d, dir))) return false;
         }
         return true;
     };
-    const int tries = static_cast<int>(mp_maxrot / mp_rotstep);
-    for (int k = 0; k <= tries; ++k) {
-        for (int sgn : {1, -1}) {
-            if (k == 0 && sgn < 0) continue;
-            double dir = goal + sgn * k * mp_rotstep;
-            if (free_at(inst.x + lengthdir_x(stepsize, dir), inst.y + lengthdir_y(stepsize, dir)) && clear_ahead(dir)) {
+    // Directions nearest the goal first, on the side the heading already
+    // leans to before the other: a body that met a wall keeps turning the
+    // same way and follows the wall round instead of dithering at its face.
+    // Each direction may turn the heading by at most mp_maxrot.
+    const int tries = mp_rotstep > 0 ? static_cast<int>(180 / mp_rotstep) : 0;
+    const int first = angle_difference(heading, goal) < 0 ? -1 : 1;
+    for (int steps : {ahead, 1}) {
+        for (int sgn : {first, -first}) {
+            for (int k = sgn == first ? 0 : 1; k <= tries; ++k) {
+                const double dir = goal + sgn * k * mp_rotstep;
+                if (std::fabs(angle_difference(dir, heading)) > mp_maxrot + 1e-9) continue;
+                if (!clear(dir, steps)) continue;
                 inst.x += lengthdir_x(stepsize, dir);
                 inst.y += lengthdir_y(stepsize, dir);
-                inst.direction_ = wrap(dir, 360.0);
+                inst.direction = dir; // the heading turns toward the way taken
                 return false;
             }
         }
+        if (ahead == 1) break;
     }
-    if (mp_onspot) inst.direction_ = wrap(inst.direction_ + mp_maxrot, 360.0);
+    if (mp_onspot) inst.direction = heading + mp_maxrot;
     return false;
 }
 

@@ -130,10 +130,14 @@ private:
     bool active_ = true;
     bool destroying_ = false;
     bool in_grid_ = false;
+    bool in_solid_list_ = false;
     mutable std::uint64_t query_stamp_ = 0; // de-duplicates grid cells in one query
     Instance* replaced_by_ = nullptr; // set when a type change replaced this object
     int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;
-    long created_frame_phase_ = -1;
+    bool grid_big_ = false;         // too large (or not finite) for cells: in the world's big list
+    std::size_t grid_slot_ = 0;     // index in the world's grid member list
+    // What the grid filing was computed from; a difference means re-file.
+    double filed_[7]{};
 };
 
 } // namespace hvx

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace hvx {
@@ -82,6 +83,7 @@ private:
 
 // In the source file: HVX_REGISTER(Bandit, enemy)
 #define HVX_REGISTER(Name, Parent)                                                                                     \
+    static_assert(std::is_base_of_v<Parent, Name>, #Name " must derive from " #Parent);                             \
     const ::hvx::TypeInfo& Name::static_type() {                                                                       \
         static ::hvx::TypeInfo& info = [] () -> ::hvx::TypeInfo& {                                                     \
             auto& t = ::hvx::TypeRegistry::get().declare(#Name, #Parent);                                             \
