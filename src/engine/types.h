@@ -20,6 +20,13 @@ struct CollisionDef {
     std::function<void(Instance& self, Instance& other)> handler;
 };
 
+// Handlers the world may skip for types that leave them as they are.
+namespace handler_bit {
+constexpr unsigned begin_step = 1u << 0, step = 1u << 1, end_step = 1u << 2, alarm = 1u << 3,
+                   draw_gui_begin = 1u << 4, draw_gui = 1u << 5, draw_gui_end = 1u << 6,
+                   animation_end = 1u << 7, room_start = 1u << 8, room_end = 1u << 9;
+}
+
 struct TypeInfo {
     std::string name;
     std::string parent_name;
@@ -34,6 +41,8 @@ struct TypeInfo {
     // other type replaces its parent's for that same other type.
     std::vector<const CollisionDef*> collisions;
     std::vector<const TypeInfo*> ancestors_and_self; // self first
+    // The handler_bit handlers this type or an ancestor overrides; all when unknown.
+    unsigned handlers = ~0u;
 
     bool is_a(const TypeInfo& t) const {
         for (const TypeInfo* p = this; p; p = p->parent)
@@ -91,6 +100,7 @@ private:
             t.assign = [](::hvx::Instance& d, const ::hvx::Instance& s) {                                             \
                 static_cast<Name&>(d) = static_cast<const Name&>(s);                                                  \
             };                                                                                                         \
+            t.handlers = ::hvx::handler_mask<Name>();                                                                  \
             return t;                                                                                                  \
         }();                                                                                                           \
         return info;                                                                                                   \

@@ -37,35 +37,67 @@ World::Snapshot::Snapshot(const World& w, const TypeInfo& t) : w_(w) {
     }
 }
 
+World::Snapshot::Snapshot(const World& w, const std::vector<Instance*>& list) : w_(w) {
+    if (w.snap_depth_ == w.snap_pool_.size()) w.snap_pool_.push_back(std::make_unique<std::vector<Instance*>>());
+    items_ = w.snap_pool_[w.snap_depth_++].get();
+    items_->assign(list.begin(), list.end());
+}
+
 World::Snapshot::~Snapshot() { --w_.snap_depth_; }
 
 // ---------------------------------------------------------------- lists
 
+namespace {
+// Lists in creation order: appending is right unless a type change re-files an old instance.
+void insert_ordered(std::vector<Instance*>& list, Instance* inst, std::uint64_t order,
+                    std::uint64_t (*order_of)(const Instance*)) {
+    if (list.empty() || order_of(list.back()) < order) {
+        list.push_back(inst);
+        return;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [&](const Instance* a, std::uint64_t o) { return order_of(a) < o; });
+    list.insert(it, inst);
+}
+void remove_ordered(std::vector<Instance*>& list, Instance* inst, std::uint64_t order,
+                    std::uint64_t (*order_of)(const Instance*)) {
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [&](const Instance* a, std::uint64_t o) { return order_of(a) < o; });
+    // A replaced object waiting to be freed shares its order with its new form.
+    while (it != list.end() && *it != inst && order_of(*it) == order) ++it;
+    if (it != list.end() && *it == inst) list.erase(it);
+}
+} // namespace
+
+bool World::in_phase_list(const Instance& inst, int list) const {
+    switch (list) {
+    case kBeginList: return inst.handlers_ & handler_bit::begin_step;
+    case kStepList: return inst.handlers_ & handler_bit::step;
+    case kEndList: return inst.handlers_ & handler_bit::end_step;
+    case kCollideList: return !inst.type().collisions.empty();
+    case kAlarmList: return inst.handlers_ & handler_bit::alarm;
+    }
+    return false;
+}
+
 void World::insert_lists(Instance* inst) {
+    auto order_of = [](const Instance* i) { return i->order_; };
     for (const TypeInfo* t : inst->type().ancestors_and_self) {
-        auto& list = by_type_[t->id];
-        // Creation order: appending is right unless a type change re-files an old instance.
-        if (list.empty() || list.back()->order_ < inst->order_) {
-            list.push_back(inst);
-        } else {
-            auto it = std::lower_bound(list.begin(), list.end(), inst->order_,
-                                       [](const Instance* a, std::uint64_t o) { return a->order_ < o; });
-            list.insert(it, inst);
-        }
+        insert_ordered(by_type_[t->id], inst, inst->order_, order_of);
         if (inst->active_) ++active_count_[t->id];
     }
+    for (int l = 0; l < kPhaseLists; ++l)
+        if (in_phase_list(*inst, l)) insert_ordered(phase_lists_[l], inst, inst->order_, order_of);
 }
 
 void World::remove_lists(Instance* inst) {
+    auto order_of = [](const Instance* i) { return i->order_; };
     for (const TypeInfo* t : inst->type().ancestors_and_self) {
-        auto& list = by_type_[t->id];
-        auto it = std::lower_bound(list.begin(), list.end(), inst->order_,
-                                   [](const Instance* a, std::uint64_t o) { return a->order_ < o; });
-        // Dead entries (waiting to be freed) share no order with a live one, but step over them anyway.
-        while (it != list.end() && *it != inst && (*it)->order_ == inst->order_) ++it;
-        if (it != list.end() && *it == inst) list.erase(it);
+        remove_ordered(by_type_[t->id], inst, inst->order_, order_of);
         if (inst->active_) --active_count_[t->id];
     }
+    for (int l = 0; l < kPhaseLists; ++l)
+        if (in_phase_list(*inst, l)) remove_ordered(phase_lists_[l], inst, inst->order_, order_of);
 }
 
 void World::note_solid(Instance& inst) {
@@ -84,6 +116,7 @@ Instance* World::create_instance(const TypeInfo& type, double x, double y) {
     std::unique_ptr<Instance> obj = type.factory();
     Instance* inst = obj.get();
     inst->world_ = this;
+    inst->handlers_ = type.handlers;
     inst->id = static_cast<double>(next_id_++);
     inst->order_ = next_order_++;
     inst->x = inst->xstart = inst->xprevious = x;
@@ -91,13 +124,12 @@ Instance* World::create_instance(const TypeInfo& type, double x, double y) {
     owned_.push_back(std::move(obj));
     ids_[static_cast<long long>(inst->id)] = inst;
     insert_lists(inst);
+    // Queries see it from its own creation handler on.
+    file_instance(*inst);
     inst->create();
     Instance* now = inst;
     while (!now->alive_ && now->replaced_by_) now = now->replaced_by_;
-    if (now->alive_ && now->active_) {
-        if (in_grid_type(*now) && !now->in_grid_) grid_insert(*now);
-        note_solid(*now);
-    }
+    if (now->alive_ && now->active_) touched(*now);
     // A creation handler that changed the type hands back the new form when it still fits.
     return now != inst && now->type().is_a(type) ? now : inst;
 }
@@ -118,18 +150,17 @@ Instance* World::copy_instance(const Instance& src, bool run_create) {
     Instance* inst = obj.get();
     type.assign(*inst, src);
     inst->world_ = this;
+    inst->handlers_ = type.handlers;
     inst->id = static_cast<double>(next_id_++);
     inst->order_ = next_order_++;
     owned_.push_back(std::move(obj));
     ids_[static_cast<long long>(inst->id)] = inst;
     insert_lists(inst);
+    file_instance(*inst);
     if (run_create) inst->create();
     Instance* now = inst;
     while (!now->alive_ && now->replaced_by_) now = now->replaced_by_;
-    if (now->alive_ && now->active_) {
-        if (in_grid_type(*now) && !now->in_grid_) grid_insert(*now);
-        note_solid(*now);
-    }
+    if (now->alive_ && now->active_) touched(*now);
     return inst;
 }
 
@@ -208,7 +239,7 @@ void World::destroy(Instance& target, bool run_destroy) {
 
 void World::finish_destroy(Instance& inst) {
     if (!inst.alive_) return;
-    if (inst.in_grid_) grid_remove(inst);
+    unfile_instance(inst);
     if (inst.active_)
         for (const TypeInfo* t : inst.type().ancestors_and_self) --active_count_[t->id];
     inst.alive_ = false;
@@ -234,7 +265,10 @@ void World::free_dead() {
             for (const TypeInfo* t : i->type().ancestors_and_self) touched_[t->id] = 1;
         for (std::size_t t = 0; t < by_type_.size(); ++t)
             if (touched_[t]) std::erase_if(by_type_[t], [](const Instance* i) { return !i->alive_; });
-        std::erase_if(grid_members_, [](const Instance* i) { return !i->alive_; });
+        for (int l = 0; l < kPhaseLists; ++l) {
+            const bool any = std::any_of(dead_.begin(), dead_.end(), [&](Instance* i) { return in_phase_list(*i, l); });
+            if (any) std::erase_if(phase_lists_[l], [](const Instance* i) { return !i->alive_; });
+        }
         auto mid = std::stable_partition(owned_.begin(), owned_.end(), [](const auto& p) { return p->alive_; });
         owned_.erase(mid, owned_.end());
         dead_.clear();
@@ -271,9 +305,10 @@ Instance* World::change_type(Instance& target, const TypeInfo& to, ChangeMode mo
     if (new_sprite >= 0) nu->sprite_index = new_sprite;
     if (new_mask >= 0) nu->mask_index = new_mask;
 
-    if (inst.in_grid_) grid_remove(inst);
+    unfile_instance(inst);
     remove_lists(&inst);
     nu->world_ = this;
+    nu->handlers_ = to.handlers;
     nu->order_ = inst.order_;
     nu->active_ = inst.active_;
     nu->alive_ = true;
@@ -292,7 +327,7 @@ Instance* World::change_type(Instance& target, const TypeInfo& to, ChangeMode mo
     }
     ids_[static_cast<long long>(nu->id)] = nu;
     insert_lists(nu);
-    if (nu->active_ && in_grid_type(*nu)) grid_insert(*nu);
+    file_instance(*nu);
     note_solid(*nu);
 
     if (mode != ChangeMode::NoHandlers) nu->create();
@@ -306,7 +341,7 @@ void World::deactivate(Instance& target) {
     while (!p->alive_ && p->replaced_by_) p = p->replaced_by_;
     Instance& inst = *p;
     if (!inst.alive_ || !inst.active_) return;
-    if (inst.in_grid_) grid_remove(inst);
+    unfile_instance(inst);
     for (const TypeInfo* t : inst.type().ancestors_and_self) --active_count_[t->id];
     inst.active_ = false;
 }
@@ -318,7 +353,7 @@ void World::activate(Instance& target) {
     if (!inst.alive_ || inst.active_) return;
     inst.active_ = true;
     for (const TypeInfo* t : inst.type().ancestors_and_self) ++active_count_[t->id];
-    if (in_grid_type(inst)) grid_insert(inst);
+    file_instance(inst);
     note_solid(inst);
 }
 
@@ -414,7 +449,7 @@ void World::do_room_change() {
             {
                 Snapshot snap(*this, all());
                 for (Instance* p : snap)
-                    if (Instance* i = current(p)) i->roomEnd();
+                    if (Instance* i = current(p); i && (i->handlers_ & handler_bit::room_end)) i->roomEnd();
             }
             Snapshot snap(*this, all());
             for (Instance* i : snap) {
@@ -428,19 +463,21 @@ void World::do_room_change() {
         if (room_ >= 0 && room_ < static_cast<int>(rooms_.size()) && rooms_[room_].populate) rooms_[room_].populate(*this);
         Snapshot snap(*this, all());
         for (Instance* p : snap)
-            if (Instance* i = current(p)) i->roomStart();
+            if (Instance* i = current(p); i && (i->handlers_ & handler_bit::room_start)) i->roomStart();
     }
 }
 
 // ---------------------------------------------------------------- the frame
 
-void World::run_phase(void (Instance::*handler)()) {
-    Snapshot snap(*this, all());
+void World::run_phase(void (Instance::*handler)(), int list) {
+    // Types that leave the handler as it is are not in the list.
+    Snapshot snap(*this, phase_lists_[static_cast<std::size_t>(list)]);
     for (Instance* p : snap) {
         Instance* i = current(p);
-        if (!i) continue;
+        // One changed in place runs in its new form, if that form has the handler.
+        if (!i || !in_phase_list(*i, list)) continue;
         (i->*handler)();
-        if ((i = current(i))) note_solid(*i);
+        if ((i = current(i))) touched(*i);
     }
 }
 
@@ -452,6 +489,8 @@ void World::tick_alarms(Instance& target) {
     unsigned running = 0;
     for (int n = 0; n < 12; ++n)
         if (i->alarm_[n] > 0) running |= 1u << n;
+    if (!running) return;
+    bool ran = false;
     for (int n = 0; n < 12 && running; ++n) {
         if (!(running & (1u << n))) continue;
         // A handler may have changed the type (alarms go along) or removed it.
@@ -462,14 +501,17 @@ void World::tick_alarms(Instance& target) {
         if (a <= 0) {
             // -1 first, so that the handler can set it again.
             a = -1;
-            i->alarm(n);
+            if (i->handlers_ & handler_bit::alarm) {
+                i->alarm(n);
+                ran = true;
+            }
         }
     }
-    if ((i = current(i))) note_solid(*i);
+    if (ran && (i = current(i))) touched(*i);
 }
 
 void World::run_alarms() {
-    Snapshot snap(*this, all());
+    Snapshot snap(*this, phase_lists_[kAlarmList]);
     for (Instance* p : snap) {
         Instance* i = current(p);
         if (i && !i->alarms_external) tick_alarms(*i);
@@ -497,7 +539,13 @@ void World::run_motion() {
         if (i->hspeed_ != 0 || i->vspeed_ != 0) {
             i->x += i->hspeed_;
             i->y += i->vspeed_;
-            if (i->in_grid_) grid_insert(*i);
+        }
+        // Whatever moved it since its last filing, it is filed right for the collisions.
+        if (i->in_dyn_) {
+            hash_refresh(dyn_, *i);
+            note_solid(*i);
+        } else if (i->in_grid_) {
+            hash_refresh(grid_, *i);
         }
     }
 }
@@ -511,6 +559,8 @@ void World::collide_pair(Instance& self, Instance& other, const CollisionDef& de
         self.y = self.yprevious;
     }
     def.handler(self, other);
+    // Handlers push and move both of them.
+    if (Instance* o = current(&other)) touched(*o);
     if (solid && self.alive_ && self.active_) {
         // Then the motion the handler left is tried once more, so that a
         // bounce leaves the wall and a slide carries on along it; where that
@@ -522,13 +572,14 @@ void World::collide_pair(Instance& self, Instance& other, const CollisionDef& de
             self.y = ny;
         }
     }
+    if (Instance* s = current(&self)) touched(*s);
 }
 
 void World::run_collisions() {
     // One list, reused; handlers run queries of their own on their own lists.
     std::vector<Instance*> others;
     others.swap(collide_buf_);
-    Snapshot snap(*this, all());
+    Snapshot snap(*this, phase_lists_[kCollideList]);
     for (Instance* p : snap) {
         Instance* self = current(p);
         if (!self) continue;
@@ -546,7 +597,6 @@ void World::run_collisions() {
             // A handler that removed or changed self ends its collisions for this frame.
             if (!self->alive_ || !self->active_) break;
         }
-        if ((self = current(self))) note_solid(*self);
     }
     others.clear();
     others.swap(collide_buf_);
@@ -557,18 +607,23 @@ void World::run_animation() {
     for (Instance* p : snap) {
         Instance* i = current(p);
         if (!i || i->image_speed == 0 || !sprites) continue;
-        const SpriteInfo* s = sprites->get(static_cast<int>(i->sprite_index));
+        const SpriteInfo* s = sprite_at(sprites, i->sprite_index);
         if (!s) continue;
         i->image_index += i->image_speed;
         const double n = s->frames;
+        bool ended = false;
         if (i->image_index >= n) {
             i->image_index -= n;
             if (i->image_index >= n) i->image_index = std::fmod(i->image_index, n);
-            i->animationEnd();
+            ended = true;
         } else if (i->image_index < 0) {
             i->image_index += n;
             if (i->image_index < 0) i->image_index = wrap(i->image_index, n);
+            ended = true;
+        }
+        if (ended && (i->handlers_ & handler_bit::animation_end)) {
             i->animationEnd();
+            if ((i = current(i))) touched(*i);
         }
     }
 }
@@ -637,7 +692,10 @@ void World::run_pointer_handlers() {
     auto each_under = [&](void (Instance::*h)()) {
         Snapshot snap(*this, all());
         for (Instance* p : snap)
-            if (Instance* i = current(p); i && under(*i)) (i->*h)();
+            if (Instance* i = current(p); i && under(*i)) {
+                (i->*h)();
+                if ((i = current(i))) touched(*i);
+            }
     };
 
     if (pressed) each_under(&Instance::leftPressed);
@@ -659,25 +717,30 @@ void World::step_frame() {
     ++frame_;
     if (on_async) on_async();
     // Each phase ends with a look at a requested room change, which skips
-    // the rest of the frame, drawing included.
+    // the rest of the frame, drawing included. Each begins with the moved
+    // instances re-filed in the grid, whoever moved them.
+    auto phase_over = [&](bool refresh) {
+        if (end_phase()) return true;
+        if (refresh) refresh_dynamic();
+        return false;
+    };
     auto phases = [&] {
-        if (end_phase()) return;
-        run_phase(&Instance::beginStep);
-        if (end_phase()) return;
+        if (phase_over(true)) return;
+        run_phase(&Instance::beginStep, kBeginList);
+        if (phase_over(false)) return;
         run_alarms();
-        if (end_phase()) return;
+        if (phase_over(false)) return;
         run_pointer_handlers();
-        if (end_phase()) return;
-        run_phase(&Instance::step);
-        if (end_phase()) return;
+        if (phase_over(true)) return;
+        run_phase(&Instance::step, kStepList);
+        if (phase_over(false)) return;
         run_motion();
-        grid_refresh_moved();
         run_collisions();
-        if (end_phase()) return;
-        run_phase(&Instance::endStep);
-        if (end_phase()) return;
+        if (phase_over(true)) return;
+        run_phase(&Instance::endStep, kEndList);
+        if (phase_over(false)) return;
         run_animation();
-        if (end_phase()) return;
+        if (phase_over(false)) return;
         draw_frame();
         end_phase();
     };
@@ -686,30 +749,74 @@ void World::step_frame() {
 }
 
 void World::draw_frame() {
+    // Larger depth first, creation order within a depth. Depths are usually
+    // few: then instances go into one bucket per depth, in creation order;
+    // with many depths the list is sorted.
+    constexpr std::size_t kMaxBuckets = 64;
+    auto depth_of = [](const Instance* i) { return std::isnan(i->depth) ? 0.0 : i->depth; };
+    for (auto& b : draw_buckets_) b.second.clear();
+    std::size_t used = 0, last = 0;
     draw_order_.clear();
     {
         Snapshot snap(*this, all());
         for (Instance* p : snap)
             if (Instance* i = current(p); i && i->visible) draw_order_.push_back(i);
     }
-    // Larger depth first; creation order breaks ties (the list is in creation order).
-    std::stable_sort(draw_order_.begin(), draw_order_.end(),
-                     [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
-    // Drawing handlers may create instances (and so re-enter nothing); keep our own list.
-    std::vector<Instance*> order;
+    bool sorted_by_buckets = true;
+    for (Instance* i : draw_order_) {
+        const double d = depth_of(i);
+        std::size_t k = last;
+        if (k >= used || draw_buckets_[k].first != d) {
+            for (k = 0; k < used && draw_buckets_[k].first != d; ++k) {
+            }
+            if (k == used) {
+                if (used == kMaxBuckets) {
+                    sorted_by_buckets = false;
+                    break;
+                }
+                if (used == draw_buckets_.size()) draw_buckets_.emplace_back();
+                draw_buckets_[used].first = d;
+                ++used;
+            }
+        }
+        draw_buckets_[k].second.push_back(DrawItem{i, i->handlers_});
+        last = k;
+    }
+    constexpr unsigned gui_bits = handler_bit::draw_gui_begin | handler_bit::draw_gui | handler_bit::draw_gui_end;
+    gui_order_.clear();
+    if (sorted_by_buckets) {
+        std::sort(draw_buckets_.begin(), draw_buckets_.begin() + static_cast<std::ptrdiff_t>(used),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        draw_order_.clear();
+        for (std::size_t k = 0; k < used; ++k) {
+            for (const DrawItem& d : draw_buckets_[k].second) {
+                draw_order_.push_back(d.inst);
+                if (d.handlers & gui_bits) gui_order_.push_back(d.inst);
+            }
+        }
+    } else {
+        std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                         [&](const Instance* a, const Instance* b) { return depth_of(a) > depth_of(b); });
+        for (Instance* i : draw_order_)
+            if (i->handlers_ & gui_bits) gui_order_.push_back(i);
+    }
+    // Drawing handlers may create instances; keep our own list.
+    std::vector<Instance*> order, gui;
     order.swap(draw_order_);
-    auto pass = [&](void (Instance::*h)()) {
-        for (Instance* p : order)
-            if (Instance* i = current(p); i && i->visible) (i->*h)();
+    gui.swap(gui_order_);
+    auto pass = [&](const std::vector<Instance*>& list, void (Instance::*h)(), unsigned bit) {
+        for (Instance* p : list)
+            if (Instance* i = current(p); i && i->visible && (i->handlers_ & bit)) (i->*h)();
     };
     if (draw_hook) draw_hook(DrawStage::World);
-    pass(&Instance::draw);
+    pass(order, &Instance::draw, ~0u);
     if (draw_hook) draw_hook(DrawStage::Overlay);
-    pass(&Instance::drawGuiBegin);
-    pass(&Instance::drawGui);
-    pass(&Instance::drawGuiEnd);
+    pass(gui, &Instance::drawGuiBegin, handler_bit::draw_gui_begin);
+    pass(gui, &Instance::drawGui, handler_bit::draw_gui);
+    pass(gui, &Instance::drawGuiEnd, handler_bit::draw_gui_end);
     if (draw_hook) draw_hook(DrawStage::Done);
     order.swap(draw_order_);
+    gui.swap(gui_order_);
 }
 
 void World::perform_step(InstId id) {

@@ -194,9 +194,10 @@ public:
     void set_grid_type(const TypeInfo& t);
     // Puts one more type (and its children) into the grid.
     void add_grid_type(const TypeInfo& t);
-    // Re-files an instance of a grid type after it moved or changed mask.
-    // The world re-files moved ones itself after motion and after the step;
-    // code that moves a wall and queries it in the same phase calls this.
+    // Re-files an instance after it moved or changed mask. The world does
+    // this itself after motion, after each instance's own handlers (and the
+    // other one's in a collision) and at the start of each phase; code that
+    // moves a third instance and queries it in the same phase calls this.
     void grid_update(Instance& inst);
     bool has_mask(const Instance& inst) const;
     // The axis-aligned bounding box at the instance's position (or at x, y).
@@ -220,6 +221,8 @@ public:
     Instance* collision_point(double px, double py, const TypeInfo& t, const Instance* notme = nullptr) const;
     Instance* collision_rectangle(double x1, double y1, double x2, double y2, const TypeInfo& t,
                                   const Instance* notme = nullptr) const;
+    // The instance whose mask the segment meets first from (x1, y1); ties
+    // go to the first in creation order.
     Instance* collision_line(double x1, double y1, double x2, double y2, const TypeInfo& t,
                              const Instance* notme = nullptr) const;
     Instance* collision_circle(double cx, double cy, double r, const TypeInfo& t, const Instance* notme = nullptr) const;
@@ -264,6 +267,7 @@ private:
     class Snapshot {
     public:
         Snapshot(const World& w, const TypeInfo& t);
+        Snapshot(const World& w, const std::vector<Instance*>& list);
         ~Snapshot();
         Snapshot(const Snapshot&) = delete;
         Snapshot& operator=(const Snapshot&) = delete;
@@ -281,21 +285,110 @@ private:
     void insert_lists(Instance* inst);
     void remove_lists(Instance* inst);
     void replace_in_lists(Instance* old_ptr, Instance* new_ptr);
-    void grid_insert(Instance& inst);
-    void grid_remove(Instance& inst);
-    void grid_file(Instance& inst);
-    void grid_unfile(Instance& inst);
+    // A uniform grid of cells keyed by cell number. Walls live in one that
+    // rarely changes, everything else with a mask in another.
+    struct CellEntry {
+        Instance* inst;
+        Box box;    // the mask's bounding box when it was filed: queries test it before the instance
+        bool multi; // filed in more than one cell
+    };
+    // Cells by number: open addressing, since queries look cells up by the
+    // thousand each frame. Cells are never removed; empty ones stay.
+    class CellMap {
+    public:
+        const std::vector<CellEntry>* find(long long key) const {
+            if (slots_.empty()) return nullptr;
+            for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
+                if (slots_[i] == 0) return nullptr;
+                if (keys_[i] == key) return &cells_[slots_[i] - 1];
+            }
+        }
+        std::vector<CellEntry>* find(long long key) {
+            return const_cast<std::vector<CellEntry>*>(static_cast<const CellMap*>(this)->find(key));
+        }
+        std::vector<CellEntry>& at(long long key) {
+            if ((cells_.size() + 1) * 2 > slots_.size()) grow();
+            std::size_t i = hash(key) & mask_;
+            for (; slots_[i] != 0; i = (i + 1) & mask_)
+                if (keys_[i] == key) return cells_[slots_[i] - 1];
+            cells_.emplace_back();
+            keys_[i] = key;
+            slots_[i] = static_cast<std::uint32_t>(cells_.size());
+            return cells_.back();
+        }
+        std::size_t size() const { return cells_.size(); }
+        void clear() {
+            keys_.clear(), slots_.clear(), cells_.clear();
+            mask_ = 0;
+        }
+        const std::vector<std::vector<CellEntry>>& all() const { return cells_; }
+
+    private:
+        static std::size_t hash(long long k) {
+            const std::uint64_t x = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(x ^ (x >> 29));
+        }
+        void grow() {
+            const std::size_t n = slots_.empty() ? 1024 : slots_.size() * 2;
+            std::vector<long long> old_keys(n);
+            std::vector<std::uint32_t> old_slots(n, 0);
+            old_keys.swap(keys_);
+            old_slots.swap(slots_);
+            mask_ = n - 1;
+            for (std::size_t j = 0; j < old_slots.size(); ++j) {
+                if (old_slots[j] == 0) continue;
+                std::size_t i = hash(old_keys[j]) & mask_;
+                while (slots_[i] != 0) i = (i + 1) & mask_;
+                keys_[i] = old_keys[j];
+                slots_[i] = old_slots[j];
+            }
+        }
+        std::vector<long long> keys_;
+        std::vector<std::uint32_t> slots_; // 0 for empty, else the cell's index + 1
+        std::vector<std::vector<CellEntry>> cells_;
+        std::size_t mask_ = 0;
+    };
+    struct SpatialHash {
+        explicit SpatialHash(double cell_size) : cell(cell_size), inv_cell(1 / cell_size) {}
+        double cell, inv_cell; // a power of two
+        CellMap cells;
+        std::vector<Instance*> members;
+        std::vector<CellEntry> big; // too large or not finite for cells
+    };
+    void hash_add(SpatialHash& h, Instance& inst);
+    void hash_remove(SpatialHash& h, Instance& inst);
+    void hash_file(SpatialHash& h, Instance& inst);
+    void hash_unfile(SpatialHash& h, Instance& inst);
+    void hash_refresh(SpatialHash& h, Instance& inst);
+    void hash_refresh_all(SpatialHash& h);
+    // Calls f once for each entry in the cells `area` covers.
+    template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f) const;
+    // Cells along a segment, column by column from its start; stops after a
+    // column once *stop_t (a hit's parameter along the segment) lies before it.
+    template <class F>
+    void hash_candidates_line(const SpatialHash& h, double x1, double y1, double x2, double y2, F&& f,
+                              const double* stop_t) const;
+    // Into (or out of) the wall grid or the other one, by type.
+    void file_instance(Instance& inst);
+    void unfile_instance(Instance& inst);
+    // After an instance's handler: it may have moved, changed mask or turned solid.
+    void touched(Instance& inst);
     void grid_refresh_moved();
-    template <class F> void grid_candidates(const Box& area, F&& f) const;
-    template <class F> void grid_candidates_line(double x1, double y1, double x2, double y2, F&& f) const;
     bool in_grid_type(const Instance& inst) const;
     // How a type relates to the grid: all its instances are filed there, or
     // some of its descendants are.
     bool type_in_grid(const TypeInfo& t) const;
     bool grid_inside(const TypeInfo& t) const;
-    template <class F> void candidates(const TypeInfo& t, const Box& area, F&& f) const;
-    template <class F> void candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, F&& f) const;
-    void run_phase(void (Instance::*handler)());
+    // Calls f for each active instance of t that may meet the query: those
+    // found in a grid pass pre(their filed box) first.
+    template <class Pre, class F> void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const;
+    template <class Pre, class F>
+    void candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, Pre&& pre, F&& f,
+                         const double* stop_t) const;
+    // Runs a handler for the instances of one phase list.
+    void run_phase(void (Instance::*handler)(), int list);
+    // Re-files moved instances outside the wall grid and notes new solids.
+    void refresh_dynamic();
     // Runs the drag gesture of one pointer device; true when a release ends a tap.
     bool run_gestures(int device, bool held, bool pressed, bool released, double ox, double oy);
     void collect_place(const Instance& inst, double x, double y, const TypeInfo& t, std::vector<Instance*>& out) const;
@@ -311,6 +404,12 @@ private:
 
     std::vector<std::unique_ptr<Instance>> owned_;    // creation order, dead ones freed after the frame
     std::vector<std::vector<Instance*>> by_type_;     // per type id, creation order
+    // Per phase, in creation order: the instances whose type has a begin
+    // step, a step, an end step, collision handlers, alarm handlers. Others
+    // skip the phase (a type with no alarm handler has no alarms to count).
+    enum PhaseList { kBeginList, kStepList, kEndList, kCollideList, kAlarmList, kPhaseLists };
+    std::array<std::vector<Instance*>, kPhaseLists> phase_lists_;
+    bool in_phase_list(const Instance& inst, int list) const;
     std::vector<int> active_count_;                   // per type id
     std::unordered_map<long long, Instance*> ids_;    // alive instances by id
     std::vector<std::unique_ptr<Instance>> graveyard_; // freed after the frame
@@ -326,14 +425,14 @@ private:
 
     const TypeInfo* grid_type_ = nullptr; // the first grid type
     std::vector<const TypeInfo*> grid_types_;
-    std::unordered_map<long long, std::vector<Instance*>> grid_;
-    std::vector<Instance*> grid_members_;
-    std::vector<Instance*> grid_big_;
+    SpatialHash grid_{16}; // the grid types (walls): cells of one wall, since segments cross many
+    SpatialHash dyn_{64};  // every other instance; re-filed at each phase and after its handlers
+    // Types with at most this many instances are scanned, not looked up.
+    static constexpr std::size_t kScanMax = 32;
     // Solid instances outside the grid. An instance joins when it is seen
     // solid after any of its handlers; queries skip members no longer solid.
     std::vector<Instance*> solid_others_;
     mutable std::uint64_t query_counter_ = 0;
-    static constexpr double kGridCell = 64;
     mutable std::vector<std::unique_ptr<std::vector<Instance*>>> snap_pool_;
     mutable std::size_t snap_depth_ = 0;
 
@@ -350,6 +449,12 @@ private:
     std::vector<char> touched_;        // per type: a list to compact
     std::vector<Instance*> collide_buf_;
     std::vector<Instance*> draw_order_;
+    struct DrawItem {
+        Instance* inst;
+        unsigned handlers;
+    };
+    std::vector<std::pair<double, std::vector<DrawItem>>> draw_buckets_;
+    std::vector<Instance*> gui_order_;
 
 public:
     // Pointer gesture thresholds in overlay pixels and frames.
