@@ -1,7 +1,12 @@
 #include "app/app.h"
 
+#include "app/desktop.h"
 #include "core/game_setup.h"
+#include "engine/audio/audio.h"
+#include "app/dialog_painter.h"
+#include "engine/gfx/renderer.h"
 #include "engine/log.h"
+#include "engine/os/services.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
 
@@ -12,6 +17,39 @@
 namespace hvx {
 
 namespace {
+// The game's window requests, served by the desktop window.
+class DesktopWindowControl final : public WindowControl {
+public:
+    explicit DesktopWindowControl(Window& w) : w_(w) {}
+    void set_caption(std::string_view c) override { w_.set_caption(c); }
+    std::string caption() const override { return w_.caption(); }
+    void set_size(int w, int h) override { w_.set_size(w, h); }
+    int width() const override { return size().first; }
+    int height() const override { return size().second; }
+    void set_position(int x, int y) override { w_.set_position(x, y); }
+    int x() const override { return place().first; }
+    int y() const override { return place().second; }
+    void set_fullscreen(bool on) override { w_.set_fullscreen(on); }
+    bool fullscreen() const override { return w_.fullscreen(); }
+    bool in_background() const override {
+        const Uint32 f = SDL_GetWindowFlags(w_.sdl_window());
+        return (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) || !(f & SDL_WINDOW_INPUT_FOCUS);
+    }
+
+private:
+    std::pair<int, int> size() const {
+        std::pair<int, int> p;
+        w_.size(p.first, p.second);
+        return p;
+    }
+    std::pair<int, int> place() const {
+        std::pair<int, int> p;
+        w_.position(p.first, p.second);
+        return p;
+    }
+    Window& w_;
+};
+
 bool parse_long(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -88,21 +126,65 @@ int run_game(const LaunchOptions& opts) {
     const std::string assets = find_assets_dir(opts);
     sprites.load_manifest(assets + "/sprites.txt");
 
+    Services services(opts);
+    // A headless run must not depend on what the network answers.
+    if (opts.headless) services.http.set_online(false);
+
+    // Made before the world so that it outlives the world's clean-up.
+    Audio audio(opts.headless ? AudioOutput::Loopback : AudioOutput::Device);
+    SoundTable sounds;
+    sounds.load_manifest(assets + "/sounds.txt");
+    audio.use_table(std::move(sounds));
+    audio.set_capture(opts.headless && !opts.wav.empty());
+
     World world(&sprites);
+    world.audio = &audio;
+    world.services = &services;
+    world.on_async = [&world, &services] {
+        const bool dialog_open = services.dialogs.open();
+        services.dispatch(world.input, world.gui_w, world.gui_h);
+        // The open dialog took this frame's presses; the game must not see them too.
+        if (dialog_open) world.input.begin_frame();
+    };
+    Renderer renderer(sprites, assets);
+    renderer.attach(world);
+    attach_dialog_painter(world, renderer, services);
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     setup_game(world, opts);
     world.start(0);
 
-    if (!opts.headless) log_info("no window support in this build yet: running headless");
+    if (!opts.headless) {
+        if (auto desktop = Desktop::open(WindowOptions{})) {
+            DesktopWindowControl control(desktop->window());
+            services.window = &control;
+            // The finished frame to show.
+            const FrameSource frame = [&renderer](int& w, int& h) -> const std::uint32_t* {
+                const Image& f = renderer.frame();
+                w = f.w;
+                h = f.h;
+                return f.px.data();
+            };
+            desktop->run(world, script, opts.frames, frame, game_wants_exit);
+            services.window = &services.memory_window;
+            return 0;
+        }
+    }
     const long frames = opts.frames >= 0 ? opts.frames : 300;
     std::size_t next = 0;
     for (long f = 0; f < frames; ++f) {
         world.input.begin_frame();
         while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
         world.step_frame();
+        audio.update();
+        if (opts.headless) audio.render_frame();
         if (game_wants_exit(world)) break;
     }
+    if (!opts.wav.empty()) {
+        if (!opts.headless) log_warn("--wav is written by headless runs only");
+        else if (!audio.write_capture(opts.wav)) return 1;
+    }
+    if (!opts.screenshot.empty() && !renderer.save_frame(opts.screenshot)) return 1;
     return 0;
 }
 

@@ -1,14 +1,48 @@
 #include "core/game_setup.h"
 
-#include "core/boot.h"
+#include "core/device_gate.h"
+#include "core/files_gate.h"
+#include "core/game.h"
+#include "core/make_game.h"
+#include "core/tolvanek.h"
+#include "core/view_size.h"
+#include "engine/os/services.h"
 
 namespace hvx {
 
+namespace {
+std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
+    auto g = std::make_unique<Game>();
+    g->platform.data_dir = opts.data_dir.empty() ? files::default_data_dir() : opts.data_dir;
+    g->platform.assets_dir = find_assets_dir(opts);
+    g->platform.locale_dir = files::join(g->platform.assets_dir, "localizations");
+    g->platform.system_language = system_language_code();
+    return g;
+}
+// Points the game's hooks at the program's services, when it has them.
+void connect_services(World& world, Game& g) {
+    Services* s = world.services;
+    if (!s) return;
+    g.hooks.http = [s](const HttpRequest& r) -> double { return s->http.request(r); };
+    g.hooks.message = [s](const std::string& text) { s->dialogs.message(text); };
+}
+} // namespace
+
 void setup_game(World& world, const LaunchOptions& opts) {
-    world.add_room({"romInit", [](World& w) { w.create<Boot>(0, 0); }});
-    world.add_room({"romGame", nullptr});
+    world.make_globals = [opts, &world]() -> std::unique_ptr<GameState> {
+        auto g = make_game_state(opts);
+        connect_services(world, static_cast<Game&>(*g));
+        return g;
+    };
+    world.globals = world.make_globals();
+    apply_potential_settings(world);
+    world.add_room({"romInit", [](World& w) { w.create<MakeGame>(0, 0); }});
+    world.add_room({"romGame", [](World& w) { w.create<Tolvanek>(w.view_w / 2, w.view_h / 2); }});
 }
 
-bool game_wants_exit(const World& world) { return false; }
+bool game_wants_exit(const World& world) {
+    const auto* g = dynamic_cast<const Game*>(world.globals.get());
+    return g && g->want_exit;
+}
 
 } // namespace hvx

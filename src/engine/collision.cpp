@@ -19,7 +19,8 @@ struct Shape {
 
 bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, double y, Shape& out) {
     const SpriteInfo* s = sprite_at(sprites, inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index);
-    if (!s) return false;
+    // An empty box (right left of left) is a mask that touches nothing.
+    if (!s || s->bbox_right < s->bbox_left || s->bbox_bottom < s->bbox_top) return false;
     double l = (s->bbox_left - s->xorigin) * inst.image_xscale;
     double r = (s->bbox_right + 1 - s->xorigin) * inst.image_xscale;
     double t = (s->bbox_top - s->yorigin) * inst.image_yscale;

@@ -1,5 +1,0 @@
-#include "core/boot.h"
-
-namespace hvx {
-HVX_REGISTER(Boot, Instance)
-}

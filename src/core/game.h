@@ -1,0 +1,101 @@
+#pragma once
+// Everything the game keeps globally, on one object reached through the
+// world. Grouped by concern; later subsystems add their own groups.
+#include "core/rng.h"
+#include "engine/net/http.h"
+#include "core/view_size.h"
+#include "engine/instance.h"
+#include "engine/value.h"
+#include "engine/world.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hvx {
+
+class Game : public GameState {
+public:
+    // ---- The seeded streams and the run seed (`global.seed`).
+    RngStreams rng;
+    // ---- The globals set at load (view size, `global.index`, `global.pc_build`, ...).
+    LoadGlobals load;
+
+    // ---- Platform and folders (fixed by the boot object).
+    struct Platform {
+        std::string gamepath;    // prefix of the data-folder files; empty on desktop
+        std::string data_dir;    // where the data-folder files and the working folder live
+        std::string assets_dir;  // the shipped files
+        std::string locale_dir;  // "localizations/" among the shipped files
+        std::string system_language = "en";
+        bool fullscreen = false;
+        double display_w = 0, display_h = 0; // 0: no display (headless)
+        // 0 = read the clock; otherwise the date to use (tests).
+        int fixed_day = 0, fixed_month = 0, fixed_year = 0;
+    } platform;
+
+    // ---- Remote addresses: settings, all empty by default. An empty
+    // address makes that service behave as offline. Webhooks are never logged.
+    struct Remote {
+        std::string data_base;      // base of the update, pack-list, daily and weekly files
+        std::string download_page;  // opened from the update question
+        std::string daily_webhook;  // result posts of daily runs
+        std::string weekly_webhook; // result posts of weekly runs
+    } remote;
+
+    // ---- Run-wide globals.
+    double coop = 0, is_server = 0, hardmode = 0, time = 0, crownpick = 1;
+
+    // ---- Lists the controller owns.
+    std::vector<std::string> string_split_list;
+    std::vector<InstId> lisUpdateWalls, floor_screen;
+
+    // ---- Localisation: the code of the current table in UberCont.AllLocales
+    // (a name, not a copy, so pack entries added later show at once).
+    std::string locale_code = "en";
+    bool locale_missing = false; // the current table could not be set: keys show
+
+    // ---- Messages shown to the player (asynchronous message boxes) and
+    // the console log; the dialog layer displays them.
+    std::vector<std::string> messages;
+    std::deque<std::string> console_log; // last 19 lines
+    std::set<InstId> reported_errors;    // print_error's once-per-instance rule
+
+    // ---- Services other layers plug in; each is optional.
+    struct Hooks {
+        // Starts a web request; returns its id (>= 0) or -1.
+        std::function<double(const HttpRequest&)> http;
+        // Restores the run snapshot into the live GameCont and Player.
+        std::function<bool(World&)> game_load;
+        // Reads the snapshot's records for the "CONTINUE?" offer into the
+        // boot object; false with the reason when it cannot.
+        std::function<bool(Instance& boot, std::string& error)> read_continue;
+        // Shows an asynchronous message box.
+        std::function<void(const std::string&)> message;
+        // Loads the resource packs (after the folder exists).
+        std::function<void(World&)> load_packs;
+    } hooks;
+
+    // ---- Program end request (the title's QUIT).
+    bool want_exit = false;
+};
+
+Game& game(World& world);
+Game& game(const Instance& inst);
+
+// Finds an instance of a type that may not be built yet, by name.
+bool exists_by_name(const World& world, std::string_view type_name);
+Instance* create_by_name_if_known(World& world, std::string_view type_name, double x, double y);
+
+// A file named under `global.gamepath` (the data folder) and one named
+// without a folder (the working folder, the data folder's root on desktop).
+std::string data_file(World& world, const std::string& name);
+std::string work_file(World& world, const std::string& name);
+
+// Shows an asynchronous message to the player.
+void show_message(World& world, const std::string& text);
+
+} // namespace hvx

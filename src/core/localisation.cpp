@@ -1,0 +1,111 @@
+#include "core/localisation.h"
+
+#include "core/files_gate.h"
+#include "core/game.h"
+#include "core/save.h"
+#include "core/uber_cont.h"
+#include "engine/log.h"
+#include "modding/print.h"
+
+namespace hvx {
+
+namespace {
+constexpr std::string_view kExt = ".loc";
+
+bool is_loc_file(const std::string& name) {
+    return name.size() > kExt.size() && name.compare(name.size() - kExt.size(), kExt.size(), kExt) == 0;
+}
+
+std::string code_of(const std::string& file_name) {
+    std::string code = file_name;
+    code.erase(code.find(kExt), kExt.size());
+    return code;
+}
+
+// The file's lines joined with nothing between them, parsed; nullopt when
+// it is not a JSON object.
+std::optional<Value> read_table(const std::string& path) {
+    const auto text = files::read_text(path);
+    if (!text) {
+        log_error("cannot read " + path);
+        return std::nullopt;
+    }
+    std::string joined;
+    joined.reserve(text->size());
+    for (char c : *text)
+        if (c != '\n' && c != '\r') joined += c;
+    auto v = value_parse(joined);
+    if (!v || !v->is_object()) {
+        log_error("skipping language file " + path + ": not a JSON object");
+        return std::nullopt;
+    }
+    return v;
+}
+} // namespace
+
+void scrLoadLocalizations(UberCont& uc) {
+    const std::string dir = game(uc).platform.locale_dir;
+    for (const auto& name : files::list(dir)) {
+        if (!is_loc_file(name)) continue;
+        if (auto t = read_table(files::join(dir, name))) uc.AllLocales[code_of(name)] = std::move(*t);
+    }
+}
+
+int load_custom_locales(UberCont& uc, const std::string& folder) {
+    int failed = 0;
+    for (const auto& name : files::list(folder)) {
+        if (!is_loc_file(name)) continue;
+        auto t = read_table(files::join(folder, name));
+        if (!t) {
+            failed = 1;
+            continue;
+        }
+        Value& table = uc.AllLocales[code_of(name)];
+        if (!table.is_object()) table = Value::object();
+        for (auto it = t->begin(); it != t->end(); ++it) table[it.key()] = it.value();
+    }
+    return failed;
+}
+
+void scrLanguageSet(UberCont& uc, const Value& code, bool store_fallback) {
+    Game& g = game(uc);
+    auto has = [&](const std::string& c) { return uc.AllLocales.contains(c) && uc.AllLocales[c].is_object(); };
+    std::string c = code.is_string() ? code.get<std::string>() : "null";
+    if (c == "null" || !has(c)) {
+        c = has(g.platform.system_language) ? g.platform.system_language : "en";
+        if (store_fallback) {
+            save_set_val(uc.world(), "etc", "language", c);
+            uc.opt_language = c;
+        }
+    }
+    if (!has(c)) {
+        print_error(uc, "Failed to set language " + c, true);
+        g.locale_missing = true;
+        return;
+    }
+    g.locale_code = c;
+    g.locale_missing = false;
+}
+
+std::string loc(World& world, std::string_view key) {
+    const Game& g = game(world);
+    const UberCont* uc = uber(world);
+    if (!uc || g.locale_missing) return std::string(key);
+    const auto t = uc->AllLocales.find(g.locale_code);
+    if (t == uc->AllLocales.end() || !t->is_object()) return std::string(key);
+    const auto e = t->find(std::string(key));
+    if (e == t->end() || !e->is_string()) return std::string(key);
+    return e->get<std::string>();
+}
+
+std::string loc_sfmt(World& world, std::string_view key, std::initializer_list<std::string> values) {
+    std::string text = loc(world, key);
+    for (const auto& v : values) {
+        const auto p = text.find('%');
+        if (p == std::string::npos) break;
+        text.replace(p, 1, v);
+    }
+    return text;
+}
+
+} // namespace hvx

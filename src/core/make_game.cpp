@@ -1,0 +1,138 @@
+#include "core/make_game.h"
+
+#include "core/files_gate.h"
+#include "core/game.h"
+#include "core/uber_cont.h"
+#include "engine/gmath.h"
+#include "engine/world.h"
+#include "modding/print.h"
+#include "render/snd.h"
+#include "render/spiral_cont.h"
+
+#include <algorithm>
+
+namespace hvx {
+
+HVX_REGISTER(MakeGame, Instance)
+
+namespace {
+constexpr const char* kSnapshot = "gamestate.dat";
+}
+
+void MakeGame::create() {
+    Game& g = game(*this);
+#if defined(__ANDROID__)
+    g.load.pc_build = 0;
+#else
+    g.load.pc_build = 1;
+#endif
+    // Storage access is an Android question; desktop builds have it.
+    firstry = 0;
+    loading = files::exists(work_file(world(), kSnapshot)) ? 1 : 0;
+    pos = 0;
+    posy = 8;
+    message = -1;
+    alarm_[0] = 1;
+}
+
+void MakeGame::alarm(int n) {
+    if (n == 0) boot_step();
+}
+
+void MakeGame::boot_step() {
+    World& w = world();
+    Game& g = game(w);
+    if (uber(w)) {
+        scr_apply_view_size(w, true);
+        instance_destroy();
+        w.room_goto(w.room_index("romGame"));
+        return;
+    }
+    // Desktop: the data folder is the working folder.
+    g.platform.gamepath.clear();
+    files::make_dirs(g.platform.data_dir);
+    w.create<UberCont>(0, 0);
+    if (loading == 0) {
+        w.room_goto(w.room_index("romGame"));
+        return;
+    }
+    // Without a snapshot reader the offer shows for any snapshot file.
+    std::string error;
+    if (g.hooks.read_continue && !g.hooks.read_continue(*this, error)) {
+        quarantine_snapshot(error);
+        return;
+    }
+    pos = std::max(waypoints() - 15, 0.0);
+    skills = Value::array();
+    depth = -1000;
+    w.create<SpiralCont>(0, 0);
+}
+
+// A snapshot that cannot be shown is kept as "m_gamestate.dat" (replacing an
+// older one) and the start room begins again without it.
+void MakeGame::quarantine_snapshot(const std::string& error) {
+    World& w = world();
+    print_error(*this, "Failed to load gamestate:\n" + error, true);
+    const std::string kept = work_file(w, "m_gamestate.dat");
+    files::remove_file(kept);
+    files::rename_replace(work_file(w, kSnapshot), kept);
+    if (UberCont* uc = uber(w)) uc->instance_destroy();
+    instance_destroy();
+    w.activate_all();
+    w.room_restart();
+}
+
+double MakeGame::waypoints() const { return cont.is_object() ? value_number(cont.value("waypoints", Value(0))) : 0; }
+
+double MakeGame::choice_x(bool yes) const { return world().gui_w / 2 + (yes ? -48 : 48); }
+double MakeGame::choice_y() const { return world().gui_h / 2 + 44; }
+
+void MakeGame::step() {
+    if (loading == 0 || !uber(world())) return;
+    const InputState& in = world().input;
+    auto near = [&](bool yes, double px, double py) {
+        return point_distance(px, py, choice_x(yes), choice_y()) <= 16;
+    };
+    // Releases of the left button or of a touch, and the fixed face buttons.
+    std::vector<std::pair<double, double>> releases;
+    if (in.mouse_released(mb::left)) releases.emplace_back(in.mouse_x(), in.mouse_y());
+    for (int t = 0; t < InputState::kTouches; ++t)
+        if (in.touch(t).state.released) releases.emplace_back(in.touch(t).x, in.touch(t).y);
+    bool no = in.pad_pressed(gp::face2), yes = in.pad_pressed(gp::face1);
+    for (auto [px, py] : releases) {
+        no = no || near(false, px, py);
+        yes = yes || near(true, px, py);
+    }
+    if (no) choose(false);
+    else if (yes) choose(true);
+}
+
+void MakeGame::choose(bool yes) {
+    World& w = world();
+    if (!yes) {
+        files::remove_file(work_file(w, kSnapshot));
+        UberCont* uc = uber(w);
+        uc->playerinstances = Value::object();
+        uc->daily_run = uc->weekly_run = 0;
+        game(w).hardmode = 0;
+    }
+    // After YES the snapshot stays: the dispatcher restores it.
+    w.room_goto(w.room_index("romGame"));
+    instance_destroy();
+}
+
+// The "CONTINUE?" screen. Its counters advance here, once per drawn frame;
+// the pictures (route map, HUD, texts, fade) are drawn here once the
+// renderer is in.
+void MakeGame::draw() {
+    if (loading == 0) return;
+    if (pos < waypoints()) {
+        pos += 1;
+    } else {
+        if (posy == 8) snd_play(world(), "sndContinueChoices");
+        if (posy > -8) posy -= 8;
+    }
+    if (loading < 15) loading += 1;
+}
+
+} // namespace hvx

@@ -1,0 +1,142 @@
+#include "core/tolvanek.h"
+
+#include "core/files_gate.h"
+#include "core/game.h"
+#include "core/splash_cards.h"
+#include "core/uber_cont.h"
+#include "engine/world.h"
+#include "frontend/back_button.h"
+#include "frontend/daily_list.h"
+#include "frontend/logo.h"
+#include "player/lev_cont.h"
+#include "render/back_cont.h"
+#include "render/mus_cont.h"
+#include "render/snd.h"
+#include "render/spiral_cont.h"
+#include "run/game_cont.h"
+#include "run/gen_cont.h"
+
+namespace hvx {
+
+HVX_REGISTER(Tolvanek, Instance)
+
+namespace {
+void replace_music(World& w) {
+    w.destroy_all(MusCont::static_type());
+    w.create<MusCont>(0, 0);
+}
+bool cinematic(const World& w) { return exists_by_name(w, "Cinematic"); }
+} // namespace
+
+void Tolvanek::create() {
+    World& w = world();
+    UberCont* uc = uber(w);
+    scr_apply_view_size(w, false);
+
+    if (!w.exists<GameCont>() && files::exists(work_file(w, "gamestate.dat"))) {
+        if (!restore_run()) return;
+    }
+    if (uc && uc->want_menu == 1) {
+        open_menu();
+        return;
+    }
+    if (GameCont* gc = w.first<GameCont>()) {
+        if (!cinematic(w)) w.create<SpiralCont>(x, y);
+        w.create<BackCont>(x, y);
+        if (!cinematic(w) && (gc->skillpoints > 0 || gc->crownpoints > 0 || gc->ultrapoints > 0))
+            w.create<LevCont>(x, y);
+        else
+            w.create<GenCont>(x, y);
+        instance_destroy();
+    } else {
+        replace_music(w);
+        snd_play(w, "sndSplash");
+        mode = 0;
+        alarm_[0] = kSplashCardFrames[0];
+    }
+    da = 0;
+    x = w.view_w / 2;
+    y = w.view_h / 2;
+    if (uc) uc->view_xview_val = uc->view_yview_val = 0;
+}
+
+// False when the restore failed and the program restarts.
+bool Tolvanek::restore_run() {
+    World& w = world();
+    Game& g = game(w);
+    w.create<GameCont>(0, 0);
+    create_by_name_if_known(w, "Player", 0, 0);
+    w.create<MusCont>(0, 0);
+    if (UberCont* uc = uber(w)) uc->continued_run = 1;
+    if (!g.hooks.game_load || !g.hooks.game_load(w)) {
+        files::remove_file(work_file(w, "gamestate.dat"));
+        w.game_restart();
+        return false;
+    }
+    w.rand.set_seed(static_cast<std::uint32_t>(static_cast<long long>(g.rng.seed())));
+    scrVolume(w);
+    return true;
+}
+
+void Tolvanek::open_menu() {
+    World& w = world();
+    UberCont* uc = uber(w);
+    if (uc->show_results == 0) {
+        Logo* logo = w.create<Logo>(w.view_w / 2, w.view_h / 2);
+        logo->alarm(1); // the buttons at once, without the logo animation
+    } else {
+        w.create<DailyList>(0, 0);
+        w.create<BackButton>(0, 0);
+        uc->show_results = 0;
+    }
+    uc->want_menu = 0;
+    replace_music(w);
+    if (!cinematic(w)) w.create<SpiralCont>(w.view_w / 2, w.view_h / 2);
+    instance_destroy();
+}
+
+void Tolvanek::alarm(int n) {
+    if (n == 0) next_card();
+}
+
+void Tolvanek::next_card() {
+    World& w = world();
+    if (mode >= 3) {
+        w.create<SpiralCont>(w.view_w / 2, w.view_h / 2);
+        w.create<Logo>(w.view_w / 2, w.view_h / 2);
+        instance_destroy();
+        return;
+    }
+    mode += 1;
+    alarm_[0] = kSplashCardFrames[static_cast<int>(mode)];
+    snd_play(w, "sndSplashCard");
+}
+
+// A click or a touch anywhere ends the card.
+void Tolvanek::globalLeftReleased() {
+    if (exists()) next_card();
+}
+
+void Tolvanek::step() {
+    // The bound face button 1 (the fixed one until the bindings exist).
+    if (world().input.pad_pressed(gp::face1)) next_card();
+}
+
+// The cards: the view filled black, then the card centred (the saving icon
+// with kSplashSavingText, kSplashToolText, the studio logo with its glow and
+// kSplashBuildNotice, kSplashCreditsText). The pictures are drawn here once
+// the renderer is in; the saving icon's frame advances here already.
+void Tolvanek::draw() {
+    if (mode == 0) da += 0.5;
+    if (mode == 2) {
+        // The glow's ten copies take their offsets from the runtime random
+        // source every frame, drawn or not, so runs stay alike with and
+        // without a renderer.
+        for (int i = 0; i < 10; ++i) {
+            glow_[i][0] = world().rand.random_range(-4, 4);
+            glow_[i][1] = world().rand.random_range(-4, 4);
+        }
+    }
+}
+
+} // namespace hvx

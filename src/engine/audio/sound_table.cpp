@@ -1,0 +1,122 @@
+#include "engine/audio/sound_table.h"
+
+#include "engine/log.h"
+
+#include <array>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace hvx {
+
+namespace {
+struct CategoryName {
+    SoundCategory category;
+    std::string_view word;
+};
+constexpr std::array<CategoryName, 9> kCategoryNames{{
+    {SoundCategory::Generic, "generic"},
+    {SoundCategory::Shot, "shot"},
+    {SoundCategory::Hit, "hit"},
+    {SoundCategory::Explosion, "explosion"},
+    {SoundCategory::Pickup, "pickup"},
+    {SoundCategory::Voice, "voice"},
+    {SoundCategory::Interface, "interface"},
+    {SoundCategory::Music, "music"},
+    {SoundCategory::Ambience, "ambience"},
+}};
+} // namespace
+
+bool parse_sound_category(std::string_view word, SoundCategory& out) {
+    for (const auto& c : kCategoryNames)
+        if (c.word == word) {
+            out = c.category;
+            return true;
+        }
+    return false;
+}
+
+const char* sound_category_name(SoundCategory c) {
+    for (const auto& n : kCategoryNames)
+        if (n.category == c) return n.word.data();
+    return "generic";
+}
+
+bool SoundTable::load_manifest(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log_error("sound manifest: cannot read " + path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return load_manifest_text(ss.str(), path);
+}
+
+bool SoundTable::load_manifest_text(std::string_view text, std::string_view origin) {
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineno = 0;
+    std::vector<std::pair<SoundInfo, std::string>> automatic;
+    while (std::getline(in, line)) {
+        ++lineno;
+        const std::string where = std::string(origin) + ":" + std::to_string(lineno);
+        std::istringstream ls(line);
+        SoundInfo s;
+        std::string num, cat;
+        if (!(ls >> s.name) || s.name[0] == '#') continue;
+        if (!(ls >> num >> cat) || !parse_sound_category(cat, s.category)) {
+            log_error(where + ": malformed sound line");
+            continue;
+        }
+        if (num == "-") {
+            automatic.emplace_back(std::move(s), where);
+            continue;
+        }
+        const auto r = std::from_chars(num.data(), num.data() + num.size(), s.number);
+        if (r.ec != std::errc() || r.ptr != num.data() + num.size() || s.number < 0 || s.number > kMaxNumber) {
+            log_error(where + ": bad sound number " + num);
+            continue;
+        }
+        add(std::move(s), where);
+    }
+    for (auto& [s, where] : automatic) {
+        s.number = static_cast<int>(by_number_.size());
+        add(std::move(s), where);
+    }
+    return true;
+}
+
+bool SoundTable::add(SoundInfo info, std::string_view where) {
+    if (by_name_.count(info.name)) {
+        log_error(std::string(where) + ": sound " + info.name + " is listed twice");
+        return false;
+    }
+    if (info.number > kMaxNumber) {
+        log_error(std::string(where) + ": too many sounds");
+        return false;
+    }
+    if (info.number < static_cast<int>(by_number_.size()) && by_number_[info.number].number >= 0) {
+        log_error(std::string(where) + ": sound number " + std::to_string(info.number) + " is taken by " +
+                  by_number_[info.number].name);
+        return false;
+    }
+    if (info.number >= static_cast<int>(by_number_.size())) by_number_.resize(info.number + 1);
+    by_name_.emplace(info.name, info.number);
+    by_number_[info.number] = std::move(info);
+    ++count_;
+    return true;
+}
+
+int SoundTable::find(std::string_view name) const {
+    const auto it = by_name_.find(std::string(name));
+    return it == by_name_.end() ? kNoSound : it->second;
+}
+
+const SoundInfo* SoundTable::get(int number) const {
+    if (number < 0 || number >= static_cast<int>(by_number_.size())) return nullptr;
+    const SoundInfo& s = by_number_[number];
+    return s.number >= 0 ? &s : nullptr;
+}
+
+} // namespace hvx

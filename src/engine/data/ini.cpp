@@ -1,0 +1,174 @@
+#include "engine/data/ini.h"
+
+#include "engine/data/files.h"
+#include "engine/log.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ini.h>
+
+namespace hvx {
+namespace {
+bool same_ascii(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::optional<double> parse_number(const std::string& s) {
+    if (s.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// Shortest text that reads back as the same double; whole numbers without a
+// fraction.
+std::string exact_number_text(double v) {
+    if (!std::isfinite(v)) return "0";
+    char buf[40];
+    if (v == std::trunc(v) && std::fabs(v) < 9.0e15) {
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+        return buf;
+    }
+    for (int prec = 15; prec <= 17; ++prec) {
+        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+} // namespace
+
+int IniFile::on_value(void* user, const char* section, const char* name, const char* value) {
+    auto* self = static_cast<IniFile*>(user);
+    std::string v = value ? value : "";
+    Entry& e = self->slot(section, name);
+    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    if (quoted) v = v.substr(1, v.size() - 2);
+    e.number = !quoted && parse_number(v).has_value();
+    e.value = std::move(v);
+    return 1;
+}
+
+bool IniFile::parse(std::string_view text, std::string* error) {
+    sections_.clear();
+    std::size_t line_no = 1, start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t len = end - start;
+        if (len > 0 && text[start + len - 1] == '\r') --len;
+        if (len > kMaxLine) {
+            if (error) *error = "line " + std::to_string(line_no) + " is too long";
+            return false;
+        }
+        start = end + 1;
+        ++line_no;
+    }
+    const std::string s(text);
+    const int rc = ini_parse_string(s.c_str(), &IniFile::on_value, this);
+    if (rc != 0) {
+        const std::string why = rc > 0 ? "malformed line " + std::to_string(rc) : "cannot parse";
+        if (error) *error = why;
+        return false;
+    }
+    return true;
+}
+
+bool IniFile::load(const std::string& path) {
+    sections_.clear();
+    auto text = file_read_text(path, std::size_t(1) << 20);
+    if (!text) return false;
+    std::string why;
+    if (!parse(*text, &why)) {
+        log_error(path + ": " + why);
+        return false;
+    }
+    return true;
+}
+
+std::string IniFile::to_text() const {
+    std::string out;
+    for (const Section& s : sections_) {
+        if (!out.empty()) out += '\n';
+        out += "[" + s.name + "]\n";
+        for (const Entry& e : s.entries)
+            out += e.key + "=" + (e.number ? e.value : "\"" + e.value + "\"") + "\n";
+    }
+    return out;
+}
+
+bool IniFile::save(const std::string& path) const { return file_write_text(path, to_text()); }
+
+IniFile::Entry* IniFile::find(std::string_view section, std::string_view key) {
+    for (Section& s : sections_)
+        if (same_ascii(s.name, section))
+            for (Entry& e : s.entries)
+                if (same_ascii(e.key, key)) return &e;
+    return nullptr;
+}
+
+const IniFile::Entry* IniFile::find(std::string_view section, std::string_view key) const {
+    return const_cast<IniFile*>(this)->find(section, key);
+}
+
+IniFile::Entry& IniFile::slot(std::string_view section, std::string_view key) {
+    if (Entry* e = find(section, key)) return *e;
+    Section* sec = nullptr;
+    for (Section& s : sections_)
+        if (same_ascii(s.name, section)) sec = &s;
+    if (!sec) sec = &sections_.emplace_back(Section{std::string(section), {}});
+    return sec->entries.emplace_back(Entry{std::string(key), "", false});
+}
+
+bool IniFile::has(std::string_view section, std::string_view key) const { return find(section, key) != nullptr; }
+
+std::string IniFile::get_text(std::string_view section, std::string_view key, std::string_view fallback) const {
+    const Entry* e = find(section, key);
+    return e ? e->value : std::string(fallback);
+}
+
+double IniFile::get_number(std::string_view section, std::string_view key, double fallback) const {
+    const Entry* e = find(section, key);
+    if (!e) return fallback;
+    return parse_number(e->value).value_or(fallback);
+}
+
+void IniFile::set_text(std::string_view section, std::string_view key, std::string_view value) {
+    Entry& e = slot(section, key);
+    e.value.assign(value);
+    for (char& c : e.value)
+        if (c == '\n' || c == '\r') c = ' ';
+    // inih ends a value at a blank followed by ';' (a comment), quotes or not.
+    for (std::size_t i = e.value.find(';'); i != std::string::npos; i = e.value.find(';', i + 1))
+        while (i > 0 && (e.value[i - 1] == ' ' || e.value[i - 1] == '\t')) e.value.erase(--i, 1);
+    const std::size_t room = kMaxLine > e.key.size() + 3 ? kMaxLine - e.key.size() - 3 : 0;
+    if (e.value.size() > room) {
+        log_warn("ini: the text of " + e.key + " is too long for one line and was cut");
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(e.value[cut]) & 0xC0) == 0x80) --cut;
+        e.value.resize(cut);
+    }
+    e.number = false;
+}
+
+void IniFile::set_number(std::string_view section, std::string_view key, double value) {
+    Entry& e = slot(section, key);
+    e.value = exact_number_text(value);
+    e.number = true;
+}
+
+void IniFile::remove(std::string_view section, std::string_view key) {
+    for (Section& s : sections_)
+        if (same_ascii(s.name, section))
+            std::erase_if(s.entries, [&](const Entry& e) { return same_ascii(e.key, key); });
+}
+
+} // namespace hvx

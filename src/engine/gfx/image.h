@@ -1,0 +1,42 @@
+#pragma once
+// An RGBA8 pixel buffer: sprite frames, surfaces and the frame all use it.
+#include "engine/gfx/colour.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hvx {
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<Pixel> px;
+
+    Image() = default;
+    Image(int width, int height, Pixel fill = 0);
+    bool empty() const { return w <= 0 || h <= 0; }
+    Pixel at(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+    Pixel& at(int x, int y) { return px[static_cast<std::size_t>(y) * w + x]; }
+    void fill(Pixel p);
+    // A copy of a rectangle, clipped to the image (may come out smaller).
+    Image crop(int x, int y, int width, int height) const;
+};
+
+// Largest PNG side we accept; packs come from outside.
+constexpr int kMaxImageSide = 8192;
+
+// Reads a PNG (SDL2_image, no display needed). Logs and returns nothing on
+// a missing, broken or oversized file.
+std::optional<Image> load_png(const std::string& path);
+// Writes through a temporary file and a rename, so a failed write never
+// replaces a good file.
+bool save_png(const Image& img, const std::string& path);
+
+// Cuts a horizontal strip into frames of width strip.w / frames.
+std::vector<Image> cut_strip(const Image& strip, int frames);
+
+// A 64-bit digest of size and pixels, for tests and stable screenshots.
+std::uint64_t image_digest(const Image& img);
+
+} // namespace hvx

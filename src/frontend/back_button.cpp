@@ -1,0 +1,7 @@
+#include "frontend/back_button.h"
+
+namespace hvx {
+
+HVX_REGISTER(BackButton, Instance)
+
+} // namespace hvx

@@ -1,0 +1,7 @@
+#include "frontend/daily_list.h"
+
+namespace hvx {
+
+HVX_REGISTER(DailyList, Instance)
+
+} // namespace hvx

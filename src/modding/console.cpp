@@ -1,0 +1,9 @@
+#include "modding/console.h"
+
+namespace hvx {
+
+HVX_REGISTER(Console, Instance)
+
+void Console::create() { persistent = true; }
+
+} // namespace hvx

@@ -1,0 +1,24 @@
+#include "modding/resource_packs.h"
+
+#include "core/files_gate.h"
+#include "core/game.h"
+#include "core/uber_cont.h"
+
+namespace hvx {
+
+void load_resourcepacks(UberCont& uc) {
+    World& w = uc.world();
+    files::make_dirs(data_file(w, "resourcepacks"));
+    if (const auto& load = game(w).hooks.load_packs) load(w);
+}
+
+void discard_custom_sprites(World& world) {}
+void discard_custom_sounds(World& world) {}
+
+void resourcepack_temp_cleanup(World& world) {
+    const std::string root = game(world).platform.data_dir;
+    if (root.empty()) return;
+    for (const char* folder : {"replacedsprites", "_install", "_download"}) files::remove_tree_inside(root, folder);
+}
+
+} // namespace hvx

@@ -1,0 +1,7 @@
+#include "player/lev_cont.h"
+
+namespace hvx {
+
+HVX_REGISTER(LevCont, Instance)
+
+} // namespace hvx

@@ -1,0 +1,7 @@
+#include "render/back_cont.h"
+
+namespace hvx {
+
+HVX_REGISTER(BackCont, Instance)
+
+} // namespace hvx

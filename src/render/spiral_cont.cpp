@@ -1,0 +1,7 @@
+#include "render/spiral_cont.h"
+
+namespace hvx {
+
+HVX_REGISTER(SpiralCont, Instance)
+
+} // namespace hvx

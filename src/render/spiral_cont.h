@@ -1,0 +1,12 @@
+#pragma once
+// The transition spiral backdrop. Thin for now.
+#include "engine/instance.h"
+
+namespace hvx {
+
+class SpiralCont : public Instance {
+    HVX_OBJECT(SpiralCont, Instance)
+public:
+};
+
+} // namespace hvx

@@ -1,0 +1,88 @@
+// The files gate: atomic writes, keeping bad files aside, deleting working
+// folders only inside the data folder, and the per-install device id.
+#include "core/device_gate.h"
+#include "core/files_gate.h"
+#include "core/game.h"
+#include "core/startup_harness.h"
+#include "modding/resource_packs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace hvx;
+namespace fs = std::filesystem;
+
+TEST(StartupFiles, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
+    test::TempDir dir;
+    const std::string p = dir.file("a.txt");
+    ASSERT_TRUE(files::write_atomic(p, "first"));
+    ASSERT_TRUE(files::write_atomic(p, "second"));
+    EXPECT_EQ(files::read_text(p), "second");
+    EXPECT_EQ(files::list(dir.path().string()), (std::vector<std::string>{"a.txt"}));
+    EXPECT_FALSE(files::write_atomic(dir.file("missing/b.txt"), "x"));
+    EXPECT_FALSE(files::read_text(dir.file("nothing")).has_value());
+}
+
+TEST(StartupFiles, MoveAsideNeverReplacesAnEarlierOne) {
+    test::TempDir dir;
+    const std::string p = dir.file("s.sav");
+    for (int i = 1; i <= 3; ++i) {
+        test::write_file(p, "v" + std::to_string(i));
+        ASSERT_TRUE(files::move_aside(p, ".bad"));
+    }
+    EXPECT_EQ(test::read_file(dir.file("s.sav.bad")), "v1");
+    EXPECT_EQ(test::read_file(dir.file("s.sav.bad.2")), "v2");
+    EXPECT_EQ(test::read_file(dir.file("s.sav.bad.3")), "v3");
+    EXPECT_FALSE(fs::exists(p));
+}
+
+TEST(StartupFiles, CleanupStaysInsideTheDataFolderAndFollowsNoLinks) {
+    test::TempDir data, outside;
+    test::write_file(outside.file("keep/precious.txt"), "mine");
+    test::write_file(outside.file("also.txt"), "mine too");
+    test::write_file(data.file("_download/pack/a.png"), "x");
+    fs::create_directory_symlink(outside.file("keep"), data.file("_download/pack/link_out"));
+    fs::create_symlink(outside.file("also.txt"), data.file("_download/file_link"));
+    // The working folder itself a link to somewhere else: only the link goes.
+    fs::create_directory_symlink(outside.path(), data.file("_install"));
+    test::write_file(data.file("replacedsprites/s.png"), "x");
+
+    World w;
+    game(w).platform.data_dir = data.path().string();
+    resourcepack_temp_cleanup(w);
+
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data.file("_download"))));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(data.file("_install"))));
+    EXPECT_FALSE(fs::exists(data.file("replacedsprites")));
+    EXPECT_EQ(test::read_file(outside.file("keep/precious.txt")), "mine");
+    EXPECT_EQ(test::read_file(outside.file("also.txt")), "mine too");
+
+    EXPECT_FALSE(files::remove_tree_inside(data.path().string(), "../x"));
+    EXPECT_FALSE(files::remove_tree_inside(data.path().string(), "/tmp"));
+    EXPECT_FALSE(files::remove_tree_inside("", "_download"));
+}
+
+TEST(StartupFiles, DeviceIdIsMadeOncePerInstall) {
+    test::TempDir a, b;
+    const std::string id = device_local_id(a.path().string());
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(device_local_id(a.path().string()), id);
+    EXPECT_NE(device_local_id(b.path().string()), id);
+    // A damaged id file gets a fresh id.
+    test::write_file(a.file("device_id"), "../../etc\n");
+    EXPECT_EQ(device_local_id(a.path().string()).size(), 32u);
+}
+
+TEST(StartupFiles, DefaultDataFolder) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/x/share", 1);
+    EXPECT_EQ(files::default_data_dir(), "/x/share/halvorax");
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (home) {
+        EXPECT_EQ(files::default_data_dir(), std::string(home) + "/.local/share/halvorax");
+    }
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// A real game world in a fresh temporary data folder, for start-up tests.
+#include "core/game.h"
+#include "core/game_setup.h"
+#include "core/uber_cont.h"
+#include "engine/data/ini.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace hvx {
+// configs.ini as the game reads it.
+inline IniFile parsed_ini(const std::string& text) {
+    IniFile ini;
+    ini.parse(text);
+    return ini;
+}
+} // namespace hvx
+
+namespace hvx::test {
+
+class TempDir {
+public:
+    TempDir() {
+        static int counter = 0;
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() /
+                ("hvx_startup_" + std::to_string(rd()) + "_" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline void write_file(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The game as the program sets it up, not yet started. `tune` adjusts the
+// game state before the first room (and after every program restart).
+class GameWorld {
+public:
+    explicit GameWorld(const std::string& data_dir, std::function<void(Game&)> tune = nullptr) {
+        set_log_to_stderr(false);
+        LaunchOptions opts;
+        opts.headless = true;
+        opts.data_dir = data_dir;
+        world.rand.set_seed(12345);
+        setup_game(world, opts);
+        auto make = world.make_globals;
+        auto adjust = [tune](Game& g) {
+            g.platform.system_language = "en";
+            if (tune) tune(g);
+        };
+        world.make_globals = [make, adjust] {
+            auto g = make();
+            adjust(static_cast<Game&>(*g));
+            return g;
+        };
+        adjust(game(world));
+    }
+    ~GameWorld() { set_log_to_stderr(true); }
+
+    void start() { world.start(0); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    void frame() {
+        world.input.begin_frame();
+        world.step_frame();
+    }
+    // Steps until the condition holds; the frames it took, or -1.
+    template <class F> int until(F&& cond, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (cond()) return i;
+            frame();
+        }
+        return cond() ? limit : -1;
+    }
+    // One frame with input events applied first.
+    void frame_with(const std::function<void(InputState&)>& events) {
+        world.input.begin_frame();
+        events(world.input);
+        world.step_frame();
+    }
+    // A left click at an overlay position: press on one frame, release on the next.
+    void click(double x, double y) {
+        frame_with([&](InputState& in) {
+            in.mouse_move(x, y);
+            in.mouse_down(mb::left);
+        });
+        frame_with([](InputState& in) { in.mouse_up(mb::left); });
+    }
+    bool has_message(const std::string& text) {
+        for (const auto& m : g().messages)
+            if (m == text) return true;
+        return false;
+    }
+    Game& g() { return game(world); }
+    UberCont* uc() { return uber(world); }
+
+    World world;
+};
+
+} // namespace hvx::test
