@@ -356,10 +356,6 @@ void World::hash_refresh(SpatialHash& h, Instance& inst) {
     hash_file(h, inst);
 }
 
-void World::hash_refresh_all(SpatialHash& h) {
-    for (Instance* i : h.members) hash_refresh(h, *i);
-}
-
 void World::file_instance(Instance& inst) {
     if (!inst.alive_ || !inst.active_) return;
     const bool wall = in_grid_type(inst);
@@ -411,21 +407,20 @@ void World::grid_update(Instance& inst) {
     if (inst.alive_ && inst.active_) file_instance(inst);
 }
 
-void World::grid_refresh_moved() {
-    hash_refresh_all(grid_);
-    refresh_dynamic();
-}
-
-template <class F> void World::hash_candidates(const SpatialHash& h, const Box& area, F&& f) const {
+template <class F> auto World::entries_once(F& f) const {
     const std::uint64_t stamp = ++query_counter_;
     // An entry filed in one cell cannot come twice; others are stamped.
-    auto offer = [&](const CellEntry& e) {
+    return [stamp, &f](const CellEntry& e) {
         if (e.multi) {
             if (e.inst->query_stamp_ == stamp) return;
             e.inst->query_stamp_ = stamp;
         }
         f(e);
     };
+}
+
+template <class F> void World::hash_candidates(const SpatialHash& h, const Box& area, F&& f) const {
+    auto offer = entries_once(f);
     for (const CellEntry& e : h.big) f(e);
     const int x0 = cell_of(area.left, h.inv_cell), x1 = cell_of(area.right, h.inv_cell);
     const int y0 = cell_of(area.top, h.inv_cell), y1 = cell_of(area.bottom, h.inv_cell);
@@ -453,14 +448,7 @@ void World::hash_candidates_line(const SpatialHash& h, double x1, double y1, dou
         hash_candidates(h, Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, f);
         return;
     }
-    const std::uint64_t stamp = ++query_counter_;
-    auto offer = [&](const CellEntry& e) {
-        if (e.multi) {
-            if (e.inst->query_stamp_ == stamp) return;
-            e.inst->query_stamp_ = stamp;
-        }
-        f(e);
-    };
+    auto offer = entries_once(f);
     auto visit = [&](int a, int b) {
         if (const auto* v = h.cells.find(cell_key(a, b)))
             for (const CellEntry& e : *v) offer(e);
@@ -493,50 +481,46 @@ void World::hash_candidates_line(const SpatialHash& h, double x1, double y1, dou
     visit(ex, ey);
 }
 
-template <class Pre, class F>
-void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const {
+// The instances of t a query may meet: a short list is scanned (exact,
+// whoever moved what), a long one looked up in the grid; walls always are.
+// visit(grid, g, walls) hands the grid's entries for the query to g.
+template <class Visit, class Pre, class F>
+void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) const {
     auto of_type = [&](const CellEntry& e) {
         if (!pre(e.box)) return;
         Instance* i = e.inst;
         if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
     };
     if (type_in_grid(t)) {
-        hash_candidates(grid_, area, of_type);
+        visit(grid_, of_type, true);
         return;
     }
     if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return;
     const auto& list = by_type_[t.id];
     if (list.size() <= kScanMax) {
-        // A short list is scanned: exact, whoever moved what.
         for (Instance* i : list)
             if (i->alive_ && i->active_ && !i->in_grid_) f(i);
     } else {
-        hash_candidates(dyn_, area, of_type);
+        visit(dyn_, of_type, false);
     }
-    if (grid_inside(t)) hash_candidates(grid_, area, of_type);
+    if (grid_inside(t)) visit(grid_, of_type, true);
+}
+
+template <class Pre, class F>
+void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const {
+    candidates_by(
+        t, [&](const SpatialHash& h, auto& g, bool) { hash_candidates(h, area, g); }, pre, f);
 }
 
 template <class Pre, class F>
 void World::candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, Pre&& pre, F&& f,
                             const double* stop_t) const {
-    auto of_type = [&](const CellEntry& e) {
-        if (!pre(e.box)) return;
-        Instance* i = e.inst;
-        if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
-    };
-    if (type_in_grid(t)) {
-        hash_candidates_line(grid_, x1, y1, x2, y2, of_type, stop_t);
-        return;
-    }
-    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return;
-    const auto& list = by_type_[t.id];
-    if (list.size() <= kScanMax) {
-        for (Instance* i : list)
-            if (i->alive_ && i->active_ && !i->in_grid_) f(i);
-    } else {
-        hash_candidates_line(dyn_, x1, y1, x2, y2, of_type, nullptr);
-    }
-    if (grid_inside(t)) hash_candidates_line(grid_, x1, y1, x2, y2, of_type, stop_t);
+    candidates_by(
+        t,
+        [&](const SpatialHash& h, auto& g, bool walls) {
+            hash_candidates_line(h, x1, y1, x2, y2, g, walls ? stop_t : nullptr);
+        },
+        pre, f);
 }
 
 // ---------------------------------------------------------------- queries

@@ -360,7 +360,8 @@ private:
     void hash_file(SpatialHash& h, Instance& inst);
     void hash_unfile(SpatialHash& h, Instance& inst);
     void hash_refresh(SpatialHash& h, Instance& inst);
-    void hash_refresh_all(SpatialHash& h);
+    // Wraps f so that each instance comes once per query.
+    template <class F> auto entries_once(F& f) const;
     // Calls f once for each entry in the cells `area` covers.
     template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f) const;
     // Cells along a segment, column by column from its start; stops after a
@@ -373,12 +374,13 @@ private:
     void unfile_instance(Instance& inst);
     // After an instance's handler: it may have moved, changed mask or turned solid.
     void touched(Instance& inst);
-    void grid_refresh_moved();
     bool in_grid_type(const Instance& inst) const;
     // How a type relates to the grid: all its instances are filed there, or
     // some of its descendants are.
     bool type_in_grid(const TypeInfo& t) const;
     bool grid_inside(const TypeInfo& t) const;
+    template <class Visit, class Pre, class F>
+    void candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) const;
     // Calls f for each active instance of t that may meet the query: those
     // found in a grid pass pre(their filed box) first.
     template <class Pre, class F> void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const;
