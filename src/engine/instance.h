@@ -137,6 +137,8 @@ private:
     double filed_[7]{};
 
 public:
+    // Frame alarms: running while above 0; counted down each frame for
+    // types that have an alarm handler (a type without one has none to run).
     std::array<double, 12> alarm_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     double xstart = 0, ystart = 0;
     double image_blend = 16777215, image_alpha = 1;

@@ -195,9 +195,11 @@ public:
     // Puts one more type (and its children) into the grid.
     void add_grid_type(const TypeInfo& t);
     // Re-files an instance after it moved or changed mask. The world does
-    // this itself after motion, after each instance's own handlers (and the
-    // other one's in a collision) and at the start of each phase; code that
-    // moves a third instance and queries it in the same phase calls this.
+    // this itself for every instance in the motion phase; for those outside
+    // the wall grid also after each of their own handlers (and the other
+    // one's in a collision) and before the begin step, step and end step.
+    // Code that moves another instance (a wall above all) and queries it
+    // before then calls this.
     void grid_update(Instance& inst);
     bool has_mask(const Instance& inst) const;
     // The axis-aligned bounding box at the instance's position (or at x, y).
