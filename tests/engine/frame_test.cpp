@@ -140,6 +140,20 @@ public:
 };
 HVX_REGISTER(FrMorphB, FrMorph)
 
+// Handlers declared in the private part still run, in the type and its children.
+class FrQuiet : public Instance {
+    HVX_OBJECT(FrQuiet, Instance)
+    void step() override { note("quiet:step"); }
+    void alarm(int n) override { note("quiet:alarm" + std::to_string(n)); }
+    void drawGui() override { note("quiet:gui"); }
+};
+HVX_REGISTER(FrQuiet, Instance)
+
+class FrQuietChild : public FrQuiet {
+    HVX_OBJECT(FrQuietChild, FrQuiet)
+};
+HVX_REGISTER(FrQuietChild, FrQuiet)
+
 class FrameTest : public WorldTest {
 protected:
     FrameTest() { g_events.clear(); }
@@ -198,6 +212,14 @@ TEST_F(FrameTest, EveryInstanceFinishesAPhaseBeforeTheNextBegins) {
     EXPECT_EQ(g_events, want);
 }
 
+TEST_F(FrameTest, HandlersRunWhereverTheyAreDeclared) {
+    world.create<FrQuiet>(0, 0)->alarm_[1] = 1;
+    world.create<FrQuietChild>(0, 0);
+    g_events.clear();
+    frames(1);
+    EXPECT_EQ(g_events, (Events{"quiet:alarm1", "quiet:step", "quiet:step", "quiet:gui", "quiet:gui"}));
+}
+
 TEST_F(FrameTest, DrawingFollowsDepthThenCreationOrder) {
     rec("near")->depth = -5;
     rec("far")->depth = 10;
@@ -211,6 +233,33 @@ TEST_F(FrameTest, DrawingFollowsDepthThenCreationOrder) {
     for (const auto& e : g_events)
         if (e.ends_with(":draw")) draws.push_back(e);
     EXPECT_EQ(draws, want);
+}
+
+TEST_F(FrameTest, ManyDepthsStillDrawInOrder) {
+    // More depths than the buckets hold, ties among them, and a depth that is no number.
+    std::vector<FrRec*> rs;
+    for (int k = 0; k < 150; ++k) {
+        auto* r = rec("d" + std::to_string(k));
+        r->depth = (k * 37) % 100 - 50.5;
+        rs.push_back(r);
+    }
+    rs[3]->depth = std::nan("");
+    g_events.clear();
+    frames(1);
+    std::vector<FrRec*> drawn;
+    for (const auto& e : g_events) {
+        if (!e.ends_with(":draw")) continue;
+        const int k = std::stoi(e.substr(1, e.find(':') - 1));
+        drawn.push_back(rs[static_cast<std::size_t>(k)]);
+    }
+    ASSERT_EQ(drawn.size(), rs.size());
+    auto depth = [](const FrRec* r) { return std::isnan(r->depth) ? 0.0 : r->depth; };
+    for (std::size_t k = 1; k < drawn.size(); ++k) {
+        ASSERT_GE(depth(drawn[k - 1]), depth(drawn[k]));
+        if (depth(drawn[k - 1]) == depth(drawn[k])) {
+            ASSERT_LT(drawn[k - 1]->id, drawn[k]->id);
+        }
+    }
 }
 
 TEST_F(FrameTest, InstanceCreatedInAPhaseJoinsFromTheNextPhase) {
