@@ -114,6 +114,8 @@ public:
             if (c && c->type().is_a(t)) f(*c);
         }
     }
+    // A copy of the type's list in creation order. It may hold instances
+    // destroyed in this frame (exists() is false), which are freed after it.
     std::vector<Instance*> snapshot(const TypeInfo& t) const;
 
     // Ties go to the first in creation order.
