@@ -41,7 +41,7 @@ inline constexpr std::array<int, 14> kGamepadGetOrder = {
 // Left stick click, and the right trigger that always swaps weapons.
 inline constexpr int kHornButton = gp::stickl;
 inline constexpr int kSwapTrigger = gp::shoulderrb;
-// Stick deflections below this read as 0.
+// Stick deflections below this read as 0 (the controller sets it at start).
 inline constexpr double kPadDeadZone = 0.2;
 // The filler's own threshold, on top of the dead zone.
 inline constexpr double kStickThreshold = 0.1;

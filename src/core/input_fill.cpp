@@ -40,11 +40,6 @@ void write(KeyCont& k, InputAction a, std::size_t s, const Buttons& b) {
 
 } // namespace
 
-double gamepad_axis(const InputState& in, int axis) {
-    const double v = in.pad_axis_value(axis);
-    return std::fabs(v) < kPadDeadZone ? 0.0 : v;
-}
-
 void aim_at_mouse(World& world, const Player& from, double slot) {
     game(world)._KeyCont.dir_fire[input_slot(slot)] =
         point_direction(from.x, from.y, world.mouse_world_x(), world.mouse_world_y());
@@ -85,7 +80,7 @@ void scrSetGamepadInputs(World& world, double slot) {
     const GpadKeys& b = g._gpad_key;
     const std::size_t s = input_slot(slot);
 
-    const double h = gamepad_axis(in, gp::axislh), v = gamepad_axis(in, gp::axislv);
+    const double h = in.pad_axis_value(gp::axislh), v = in.pad_axis_value(gp::axislv);
     k.moving[s] = 0;
     if (std::fabs(h) > kStickThreshold || std::fabs(v) > kStickThreshold) {
         k.dir_move[s] = point_direction(0, 0, h, v);
@@ -98,7 +93,7 @@ void scrSetGamepadInputs(World& world, double slot) {
     write(k, InputAction::swap, s, pad(in, b.face3) | pad(in, kSwapTrigger));
     write(k, InputAction::horn, s, pad(in, kHornButton));
 
-    const double ah = gamepad_axis(in, gp::axisrh), av = gamepad_axis(in, gp::axisrv);
+    const double ah = in.pad_axis_value(gp::axisrh), av = in.pad_axis_value(gp::axisrv);
     if (std::fabs(ah) > kStickThreshold || std::fabs(av) > kStickThreshold) k.dir_fire[s] = point_direction(0, 0, ah, av);
 }
 

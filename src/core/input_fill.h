@@ -8,8 +8,6 @@ namespace hvx {
 void scrSetKeyboardInputs(World& world, double slot = 0);
 // Fills one slot from gamepad 0.
 void scrSetGamepadInputs(World& world, double slot = 0);
-// A stick axis of gamepad 0 with the dead zone applied.
-double gamepad_axis(const InputState& in, int axis);
 class Player;
 // The aim of a slot from a player to the pointer in the room.
 void aim_at_mouse(World& world, const Player& from, double slot);

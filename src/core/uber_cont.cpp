@@ -2,6 +2,7 @@
 
 #include "core/device_gate.h"
 #include "core/game.h"
+#include "core/gpad_bindings.h"
 #include "core/init.h"
 #include "core/localisation.h"
 #include "core/remote_requests.h"
@@ -74,6 +75,7 @@ void UberCont::create() {
     World& w = world();
     Game& g = game(w);
     persistent = true;
+    w.input.pad_deadzone = kPadDeadZone;
     font = 2;
     mainvol = 1;
     g.string_split_list.clear();

@@ -125,6 +125,7 @@ TEST_F(InputRecord, MouseAimFromThePlayerInTheRoom) {
 
 TEST_F(InputRecord, GamepadDeadZoneAndUncappedDiagonal) {
     gamepad_mode();
+    EXPECT_EQ(gw.world.input.pad_deadzone, 0.2) << "set by the controller at start";
     frame([](InputState& in) { in.pad_axis(gp::axislh, 0.15); }); // above the 0.1 test, inside the dead zone
     EXPECT_EQ(k().moving[0], 0);
     frame([](InputState& in) {
