@@ -5,6 +5,7 @@
 #include "core/view_size.h"
 #include "engine/instance.h"
 #include "engine/world.h"
+#include "run/run_globals.h"
 
 namespace hvx {
 
@@ -12,6 +13,7 @@ class Game : public GameState {
 public:
     RngStreams rng;
     LoadGlobals load;
+    RunGlobals run;
 };
 
 inline Game& game(World& w) { return static_cast<Game&>(*w.globals); }
