@@ -42,6 +42,27 @@ std::string area_text(World& w) { return std::to_string(static_cast<long long>(t
 
 double spr(World& w, const std::string& name) { return sprite_named(w, name); }
 
+using TileSprites = RunGlobals::TileSpriteCache;
+
+// The tile sprites of the current area, looked up once per area.
+const TileSprites& tile_sprites(World& w) {
+    auto& cache = game(w).run.tile_sprites;
+    const double area = tile_area(w);
+    if (cache.area != area || cache.table != w.sprites) {
+        const std::string a = std::to_string(static_cast<long long>(area));
+        cache.area = area;
+        cache.table = w.sprites;
+        cache.floor = spr(w, "sprFloor" + a);
+        cache.floor_b = spr(w, "sprFloor" + a + "B");
+        cache.explo = spr(w, "sprFloor" + a + "Explo");
+        cache.bot = spr(w, "sprWall" + a + "Bot");
+        cache.top = spr(w, "sprWall" + a + "Top");
+        cache.out = spr(w, "sprWall" + a + "Out");
+        cache.trans = spr(w, "sprWall" + a + "Trans");
+    }
+    return cache;
+}
+
 // 1 in k on the runtime's random source.
 bool one_in(World& w, double k) { return w.rand.random(k) < 1; }
 
@@ -69,7 +90,9 @@ bool generating(World& w) { return w.exists<GenCont>(); }
 } // namespace
 
 double tile_area(World& w) {
-    if (exists_named(w, "MenuGen") || exists_named(w, "Menu")) return 0;
+    static const TypeInfo* const menu_gen = type_named("MenuGen");
+    static const TypeInfo* const menu = type_named("Menu");
+    if ((menu_gen && w.count(*menu_gen) > 0) || (menu && w.count(*menu) > 0)) return 0;
     GameCont* gc = game_cont(w);
     return gc ? gc->area : 0;
 }
@@ -94,10 +117,12 @@ void Floor::create() {
     depth = depth::floor;
     if (styleb == 1 && area != 0) {
         depth = depth::floor_b;
-        sprite_index = spr(w, "sprFloor" + area_text(w) + "B");
+        sprite_index = tile_sprites(w).floor_b;
     } else {
-        sprite_index = spr(w, "sprFloor" + area_text(w));
+        sprite_index = tile_sprites(w).floor;
     }
+    // Queries made while this is being created see it already.
+    w.grid_update(*this);
     GameCont* gc = game_cont(w);
     material = floor_material(gc ? gc->area : 0, styleb);
 }
@@ -111,10 +136,11 @@ void FloorExplo::create() {
     World& w = world();
     ensure_tile_grid(w);
     image_speed = 0;
-    sprite_index = spr(w, "sprFloor" + area_text(w) + "Explo");
+    sprite_index = tile_sprites(w).explo;
     static constexpr double kLooks[] = {1, 2, 3, 4};
     image_index = kLooks[w.rand.pick_index(4)];
     depth = depth::floor_explo;
+    w.grid_update(*this);
     // Close the hole: left, right, below, above, then the corners.
     static constexpr int kRing[8][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, -1}, {1, 1}, {-1, -1}};
     for (const auto& d : kRing) {
@@ -158,10 +184,11 @@ void Wall::create() {
     solid = true;
     image_speed = 0;
     depth = depth::wall;
-    const std::string a = area_text(w);
-    sprite_index = spr(w, "sprWall" + a + "Bot");
-    topspr = spr(w, "sprWall" + a + "Top");
-    outspr = spr(w, "sprWall" + a + "Out");
+    const TileSprites& ts = tile_sprites(w);
+    sprite_index = ts.bot;
+    topspr = ts.top;
+    outspr = ts.out;
+    w.grid_update(*this);
     image_index = tile_frame(w, 150);
     static constexpr double kOut[] = {0, 0, 0, 0, 1, 2, 3, 4};
     outindex = kOut[w.rand.pick_index(8)];
@@ -201,9 +228,10 @@ void Top::create() {
     World& w = world();
     ensure_tile_grid(w);
     // A 32-px block; the floor sprite gives the block's box.
-    mask_index = spr(w, "sprFloor" + area_text(w));
+    mask_index = tile_sprites(w).floor;
     image_speed = 0;
     visible = false;
+    w.grid_update(*this);
 }
 
 void Top::on_top(Top& other) {
@@ -229,7 +257,8 @@ void TopSmall::create() {
         instance_destroy();
         return;
     }
-    sprite_index = spr(w, "sprWall" + area_text(w) + "Trans");
+    sprite_index = tile_sprites(w).trans;
+    w.grid_update(*this);
     image_speed = 0;
     image_index = w.rand.irandom(7);
 }
