@@ -206,7 +206,20 @@ void GameCont::roomEnd() {
         if (auto& l = g.run.links; l.unlock_popup) l.unlock_popup("@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
     }
     g.rng.rng_reset(area, subarea, loops);
-    // The snapshot writer belongs to the save code; it reads level_end first.
+    if (!exists_named(w, "CoopController") && uber_get(w, "opt_console") == 0) {
+        // Paused players are deactivated; the snapshot needs them.
+        std::vector<Instance*> asleep;
+        if (uber_get(w, "paused") != 0)
+            if (const TypeInfo* pt = player_type(w))
+                for (Instance* p : w.snapshot(*pt))
+                    if (p->exists() && !p->is_active()) w.activate(*p), asleep.push_back(p);
+        if (level_end != 0) {
+            level_end = 0;
+            if (g.run.links.game_save) g.run.links.game_save();
+        }
+        if (player_exists(w) && g.run.links.game_save_info) g.run.links.game_save_info();
+        for (Instance* p : asleep) w.deactivate(*p);
+    }
     level_end = 0;
 }
 

@@ -319,7 +319,16 @@ void GenCont::build() {
     for (Instance* fi : w.snapshot(Floor::static_type())) {
         if (!fi->exists() || !fi->is_active()) continue;
         const double fx = fi->x, fy = fi->y;
-        for (const auto& d : kAround) w.create<Top>(fx + d[0], fy + d[1]);
+        for (const auto& d : kAround) {
+            const double tx = fx + d[0], ty = fy + d[1];
+            // A seed exactly on a plain floor cell would only remove itself at
+            // its first collision, leaving nothing behind: it is not laid.
+            const Instance* under = w.collision_point(tx + 16, ty + 16, Floor::static_type());
+            if (under && !under->is<FloorExplo>() && under->x == tx && under->y == ty &&
+                under->image_xscale == 1 && under->image_yscale == 1)
+                continue;
+            w.create<Top>(tx, ty);
+        }
     }
     alarm_[1] = 2;
 }

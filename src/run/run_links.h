@@ -39,6 +39,10 @@ struct RunLinks {
     std::function<void(std::string_view sound)> sound;
     std::function<void(const std::string& text)> unlock_popup;
     std::function<void(double amount)> shake;
+    // The run snapshot (`scrGameSave`) and lowering its header to the live
+    // player (`scrGameSaveInfo`); the defaults write nothing.
+    std::function<void()> game_save;
+    std::function<void()> game_save_info;
 };
 
 // ---- Access through the links (all safe with nothing wired).

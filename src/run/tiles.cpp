@@ -26,12 +26,14 @@ HVX_REGISTER(NOWALLSHEREPLEASE, Instance)
 
 HVX_COLLISION(Floor, Floor, on_floor)
 HVX_COLLISION(Wall, Wall, on_wall)
-HVX_COLLISION(Top, Top, on_top)
+// A wall top over a floor goes whichever of its rules runs first, so the
+// floor test, the cheapest, comes first.
 HVX_COLLISION(Top, Floor, on_floor)
+HVX_COLLISION(Top, Top, on_top)
 HVX_COLLISION(Top, Wall, on_wall)
-HVX_COLLISION(TopSmall, TopSmall, on_topsmall)
 HVX_COLLISION(TopSmall, Floor, on_floor)
 HVX_COLLISION(TopSmall, Wall, on_wall)
+HVX_COLLISION(TopSmall, TopSmall, on_topsmall)
 HVX_COLLISION(PortalClear, Wall, on_wall)
 HVX_COLLISION(Bones, FloorExplo, on_floorexplo)
 HVX_COLLISION(CharredGround, CharredGround, on_charred)
