@@ -3,6 +3,7 @@
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
+#include "run/cell_draws.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
@@ -15,22 +16,8 @@
 namespace hvx {
 
 namespace {
-using Kind = const TypeInfo& (*)();
-
-struct Cell {
-    Floor& f;
-    World& w;
-    double cx() const { return f.x + 16; }
-    double cy() const { return f.y + 16; }
-    bool one_in(double k) const { return w.rand.random(k) < 1; }
-    bool a_in(double a, double k) const { return w.rand.random(k) < a; }
-    Instance* at_centre(Kind k) const { return w.create_instance(k(), cx(), cy()); }
-    Instance* within(Kind k, double n) const {
-        const double px = cx() + w.rand.random_range(-n, n);
-        const double py = cy() + w.rand.random_range(-n, n);
-        return w.create_instance(k(), px, py);
-    }
-    void pick(std::span<const Kind> list) const { at_centre(list[w.rand.pick_index(list.size())]); }
+struct Cell : CellDraws {
+    // A draw from 0 to 2 below a draw from 0 to the loop count.
     bool loop_test(double loops) const {
         const double a = w.rand.random(2);
         const double b = w.rand.random(loops);
@@ -178,7 +165,7 @@ void scrPopEnemies(Floor& cell) {
     if (!gc) return;
     RngStreams& rs = game(w).rng;
     w.rand.set_seed(static_cast<std::uint32_t>(rs.rng_next_int(RngStream::Enemies)));
-    const Cell c{cell, w};
+    const Cell c{{cell, w}};
     switch (static_cast<int>(cell.spawnarea)) {
     case 1: desert(c, *gc); break;
     case 2: sewers(c, *gc); break;

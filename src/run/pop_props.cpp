@@ -4,6 +4,7 @@
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
 #include "player/skills.h"
+#include "run/cell_draws.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
@@ -20,19 +21,8 @@
 namespace hvx {
 
 namespace {
-using Kind = const TypeInfo& (*)();
 #define K(Name) &Name::static_type
-
-struct PropCell {
-    Floor& f;
-    World& w;
-    double cx() const { return f.x + 16; }
-    double cy() const { return f.y + 16; }
-    bool one_in(double k) const { return w.rand.random(k) < 1; }
-    void at_centre(Kind k) const { w.create_instance(k(), cx(), cy()); }
-    void pick(std::span<const Kind> list) const { at_centre(list[w.rand.pick_index(list.size())]); }
-    double centre_distance() const { return point_distance(cx(), cy(), kSpawnX, kSpawnY); }
-};
+using PropCell = CellDraws;
 
 bool inner_wall_allowed(const PropCell& c, const GameCont& gc) {
     const double a = gc.area, s = gc.subarea;
