@@ -110,13 +110,13 @@ TEST(LevelRules, TilesTakeAreaLooksAndMaterials) {
 
 TEST(LevelRules, FloorOverlapKeepsTheNewer) {
     auto w = level_world(1, 1, 1);
-    Floor* old_floor = w->create<Floor>(10000, 10000);
-    Floor* new_floor = w->create<Floor>(10000, 10000);
-    FloorExplo* hole = w->create<FloorExplo>(10000, 10000);
+    const InstId old_floor = w->create<Floor>(10000, 10000)->id;
+    const InstId new_floor = w->create<Floor>(10000, 10000)->id;
+    const InstId hole = w->create<FloorExplo>(10000, 10000)->id;
     w->step_frame();
-    EXPECT_FALSE(old_floor->exists());
-    EXPECT_TRUE(new_floor->exists()); // a broken-wall floor laid over it lets both stay
-    EXPECT_TRUE(hole->exists());
+    EXPECT_EQ(w->find(old_floor), nullptr);
+    EXPECT_NE(w->find(new_floor), nullptr); // a broken-wall floor laid over it lets both stay
+    EXPECT_NE(w->find(hole), nullptr);
 }
 
 TEST(LevelRules, WallBetweenWallsHasNarrowOutline) {
