@@ -23,12 +23,12 @@ const hvx::SpriteTable& sprites() {
 }
 
 double build_ms(std::uint32_t seed, double area, double subarea) {
-    hvx::LevelSpec spec;
-    spec.seed = seed;
-    spec.area = area;
-    spec.subarea = subarea;
+    hvx::LevelSpec want;
+    want.seed = seed;
+    want.area = area;
+    want.subarea = subarea;
     const auto t0 = std::chrono::steady_clock::now();
-    auto w = hvx::make_level_world(&sprites(), spec);
+    auto w = hvx::make_level_world(&sprites(), want);
     hvx::generate_level(*w);
     w.reset();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

@@ -28,7 +28,7 @@ double natural_hard(double area, double subarea, double loops) {
     return index + 16 * loops;
 }
 
-std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelSpec& spec) {
+std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelSpec& want) {
     auto w = std::make_unique<World>(sprites);
     w->make_globals = [] { return std::make_unique<Game>(); };
     w->globals = w->make_globals();
@@ -41,12 +41,12 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
     w->start(0);
     GameCont* gc = w->create<GameCont>(0, 0);
     RngSeedSources src;
-    src.launch_seed = spec.seed;
+    src.launch_seed = want.seed;
     g.rng.rng_init(src, w->rand);
-    gc->area = spec.area;
-    gc->subarea = spec.subarea;
-    gc->loops = spec.loops;
-    gc->hard = spec.hard ? *spec.hard : natural_hard(spec.area, spec.subarea, spec.loops);
+    gc->area = want.area;
+    gc->subarea = want.subarea;
+    gc->loops = want.loops;
+    gc->hard = want.hard ? *want.hard : natural_hard(want.area, want.subarea, want.loops);
     g.rng.rng_reset(gc->area, gc->subarea, gc->loops);
     gc->roomStart();
     return w;
@@ -113,7 +113,7 @@ bool parse_number(const std::string& s, double& out) {
 std::optional<int> run_level_dump(const std::vector<std::string>& args, const std::string& assets_dir) {
     std::string file;
     bool wanted = false;
-    LevelSpec spec;
+    LevelSpec want;
     double seed = 0;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -140,39 +140,39 @@ std::optional<int> run_level_dump(const std::vector<std::string>& args, const st
             seed = v;
         } else if (a == "--area") {
             if (!number(0, 107)) return 2;
-            spec.area = v;
+            want.area = v;
         } else if (a == "--subarea") {
             if (!number(0, 3)) return 2;
-            spec.subarea = v;
+            want.subarea = v;
         } else if (a == "--loop") {
             if (!number(0, 1000)) return 2;
-            spec.loops = v;
+            want.loops = v;
         } else if (a == "--hard") {
             if (!number(0, 100000)) return 2;
-            spec.hard = v;
+            want.hard = v;
         }
     }
     if (!wanted) return std::nullopt;
-    const bool known_area = (spec.area >= 0 && spec.area <= 7) || (spec.area >= 100 && spec.area <= 107);
+    const bool known_area = (want.area >= 0 && want.area <= 7) || (want.area >= 100 && want.area <= 107);
     if (!known_area) {
         log_error("--area must be 0-7 or 100-107");
         return 2;
     }
-    spec.seed = static_cast<std::uint32_t>(seed);
+    want.seed = static_cast<std::uint32_t>(seed);
     SpriteTable sprites;
     sprites.load_manifest(assets_dir + "/sprites.txt");
     add_generation_sprites(sprites);
-    auto world = make_level_world(&sprites, spec);
+    auto world = make_level_world(&sprites, want);
     const LevelResult r = generate_level(*world);
     if (!r.finished) {
         log_error("level generation did not finish within " + std::to_string(kMaxGenerationFrames) + " frames");
         return 1;
     }
     Value out = Value::object();
-    out["seed"] = spec.seed;
-    out["area"] = spec.area;
-    out["subarea"] = spec.subarea;
-    out["loop"] = spec.loops;
+    out["seed"] = want.seed;
+    out["area"] = want.area;
+    out["subarea"] = want.subarea;
+    out["loop"] = want.loops;
     out["hard"] = game_cont(*world)->hard;
     out["frames"] = r.frames;
     char digest[32];

@@ -25,9 +25,9 @@ struct LevelResult {
 double natural_hard(double area, double subarea, double loops);
 
 // A world ready for generation: the game state, a run record with the
-// spec's position, the streams reset for that level, the tutorial off.
+// want's position, the streams reset for that level, the tutorial off.
 // The sprite table must outlive the world.
-std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelSpec& spec);
+std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelSpec& want);
 // Creates the generator and steps frames until it is gone (at most
 // kMaxFrames; a level that needs more is reported as unfinished).
 LevelResult generate_level(World& w);

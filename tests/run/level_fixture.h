@@ -31,12 +31,12 @@ struct Level {
 };
 
 inline std::unique_ptr<World> level_world(std::uint32_t seed, double area, double subarea, double loops = 0) {
-    LevelSpec spec;
-    spec.seed = seed;
-    spec.area = area;
-    spec.subarea = subarea;
-    spec.loops = loops;
-    return make_level_world(&level_sprites(), spec);
+    LevelSpec want;
+    want.seed = seed;
+    want.area = area;
+    want.subarea = subarea;
+    want.loops = loops;
+    return make_level_world(&level_sprites(), want);
 }
 
 inline Level build_level(std::uint32_t seed, double area, double subarea, double loops = 0) {
