@@ -8,6 +8,7 @@
 #include "world/chests.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/effects.h"
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,41 @@ TEST(LevelRules, LevelUpOnRads) {
     gc.rad = 900;
     w->step_frame();
     EXPECT_EQ(gc.rad, 600); // held at the threshold while an ultra is pending
+}
+
+} // namespace
+} // namespace hvx::test
+
+namespace hvx::test {
+namespace {
+
+// The special rooms and bosses each level gets.
+TEST(LevelRules, SpecialRoomsAndBosses) {
+    struct Case {
+        double area, subarea, loops;
+        const char* kind;
+        int count; // -1: at least one
+    };
+    static constexpr Case kCases[] = {
+        {3, 3, 0, "BecomeScrapBoss", 1}, {5, 3, 0, "LilHunter", 1},      {4, 1, 1, "HyperCrystal", 1},
+        {2, 1, 1, "BallMum", 1},         {3, 2, 0, "ProtoStatue", 1},    {1, 2, 0, "ProtoStatue", 0},
+        {1, 2, 1, "ProtoStatue", 1},     {100, 1, 0, "CrownPickup", 1},  {107, 1, 0, "CarVenusFixed", -1},
+        {107, 1, 0, "ZezezCouch", 1},    {1, 1, 0, "WantBoss", 1},       {3, 1, 0, "CarVenus", 1},
+        {102, 1, 0, "Turtle", 4},        {102, 1, 0, "Rat", 1},          {6, 1, 1, "TechnoMancer", -1},
+    };
+    for (const auto& c : kCases) {
+        Level l = build_level(77, c.area, c.subarea, c.loops);
+        const int n = l.world->count(*type_named(c.kind));
+        if (c.count < 0) EXPECT_GT(n, 0) << c.kind << " in " << c.area << "-" << c.subarea;
+        else EXPECT_EQ(n, c.count) << c.kind << " in " << c.area << "-" << c.subarea << " loop " << c.loops;
+    }
+}
+
+TEST(LevelRules, PizzaSewersHoldOnlyTheTurtleGroup) {
+    Level l = build_level(12, 102, 1);
+    World& w = *l.world;
+    EXPECT_EQ(w.count<enemy>(), 5);
+    EXPECT_EQ(w.count<Corpse>(), 0);
 }
 
 } // namespace
