@@ -7,6 +7,7 @@
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "engine/world.h"
+#include "run/run_globals.h"
 
 #include <deque>
 #include <functional>
@@ -81,6 +82,7 @@ public:
 
     // ---- Program end request (the title's QUIT).
     bool want_exit = false;
+    RunGlobals run;
 };
 
 Game& game(World& world);
