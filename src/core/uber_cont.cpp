@@ -11,6 +11,7 @@
 #include "core/uber_dates.h"
 #include "frontend/achievements.h"
 #include "frontend/hb_api.h"
+#include "frontend/loadout.h"
 #include "modding/resource_packs.h"
 
 #include <cmath>
@@ -180,8 +181,9 @@ void UberCont::roomEnd() {
 }
 
 void UberCont::roomStart() {
-    if (!exists_by_name(world(), "Player")) game(*this).hardmode = 0;
-    // The loadout tables and the volume keys are handled here once they exist.
+    if (exists_by_name(world(), "Player")) return; // the volume keys are a phone matter
+    game(*this).hardmode = 0;
+    scrLoadLoadout(world(), *this);
 }
 
 void UberCont::cleanup() {

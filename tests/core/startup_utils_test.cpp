@@ -40,6 +40,10 @@ TEST(StartupUtils, TextHelpers) {
     EXPECT_EQ(split("", ","), (std::vector<std::string>{""}));
     EXPECT_EQ(split("a,b", ",b"), (std::vector<std::string>{"a,b"}));
     EXPECT_EQ(split("ab", ""), (std::vector<std::string>{"", "", ""}));
+    // Characters, not bytes.
+    EXPECT_EQ(split("ДА", ""), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(split("ДАжНЕТ", "ж"), (std::vector<std::string>{"ДА", "НЕТ"}));
+    EXPECT_EQ(split("Д,А", ","), (std::vector<std::string>{"Д", "А"}));
     // One shared list, replaced by each call.
     const auto& first = string_split_list(w, "a,b", ",");
     string_split_list(w, "x", ",");
