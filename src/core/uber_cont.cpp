@@ -7,6 +7,7 @@
 #include "core/remote_requests.h"
 #include "core/save.h"
 #include "core/view_size.h"
+#include "engine/audio/audio.h"
 #include "engine/gmath.h"
 #include "core/uber_dates.h"
 #include "frontend/achievements.h"
@@ -76,6 +77,7 @@ void UberCont::create() {
     Game& g = game(w);
     persistent = true;
     font = 2;
+    if (w.audio) w.audio->set_emitter_falloff(100, 300, 1);
     mainvol = 1;
     g.string_split_list.clear();
     is_public = g.load.pc_build ? 0 : 1;
