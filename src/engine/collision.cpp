@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace hvx {
 namespace {
@@ -17,9 +18,7 @@ struct Shape {
 };
 
 bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, double y, Shape& out) {
-    if (!sprites) return false;
-    const double mask = inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index;
-    const SpriteInfo* s = sprites->get(static_cast<int>(mask));
+    const SpriteInfo* s = sprite_at(sprites, inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index);
     // An empty box (right left of left) is a mask that touches nothing.
     if (!s || s->bbox_right < s->bbox_left || s->bbox_bottom < s->bbox_top) return false;
     double l = (s->bbox_left - s->xorigin) * inst.image_xscale;
@@ -28,7 +27,7 @@ bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, doub
     double b = (s->bbox_bottom + 1 - s->yorigin) * inst.image_yscale;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    double a = wrap(inst.image_angle, 360.0);
+    const double a = inst.image_angle == 0 ? 0.0 : wrap(inst.image_angle, 360.0);
     double c, sn;
     if (a == 0) {
         out.box = {x + l, y + t, x + r, y + b};
@@ -110,45 +109,50 @@ bool point_in_shape(const Shape& s, double px, double py) {
     return true;
 }
 
-bool segments_cross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
-    auto orient = [](double px, double py, double qx, double qy, double rx, double ry) {
-        double v = (qx - px) * (ry - py) - (qy - py) * (rx - px);
-        return v > 0 ? 1 : (v < 0 ? -1 : 0);
-    };
-    int o1 = orient(ax, ay, bx, by, cx, cy), o2 = orient(ax, ay, bx, by, dx, dy);
-    int o3 = orient(cx, cy, dx, dy, ax, ay), o4 = orient(cx, cy, dx, dy, bx, by);
-    return o1 != o2 && o3 != o4;
-}
-
-bool segment_hits_box(const Box& b, double x1, double y1, double x2, double y2) {
+// Where along the segment (0 at its start, 1 at its end) it first meets the shape.
+bool segment_entry(const Shape& s, double x1, double y1, double x2, double y2, double& t_out) {
     // Liang-Barsky clipping against the box.
-    double t0 = 0, t1 = 1, dx = x2 - x1, dy = y2 - y1;
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
     const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 - b.left, b.right - x1, y1 - b.top, b.bottom - y1};
+    const double q[4] = {x1 - s.box.left, s.box.right - x1, y1 - s.box.top, s.box.bottom - y1};
     for (int i = 0; i < 4; ++i) {
         if (p[i] == 0) {
+            // Parallel: outside, or running along the far (exclusive) edge.
             if (q[i] < 0 || (q[i] == 0 && i % 2 == 1)) return false;
         } else {
-            double r = q[i] / p[i];
+            const double r = q[i] / p[i];
             if (p[i] < 0) t0 = std::max(t0, r);
             else t1 = std::min(t1, r);
             if (t0 > t1) return false;
         }
     }
-    // Touching the far (exclusive) edge only is no hit.
-    double mx = x1 + dx * (t0 + t1) / 2, my = y1 + dy * (t0 + t1) / 2;
-    return mx >= b.left && mx <= b.right && my >= b.top && my <= b.bottom && !(t0 == t1 && (mx == b.right || my == b.bottom));
-}
-
-bool segment_hits_shape(const Shape& s, double x1, double y1, double x2, double y2) {
-    if (!segment_hits_box(s.box, x1, y1, x2, y2)) return false;
-    if (!s.rotated) return true;
-    if (point_in_shape(s, x1, y1) || point_in_shape(s, x2, y2)) return true;
-    for (int i = 0; i < 4; ++i) {
-        int j = (i + 1) % 4;
-        if (segments_cross(x1, y1, x2, y2, s.px[i], s.py[i], s.px[j], s.py[j])) return true;
+    // Touching only at a far edge or corner is no hit.
+    if (t0 == t1) {
+        const double mx = x1 + dx * t0, my = y1 + dy * t0;
+        if (mx == s.box.right || my == s.box.bottom) return false;
     }
-    return false;
+    if (!s.rotated) {
+        t_out = t0;
+        return true;
+    }
+    if (point_in_shape(s, x1, y1)) {
+        t_out = 0;
+        return true;
+    }
+    double best = 2;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const double ex = s.px[j] - s.px[i], ey = s.py[j] - s.py[i];
+        const double denom = dx * ey - dy * ex;
+        if (denom == 0) continue;
+        const double ax = s.px[i] - x1, ay = s.py[i] - y1;
+        const double t = (ax * ey - ay * ex) / denom, u = (ax * dy - ay * dx) / denom;
+        if (t >= 0 && t <= 1 && u >= 0 && u <= 1) best = std::min(best, t);
+    }
+    if (best > 1) return false;
+    t_out = best;
+    return true;
 }
 
 double point_segment_distance(double px, double py, double ax, double ay, double bx, double by) {
@@ -173,8 +177,21 @@ double shape_point_distance(const Shape& s, double px, double py) {
 }
 
 long long cell_key(int cx, int cy) {
-    return (static_cast<long long>(cx) << 32) ^ static_cast<long long>(static_cast<std::uint32_t>(cy));
+    return static_cast<long long>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+                                  static_cast<std::uint32_t>(cy));
 }
+
+// The cell of a coordinate, kept in a range that cannot overflow. Cell
+// sizes are powers of two, so multiplying by the inverse is exact.
+int cell_of(double v, double inv_cell) {
+    const double c = std::floor(v * inv_cell);
+    if (!(c > -1e9)) return -1000000000; // NaN lands here too
+    if (c > 1e9) return 1000000000;
+    return static_cast<int>(c);
+}
+
+// A mask this many cells across is kept in a list of its own.
+constexpr int kMaxCellSpan = 256;
 
 } // namespace
 
@@ -200,125 +217,316 @@ bool World::overlaps(const Instance& a, double ax, double ay, const Instance& b)
     return shapes_overlap(sa, sb);
 }
 
+bool World::point_in_instance(const Instance& inst, double px, double py) const {
+    Shape s;
+    return make_shape(sprites, inst, inst.x, inst.y, s) && point_in_shape(s, px, py);
+}
+
 // ---------------------------------------------------------------- the grid
 
 void World::set_grid_type(const TypeInfo& t) {
-    for (Instance* i : grid_members_)
-        if (i->in_grid_) grid_remove(*i);
-    grid_.clear();
-    grid_members_.clear();
-    grid_type_ = &t;
-    for (Instance* i : snapshot(t))
-        if (i->alive_ && i->active_) grid_insert(*i);
-}
-
-bool World::in_grid_type(const Instance& inst) const { return grid_type_ && inst.type().is_a(*grid_type_); }
-
-void World::grid_insert(Instance& inst) {
-    if (inst.in_grid_) grid_remove(inst);
-    Shape s;
-    if (!make_shape(sprites, inst, inst.x, inst.y, s)) {
-        // No mask, nothing to collide with; keep it listed so a later mask files it.
-        inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
-    } else {
-        inst.grid_x0_ = static_cast<int>(std::floor(s.box.left / kGridCell));
-        inst.grid_y0_ = static_cast<int>(std::floor(s.box.top / kGridCell));
-        inst.grid_x1_ = static_cast<int>(std::floor(std::nextafter(s.box.right, -1e300) / kGridCell));
-        inst.grid_y1_ = static_cast<int>(std::floor(std::nextafter(s.box.bottom, -1e300) / kGridCell));
-        for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx)
-            for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) grid_[cell_key(cx, cy)].push_back(&inst);
-    }
-    inst.in_grid_ = true;
-    grid_members_.push_back(&inst);
-}
-
-void World::grid_remove(Instance& inst) {
-    if (!inst.in_grid_) return;
-    for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx) {
-        for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) {
-            auto it = grid_.find(cell_key(cx, cy));
-            if (it == grid_.end()) continue;
-            auto& v = it->second;
-            v.erase(std::remove(v.begin(), v.end(), &inst), v.end());
-            if (v.empty()) grid_.erase(it);
+    while (!grid_.members.empty()) {
+        Instance& i = *grid_.members.back();
+        hash_remove(grid_, i);
+        i.in_grid_ = false;
+        if (i.alive_ && i.active_) {
+            hash_add(dyn_, i);
+            i.in_dyn_ = true;
         }
     }
-    inst.in_grid_ = false;
-    grid_members_.erase(std::remove(grid_members_.begin(), grid_members_.end(), &inst), grid_members_.end());
+    grid_.cells.clear();
+    grid_types_.clear();
+    grid_type_ = nullptr;
+    add_grid_type(t);
+}
+
+void World::add_grid_type(const TypeInfo& t) {
+    if (std::find(grid_types_.begin(), grid_types_.end(), &t) != grid_types_.end()) return;
+    grid_types_.push_back(&t);
+    if (!grid_type_) grid_type_ = &t;
+    Snapshot snap(*this, t);
+    for (Instance* i : snap)
+        if (i->alive_ && i->active_) file_instance(*i);
+}
+
+bool World::in_grid_type(const Instance& inst) const { return type_in_grid(inst.type()); }
+
+bool World::type_in_grid(const TypeInfo& t) const {
+    for (const TypeInfo* g : grid_types_)
+        if (t.is_a(*g)) return true;
+    return false;
+}
+
+bool World::grid_inside(const TypeInfo& t) const {
+    for (const TypeInfo* g : grid_types_)
+        if (g->is_a(t)) return true;
+    return false;
+}
+
+namespace {
+bool filed_as_now(const Instance& i, const double* f) {
+    return f[0] == i.x && f[1] == i.y && f[2] == i.sprite_index && f[3] == i.mask_index && f[4] == i.image_xscale &&
+           f[5] == i.image_yscale && f[6] == i.image_angle;
+}
+} // namespace
+
+void World::hash_file(SpatialHash& h, Instance& inst) {
+    double* f = inst.filed_;
+    f[0] = inst.x, f[1] = inst.y, f[2] = inst.sprite_index, f[3] = inst.mask_index;
+    f[4] = inst.image_xscale, f[5] = inst.image_yscale, f[6] = inst.image_angle;
+    inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
+    Shape s;
+    // No mask, nothing to collide with; it stays a member so that a later mask files it.
+    if (!make_shape(sprites, inst, inst.x, inst.y, s)) return;
+    const int x0 = cell_of(s.box.left, h.inv_cell), y0 = cell_of(s.box.top, h.inv_cell);
+    const int x1 = cell_of(std::nextafter(s.box.right, -1e300), h.inv_cell);
+    const int y1 = cell_of(std::nextafter(s.box.bottom, -1e300), h.inv_cell);
+    if (x1 - x0 >= kMaxCellSpan || y1 - y0 >= kMaxCellSpan || !std::isfinite(s.box.left + s.box.right) ||
+        !std::isfinite(s.box.top + s.box.bottom)) {
+        inst.grid_big_ = true;
+        h.big.push_back(CellEntry{&inst, s.box, false});
+        return;
+    }
+    inst.grid_x0_ = x0, inst.grid_y0_ = y0, inst.grid_x1_ = x1, inst.grid_y1_ = y1;
+    const CellEntry e{&inst, s.box, x1 > x0 || y1 > y0};
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy) h.cells.at(cell_key(cx, cy)).push_back(e);
+}
+
+void World::hash_unfile(SpatialHash& h, Instance& inst) {
+    auto drop = [&](std::vector<CellEntry>& v) {
+        for (auto& e : v) {
+            if (e.inst != &inst) continue;
+            e = v.back();
+            v.pop_back();
+            return;
+        }
+    };
+    if (inst.grid_big_) {
+        inst.grid_big_ = false;
+        drop(h.big);
+    }
+    for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx) {
+        for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) {
+            if (auto* v = h.cells.find(cell_key(cx, cy))) drop(*v);
+        }
+    }
+    inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
+}
+
+void World::hash_add(SpatialHash& h, Instance& inst) {
+    inst.grid_slot_ = h.members.size();
+    h.members.push_back(&inst);
+    hash_file(h, inst);
+}
+
+void World::hash_remove(SpatialHash& h, Instance& inst) {
+    hash_unfile(h, inst);
+    // Order in the member list does not matter: swap the last one in.
+    const std::size_t slot = inst.grid_slot_;
+    if (slot < h.members.size() && h.members[slot] == &inst) {
+        h.members[slot] = h.members.back();
+        h.members[slot]->grid_slot_ = slot;
+        h.members.pop_back();
+    }
+}
+
+void World::hash_refresh(SpatialHash& h, Instance& inst) {
+    if (filed_as_now(inst, inst.filed_)) return;
+    if (!inst.grid_big_ && inst.grid_x0_ == inst.grid_x1_ && inst.grid_y0_ == inst.grid_y1_) {
+        // Most moves stay within one cell: then only the record changes.
+        Shape s;
+        if (make_shape(sprites, inst, inst.x, inst.y, s) && std::isfinite(s.box.left + s.box.right + s.box.top + s.box.bottom) &&
+            cell_of(s.box.left, h.inv_cell) == inst.grid_x0_ && cell_of(s.box.top, h.inv_cell) == inst.grid_y0_ &&
+            cell_of(std::nextafter(s.box.right, -1e300), h.inv_cell) == inst.grid_x0_ &&
+            cell_of(std::nextafter(s.box.bottom, -1e300), h.inv_cell) == inst.grid_y0_) {
+            if (auto* v = h.cells.find(cell_key(inst.grid_x0_, inst.grid_y0_))) {
+                for (auto& e : *v) {
+                    if (e.inst != &inst) continue;
+                    e.box = s.box;
+                    double* f = inst.filed_;
+                    f[0] = inst.x, f[1] = inst.y, f[2] = inst.sprite_index, f[3] = inst.mask_index;
+                    f[4] = inst.image_xscale, f[5] = inst.image_yscale, f[6] = inst.image_angle;
+                    return;
+                }
+            }
+        }
+    }
+    hash_unfile(h, inst);
+    hash_file(h, inst);
+}
+
+void World::file_instance(Instance& inst) {
+    if (!inst.alive_ || !inst.active_) return;
+    const bool wall = in_grid_type(inst);
+    if (inst.in_dyn_ && wall) {
+        hash_remove(dyn_, inst);
+        inst.in_dyn_ = false;
+    }
+    if (wall) {
+        if (!inst.in_grid_) {
+            hash_add(grid_, inst);
+            inst.in_grid_ = true;
+        } else {
+            hash_refresh(grid_, inst);
+        }
+    } else if (!inst.in_dyn_) {
+        hash_add(dyn_, inst);
+        inst.in_dyn_ = true;
+    } else {
+        hash_refresh(dyn_, inst);
+    }
+}
+
+void World::unfile_instance(Instance& inst) {
+    if (inst.in_grid_) {
+        hash_remove(grid_, inst);
+        inst.in_grid_ = false;
+    }
+    if (inst.in_dyn_) {
+        hash_remove(dyn_, inst);
+        inst.in_dyn_ = false;
+    }
+}
+
+void World::touched(Instance& inst) {
+    // Walls are re-filed once a frame and when moved by motion; the others
+    // after every handler of theirs.
+    if (inst.in_dyn_) hash_refresh(dyn_, inst);
+    note_solid(inst);
+}
+
+void World::refresh_dynamic() {
+    for (Instance* i : dyn_.members) {
+        hash_refresh(dyn_, *i);
+        note_solid(*i);
+    }
 }
 
 void World::grid_update(Instance& inst) {
-    if (inst.alive_ && inst.active_ && in_grid_type(inst)) grid_insert(inst);
+    if (inst.alive_ && inst.active_) file_instance(inst);
 }
 
-void World::grid_refresh_moved() {
-    for (std::size_t k = 0; k < grid_members_.size(); ++k) {
-        Instance* i = grid_members_[k];
-        if (!i->alive_ || !i->active_) continue;
-        Shape s;
-        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-        if (make_shape(sprites, *i, i->x, i->y, s)) {
-            x0 = static_cast<int>(std::floor(s.box.left / kGridCell));
-            y0 = static_cast<int>(std::floor(s.box.top / kGridCell));
-            x1 = static_cast<int>(std::floor(std::nextafter(s.box.right, -1e300) / kGridCell));
-            y1 = static_cast<int>(std::floor(std::nextafter(s.box.bottom, -1e300) / kGridCell));
-        }
-        if (x0 != i->grid_x0_ || y0 != i->grid_y0_ || x1 != i->grid_x1_ || y1 != i->grid_y1_) {
-            grid_insert(*i); // moves it to the end of the member list; the loop may see it again, harmlessly
-        }
-    }
-    solid_others_.clear();
-    for (Instance* i : by_type_[all().id])
-        if (i->alive_ && i->active_ && i->solid && !i->in_grid_) solid_others_.push_back(i);
-}
-
-template <class F> void World::grid_candidates(const Box& area, F&& f) const {
+template <class F> auto World::entries_once(F& f) const {
     const std::uint64_t stamp = ++query_counter_;
-    int x0 = static_cast<int>(std::floor(area.left / kGridCell)), x1 = static_cast<int>(std::floor(area.right / kGridCell));
-    int y0 = static_cast<int>(std::floor(area.top / kGridCell)), y1 = static_cast<int>(std::floor(area.bottom / kGridCell));
-    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(grid_.size())) {
-        // A huge area: walking the members is cheaper than the cells.
-        for (Instance* i : grid_members_)
-            if (i->query_stamp_ != stamp) {
-                i->query_stamp_ = stamp;
-                f(i);
-            }
+    // An entry filed in one cell cannot come twice; others are stamped.
+    return [stamp, &f](const CellEntry& e) {
+        if (e.multi) {
+            if (e.inst->query_stamp_ == stamp) return;
+            e.inst->query_stamp_ = stamp;
+        }
+        f(e);
+    };
+}
+
+template <class F> void World::hash_candidates(const SpatialHash& h, const Box& area, F&& f) const {
+    auto offer = entries_once(f);
+    for (const CellEntry& e : h.big) f(e);
+    const int x0 = cell_of(area.left, h.inv_cell), x1 = cell_of(area.right, h.inv_cell);
+    const int y0 = cell_of(area.top, h.inv_cell), y1 = cell_of(area.bottom, h.inv_cell);
+    if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(h.cells.size())) {
+        // A huge area: walking every cell is cheaper than looking each one up.
+        for (const auto& v : h.cells.all())
+            for (const CellEntry& e : v) offer(e);
         return;
     }
     for (int cx = x0; cx <= x1; ++cx) {
         for (int cy = y0; cy <= y1; ++cy) {
-            auto it = grid_.find(cell_key(cx, cy));
-            if (it == grid_.end()) continue;
-            for (Instance* i : it->second) {
-                if (i->query_stamp_ == stamp) continue;
-                i->query_stamp_ = stamp;
-                f(i);
-            }
+            if (const auto* v = h.cells.find(cell_key(cx, cy)))
+                for (const CellEntry& e : *v) offer(e);
         }
     }
 }
 
-// Calls f for every active instance of t that may lie in `area`, in no set order.
-template <class F> void World::candidates(const TypeInfo& t, const Box& area, F&& f) const {
-    if (grid_type_ && t.is_a(*grid_type_)) {
-        grid_candidates(area, [&](Instance* i) {
-            if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
-        });
+template <class F>
+void World::hash_candidates_line(const SpatialHash& h, double x1, double y1, double x2, double y2, F&& f,
+                                 const double* stop_t) const {
+    int cx = cell_of(x1, h.inv_cell), cy = cell_of(y1, h.inv_cell);
+    const int ex = cell_of(x2, h.inv_cell), ey = cell_of(y2, h.inv_cell);
+    if (!std::isfinite(x1 + y1 + x2 + y2) ||
+        std::abs(static_cast<long long>(ex) - cx) + std::abs(static_cast<long long>(ey) - cy) > 65536) {
+        hash_candidates(h, Box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, f);
         return;
     }
-    const bool grid_inside = grid_type_ && grid_type_->is_a(t);
-    for (Instance* i : by_type_[t.id])
-        if (i->alive_ && i->active_ && !(grid_inside && i->in_grid_)) f(i);
-    if (grid_inside)
-        grid_candidates(area, [&](Instance* i) {
-            if (i->alive_ && i->active_) f(i);
-        });
+    auto offer = entries_once(f);
+    auto visit = [&](int a, int b) {
+        if (const auto* v = h.cells.find(cell_key(a, b)))
+            for (const CellEntry& e : *v) offer(e);
+    };
+    for (const CellEntry& e : h.big) f(e);
+    // The cells the segment passes through, in order from its start, with
+    // both side cells where it passes exactly through a corner.
+    const double dx = x2 - x1, dy = y2 - y1, inf = std::numeric_limits<double>::infinity();
+    const int sx = dx > 0 ? 1 : (dx < 0 ? -1 : 0), sy = dy > 0 ? 1 : (dy < 0 ? -1 : 0);
+    double tmx = sx > 0 ? ((cx + 1) * h.cell - x1) / dx : sx < 0 ? (cx * h.cell - x1) / dx : inf;
+    double tmy = sy > 0 ? ((cy + 1) * h.cell - y1) / dy : sy < 0 ? (cy * h.cell - y1) / dy : inf;
+    const double tdx = sx ? h.cell / std::fabs(dx) : inf, tdy = sy ? h.cell / std::fabs(dy) : inf;
+    for (;;) {
+        visit(cx, cy);
+        if (cx == ex && cy == ey) return;
+        const double t_exit = std::min(tmx, tmy);
+        if (t_exit > 1) break; // rounding carried it past the end
+        // Anything not yet seen meets the segment beyond this cell.
+        if (stop_t && *stop_t < t_exit) return;
+        if (std::fabs(tmx - tmy) <= 1e-12) {
+            visit(cx + sx, cy);
+            visit(cx, cy + sy);
+            cx += sx, cy += sy, tmx += tdx, tmy += tdy;
+        } else if (tmx < tmy) {
+            cx += sx, tmx += tdx;
+        } else {
+            cy += sy, tmy += tdy;
+        }
+    }
+    visit(ex, ey);
+}
+
+// The instances of t a query may meet: a short list is scanned (exact,
+// whoever moved what), a long one looked up in the grid; walls always are.
+// visit(grid, g, walls) hands the grid's entries for the query to g.
+template <class Visit, class Pre, class F>
+void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) const {
+    auto of_type = [&](const CellEntry& e) {
+        if (!pre(e.box)) return;
+        Instance* i = e.inst;
+        if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
+    };
+    if (type_in_grid(t)) {
+        visit(grid_, of_type, true);
+        return;
+    }
+    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return;
+    const auto& list = by_type_[t.id];
+    if (list.size() <= kScanMax) {
+        for (Instance* i : list)
+            if (i->alive_ && i->active_ && !i->in_grid_) f(i);
+    } else {
+        visit(dyn_, of_type, false);
+    }
+    if (grid_inside(t)) visit(grid_, of_type, true);
+}
+
+template <class Pre, class F>
+void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const {
+    candidates_by(
+        t, [&](const SpatialHash& h, auto& g, bool) { hash_candidates(h, area, g); }, pre, f);
+}
+
+template <class Pre, class F>
+void World::candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, Pre&& pre, F&& f,
+                            const double* stop_t) const {
+    candidates_by(
+        t,
+        [&](const SpatialHash& h, auto& g, bool walls) {
+            hash_candidates_line(h, x1, y1, x2, y2, g, walls ? stop_t : nullptr);
+        },
+        pre, f);
 }
 
 // ---------------------------------------------------------------- queries
 
 namespace {
-// Keeps the first instance in creation order among matches.
+// Keeps the first instance in creation order among matches (ids follow creation).
 struct FirstMatch {
     Instance* best = nullptr;
     void offer(Instance* i) {
@@ -330,28 +538,48 @@ void sort_by_creation(std::vector<Instance*>& v) {
 }
 } // namespace
 
+namespace {
+bool point_in_box(const Box& b, double px, double py) {
+    return px >= b.left && px < b.right && py >= b.top && py < b.bottom;
+}
+double box_point_distance(const Box& b, double px, double py) {
+    const double dx = std::max({b.left - px, 0.0, px - b.right});
+    const double dy = std::max({b.top - py, 0.0, py - b.bottom});
+    return std::hypot(dx, dy);
+}
+} // namespace
+
 Instance* World::instance_place(const Instance& inst, double x, double y, const TypeInfo& t) const {
     Shape me;
     if (!make_shape(sprites, inst, x, y, me)) return nullptr;
     FirstMatch m;
-    candidates(t, me.box, [&](Instance* o) {
-        if (o == &inst) return;
-        Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) m.offer(o);
-    });
+    candidates(
+        t, me.box, [&](const Box& b) { return box_overlap(me.box, b); },
+        [&](Instance* o) {
+            if (o == &inst) return;
+            Shape s;
+            if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) m.offer(o);
+        });
     return m.best;
+}
+
+void World::collect_place(const Instance& inst, double x, double y, const TypeInfo& t,
+                          std::vector<Instance*>& out) const {
+    Shape me;
+    if (!make_shape(sprites, inst, x, y, me)) return;
+    candidates(
+        t, me.box, [&](const Box& b) { return box_overlap(me.box, b); },
+        [&](Instance* o) {
+            if (o == &inst) return;
+            Shape s;
+            if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) out.push_back(o);
+        });
+    sort_by_creation(out);
 }
 
 std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {
     std::vector<Instance*> out;
-    Shape me;
-    if (!make_shape(sprites, inst, x, y, me)) return out;
-    candidates(t, me.box, [&](Instance* o) {
-        if (o == &inst) return;
-        Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) out.push_back(o);
-    });
-    sort_by_creation(out);
+    collect_place(inst, x, y, t, out);
     return out;
 }
 
@@ -360,22 +588,42 @@ bool World::place_free(const Instance& inst, double x, double y) const {
     if (!make_shape(sprites, inst, x, y, me)) return true;
     bool blocked = false;
     auto test = [&](Instance* o) {
-        if (blocked || o == &inst || !o->solid || !o->alive_ || !o->active_) return;
+        if (blocked || o == &inst || !o->alive_ || !o->active_ || !o->solid) return;
         Shape s;
         if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) blocked = true;
     };
-    if (grid_type_) grid_candidates(me.box, test);
+    if (!grid_.members.empty())
+        hash_candidates(grid_, me.box, [&](const CellEntry& e) {
+            if (!blocked && box_overlap(me.box, e.box)) test(e.inst);
+        });
+    for (Instance* o : solid_others_) test(o);
+    return !blocked;
+}
+
+bool World::position_free(double px, double py) const {
+    bool blocked = false;
+    auto test = [&](Instance* o) {
+        if (blocked || !o->alive_ || !o->active_ || !o->solid) return;
+        Shape s;
+        if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) blocked = true;
+    };
+    if (!grid_.members.empty())
+        hash_candidates(grid_, Box{px, py, px, py}, [&](const CellEntry& e) {
+            if (!blocked && point_in_box(e.box, px, py)) test(e.inst);
+        });
     for (Instance* o : solid_others_) test(o);
     return !blocked;
 }
 
 Instance* World::collision_point(double px, double py, const TypeInfo& t, const Instance* notme) const {
     FirstMatch m;
-    candidates(t, Box{px, py, px, py}, [&](Instance* o) {
-        if (o == notme) return;
-        Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) m.offer(o);
-    });
+    candidates(
+        t, Box{px, py, px, py}, [&](const Box& b) { return point_in_box(b, px, py); },
+        [&](Instance* o) {
+            if (o == notme) return;
+            Shape s;
+            if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) m.offer(o);
+        });
     return m.best;
 }
 
@@ -387,11 +635,13 @@ std::vector<Instance*> World::collision_rectangle_list(double x1, double y1, dou
     Shape r;
     r.box = {x1, y1, std::nextafter(x2, 1e300), std::nextafter(y2, 1e300)};
     std::vector<Instance*> out;
-    candidates(t, r.box, [&](Instance* o) {
-        if (o == notme) return;
-        Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(r, s)) out.push_back(o);
-    });
+    candidates(
+        t, r.box, [&](const Box& b) { return box_overlap(r.box, b); },
+        [&](Instance* o) {
+            if (o == notme) return;
+            Shape s;
+            if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(r, s)) out.push_back(o);
+        });
     sort_by_creation(out);
     return out;
 }
@@ -404,24 +654,38 @@ Instance* World::collision_rectangle(double x1, double y1, double x2, double y2,
 
 Instance* World::collision_line(double x1, double y1, double x2, double y2, const TypeInfo& t,
                                 const Instance* notme) const {
-    Box area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    FirstMatch m;
-    candidates(t, area, [&](Instance* o) {
-        if (o == notme) return;
+    Instance* best = nullptr;
+    double best_t = 2;
+    // The filed box is met no later than the mask inside it.
+    auto pre = [&](const Box& b) {
         Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && segment_hits_shape(s, x1, y1, x2, y2)) m.offer(o);
-    });
-    return m.best;
+        s.box = b;
+        double at = 0;
+        return segment_entry(s, x1, y1, x2, y2, at) && at <= best_t;
+    };
+    candidates_line(
+        t, x1, y1, x2, y2, pre,
+        [&](Instance* o) {
+            if (o == notme) return;
+            Shape s;
+            double at = 0;
+            if (!make_shape(sprites, *o, o->x, o->y, s) || !segment_entry(s, x1, y1, x2, y2, at)) return;
+            if (!best || at < best_t || (at == best_t && o->id < best->id)) best = o, best_t = at;
+        },
+        &best_t);
+    return best;
 }
 
 std::vector<Instance*> World::collision_circle_list(double cx, double cy, double r, const TypeInfo& t,
                                                     const Instance* notme) const {
     std::vector<Instance*> out;
-    candidates(t, Box{cx - r, cy - r, cx + r, cy + r}, [&](Instance* o) {
-        if (o == notme) return;
-        Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && shape_point_distance(s, cx, cy) <= r) out.push_back(o);
-    });
+    candidates(
+        t, Box{cx - r, cy - r, cx + r, cy + r}, [&](const Box& b) { return box_point_distance(b, cx, cy) <= r; },
+        [&](Instance* o) {
+            if (o == notme) return;
+            Shape s;
+            if (make_shape(sprites, *o, o->x, o->y, s) && shape_point_distance(s, cx, cy) <= r) out.push_back(o);
+        });
     sort_by_creation(out);
     return out;
 }
@@ -453,10 +717,10 @@ void World::move_contact_solid(Instance& inst, double dir, double maxdist) {
     if (maxdist <= 0) maxdist = 1000;
     if (!place_free(inst, inst.x, inst.y)) return;
     const double sx = inst.x, sy = inst.y;
-    const int steps = static_cast<int>(std::ceil(maxdist));
+    const int steps = static_cast<int>(std::ceil(std::min(maxdist, 100000.0)));
     for (int i = 1; i <= steps; ++i) {
-        double d = std::min(static_cast<double>(i), maxdist);
-        double nx = sx + lengthdir_x(d, dir), ny = sy + lengthdir_y(d, dir);
+        const double d = std::min(static_cast<double>(i), maxdist);
+        const double nx = sx + lengthdir_x(d, dir), ny = sy + lengthdir_y(d, dir);
         if (!place_free(inst, nx, ny)) break;
         inst.x = nx, inst.y = ny;
     }
@@ -470,45 +734,56 @@ void World::move_bounce_solid(Instance& inst) {
     double nh = h, nv = v;
     if (hx) nh = -h;
     if (vy) nv = -v;
+    // Only the diagonal is blocked: a corner sends it straight back.
     if (!hx && !vy) nh = -h, nv = -v;
     inst.hspeed_ = nh;
     inst.vspeed = nv;
 }
 
 bool World::mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid) {
-    if (stepsize <= 0) return false;
-    const double dist = point_distance(inst.x, inst.y, tx, ty);
+    if (!(stepsize > 0)) return false;
     auto free_at = [&](double px, double py) {
         return avoid ? instance_place(inst, px, py, *avoid) == nullptr : place_free(inst, px, py);
     };
+    const double dist = point_distance(inst.x, inst.y, tx, ty);
     if (dist <= stepsize) {
         if (free_at(tx, ty)) {
             inst.x = tx, inst.y = ty;
             return true;
         }
+        if (dist == 0) return true;
     }
     const double goal = point_direction(inst.x, inst.y, tx, ty);
-    auto clear_ahead = [&](double dir) {
-        for (int k = 1; k <= static_cast<int>(mp_ahead); ++k) {
-            double d = stepsize * k;
-            if (!free_at(inst.x + lengthdir_x(d, dir), inst.y + lengthdir_y(d, dir))) return k > 1;
+    const double heading = inst.direction_;
+    const int ahead = std::max(1, static_cast<int>(mp_ahead));
+    auto clear = [&](double dir, int steps) {
+        for (int k = 1; k <= steps; ++k) {
+            const double d = stepsize * k;
+            if (!free_at(inst.x + lengthdir_x(d, dir), inst.y + lengthdir_y(d, dir))) return false;
         }
         return true;
     };
-    const int tries = static_cast<int>(mp_maxrot / mp_rotstep);
-    for (int k = 0; k <= tries; ++k) {
-        for (int sgn : {1, -1}) {
-            if (k == 0 && sgn < 0) continue;
-            double dir = goal + sgn * k * mp_rotstep;
-            if (free_at(inst.x + lengthdir_x(stepsize, dir), inst.y + lengthdir_y(stepsize, dir)) && clear_ahead(dir)) {
+    // Directions nearest the goal first, on the side the heading already
+    // leans to before the other: a body that met a wall keeps turning the
+    // same way and follows the wall round instead of dithering at its face.
+    // Each direction may turn the heading by at most mp_maxrot.
+    const int tries = mp_rotstep > 0 ? static_cast<int>(180 / mp_rotstep) : 0;
+    const int first = angle_difference(heading, goal) < 0 ? -1 : 1;
+    for (int steps : {ahead, 1}) {
+        for (int sgn : {first, -first}) {
+            for (int k = sgn == first ? 0 : 1; k <= tries; ++k) {
+                const double dir = goal + sgn * k * mp_rotstep;
+                if (std::fabs(angle_difference(dir, heading)) > mp_maxrot + 1e-9) continue;
+                if (!clear(dir, steps)) continue;
                 inst.x += lengthdir_x(stepsize, dir);
                 inst.y += lengthdir_y(stepsize, dir);
-                inst.direction_ = wrap(dir, 360.0);
+                inst.direction = dir; // the heading turns toward the way taken
                 return false;
             }
         }
+        if (ahead == 1) break;
     }
-    if (mp_onspot) inst.direction_ = wrap(inst.direction_ + mp_maxrot, 360.0);
+    if (mp_onspot) inst.direction = heading + mp_maxrot;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace hvx {
@@ -89,7 +90,9 @@ bool InputState::pad_released(int b) const {
     return b >= gp::first_button && b <= gp::last_button && pad_[b - gp::first_button].released;
 }
 double InputState::pad_axis_value(int axis) const {
-    return axis >= gp::axislh && axis <= gp::axisrv ? axes_[axis - gp::axislh] : 0.0;
+    if (axis < gp::axislh || axis > gp::axisrv) return 0.0;
+    const double v = axes_[axis - gp::axislh];
+    return std::fabs(v) < pad_deadzone ? 0.0 : v;
 }
 
 namespace {
@@ -100,7 +103,7 @@ std::string upper(std::string_view s) {
 }
 bool parse_number(std::string_view s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 bool parse_int(std::string_view s, long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -175,10 +178,13 @@ std::optional<std::vector<ScriptEvent>> parse_input_script(std::string_view text
         if (!(ls >> dev)) return fail("missing device");
         std::vector<std::string> args;
         if (dev == "text") {
-            auto q1 = line.find('"'), q2 = line.rfind('"');
-            if (q1 == std::string::npos || q2 == q1) return fail("text needs a quoted string");
+            std::string rest;
+            std::getline(ls, rest);
+            const auto b = rest.find_first_not_of(" \t"), l = rest.find_last_not_of(" \t");
+            if (b == std::string::npos || l == b || rest[b] != '"' || rest[l] != '"')
+                return fail("text needs one quoted string");
             e.kind = ScriptEvent::Kind::Text;
-            e.text = line.substr(q1 + 1, q2 - q1 - 1);
+            e.text = rest.substr(b + 1, l - b - 1);
             out.push_back(std::move(e));
             continue;
         }

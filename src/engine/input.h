@@ -98,6 +98,8 @@ public:
 
     const TouchState& touch(int i) const { return touches_[static_cast<std::size_t>(i < 0 || i >= kTouches ? 0 : i)]; }
 
+    // Axis values closer to 0 than this read as 0.
+    double pad_deadzone = 0;
     bool pad_connected() const { return pad_connected_; }
     bool pad_held(int b) const;
     bool pad_pressed(int b) const;

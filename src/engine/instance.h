@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 namespace hvx {
 
@@ -97,43 +98,85 @@ public:
     void motion_add(double dir, double spd);
     void motion_set(double dir, double spd);
 
+private:
+    friend class World;
+    friend class MotionProp;
+    // What every pass of the frame reads comes first, so that a pass over
+    // thousands of instances touches few cache lines of each.
+    bool alive_ = true;
+    bool active_ = true;
+    bool destroying_ = false;
+    bool in_grid_ = false;       // filed in the wall grid
+    bool in_dyn_ = false;        // filed in the grid of everything else
+    bool in_solid_list_ = false;
+    bool grid_big_ = false;      // too large (or not finite) for cells: in its grid's big list
+    unsigned handlers_ = ~0u;    // the type's handler_bit mask
+    Instance* replaced_by_ = nullptr; // set when a type change replaced this object
+
+public:
     // Built-in fields. Every number is a double.
     InstId id = noone;
-    double x = 0, y = 0, xprevious = 0, yprevious = 0, xstart = 0, ystart = 0;
-    MotionProp speed{*this, MotionProp::Which::Speed};
-    MotionProp direction{*this, MotionProp::Which::Direction};
-    MotionProp hspeed{*this, MotionProp::Which::HSpeed};
-    MotionProp vspeed{*this, MotionProp::Which::VSpeed};
+    double x = 0, y = 0, xprevious = 0, yprevious = 0;
+    // Raw motion state behind the motion fields.
+    double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
     double friction = 0, gravity = 0, gravity_direction = 270;
     double sprite_index = -1, image_index = 0, image_speed = 1;
-    double image_xscale = 1, image_yscale = 1, image_angle = 0, image_blend = 16777215, image_alpha = 1;
     double mask_index = -1;
     double depth = 0;
     bool visible = true;
     bool persistent = false;
     bool solid = false;
-    std::array<double, 12> alarm_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     // Pointer handlers hit-test in overlay coordinates instead of the room.
     bool input_in_overlay = false;
     // The alarms are counted by somebody else (the co-op host for enemies).
     bool alarms_external = false;
-
-    // Raw motion state behind the motion fields.
-    double speed_ = 0, direction_ = 0, hspeed_ = 0, vspeed_ = 0;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0;
 
 private:
-    friend class World;
-    friend class MotionProp;
+    // What the grid filing was computed from; a difference means re-file.
+    double filed_[7]{};
+
+public:
+    // Frame alarms: running while above 0; counted down each frame for
+    // types that have an alarm handler (a type without one has none to run).
+    std::array<double, 12> alarm_{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    double xstart = 0, ystart = 0;
+    double image_blend = 16777215, image_alpha = 1;
+    MotionProp speed{*this, MotionProp::Which::Speed};
+    MotionProp direction{*this, MotionProp::Which::Direction};
+    MotionProp hspeed{*this, MotionProp::Which::HSpeed};
+    MotionProp vspeed{*this, MotionProp::Which::VSpeed};
+
+private:
     World* world_ = nullptr;
     std::uint64_t order_ = 0; // creation order, kept across type changes
-    bool alive_ = true;
-    bool active_ = true;
-    bool destroying_ = false;
-    bool in_grid_ = false;
     mutable std::uint64_t query_stamp_ = 0; // de-duplicates grid cells in one query
-    Instance* replaced_by_ = nullptr; // set when a type change replaced this object
     int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;
-    long created_frame_phase_ = -1;
+    std::size_t grid_slot_ = 0; // index in its grid's member list
 };
+
+// Which handlers a type (or one of its ancestors) overrides, as far as can be
+// seen from outside the class: one that cannot be seen counts as overridden.
+template <class T> constexpr unsigned handler_mask() {
+    unsigned m = 0;
+#define HVX_HANDLER_BIT(fn, sig, bit)                                                                                  \
+    if constexpr (requires { &T::fn; }) {                                                                              \
+        if constexpr (!std::is_same_v<decltype(&T::fn), sig>) m |= bit;                                                \
+    } else {                                                                                                           \
+        m |= bit;                                                                                                      \
+    }
+    HVX_HANDLER_BIT(beginStep, void (Instance::*)(), handler_bit::begin_step)
+    HVX_HANDLER_BIT(step, void (Instance::*)(), handler_bit::step)
+    HVX_HANDLER_BIT(endStep, void (Instance::*)(), handler_bit::end_step)
+    HVX_HANDLER_BIT(alarm, void (Instance::*)(int), handler_bit::alarm)
+    HVX_HANDLER_BIT(drawGuiBegin, void (Instance::*)(), handler_bit::draw_gui_begin)
+    HVX_HANDLER_BIT(drawGui, void (Instance::*)(), handler_bit::draw_gui)
+    HVX_HANDLER_BIT(drawGuiEnd, void (Instance::*)(), handler_bit::draw_gui_end)
+    HVX_HANDLER_BIT(animationEnd, void (Instance::*)(), handler_bit::animation_end)
+    HVX_HANDLER_BIT(roomStart, void (Instance::*)(), handler_bit::room_start)
+    HVX_HANDLER_BIT(roomEnd, void (Instance::*)(), handler_bit::room_end)
+#undef HVX_HANDLER_BIT
+    return m;
+}
 
 } // namespace hvx

@@ -91,12 +91,6 @@ int SpriteTable::find(std::string_view name) const {
     return it == by_name_.end() ? -1 : it->second;
 }
 
-const SpriteInfo* SpriteTable::get(int number) const {
-    if (number < 0 || number >= static_cast<int>(by_number_.size())) return nullptr;
-    const auto& s = by_number_[number];
-    return s.number >= 0 ? &s : nullptr;
-}
-
 SpriteInfo* SpriteTable::get_mut(int number) {
     return const_cast<SpriteInfo*>(static_cast<const SpriteTable*>(this)->get(number));
 }

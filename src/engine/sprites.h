@@ -34,7 +34,11 @@ public:
 
     // -1 when there is no such sprite.
     int find(std::string_view name) const;
-    const SpriteInfo* get(int number) const;
+    const SpriteInfo* get(int number) const {
+        if (number < 0 || number >= static_cast<int>(by_number_.size())) return nullptr;
+        const auto& s = by_number_[static_cast<std::size_t>(number)];
+        return s.number >= 0 ? &s : nullptr;
+    }
     SpriteInfo* get_mut(int number);
     bool exists(int number) const { return get(number) != nullptr; }
     std::size_t size() const { return count_; }
@@ -50,5 +54,12 @@ private:
     std::unordered_map<std::string, int> by_name_;
     std::size_t count_ = 0;
 };
+
+// The sprite a field holding a sprite number names, or nullptr (no table,
+// no such sprite, or a value that is no sprite number at all).
+inline const SpriteInfo* sprite_at(const SpriteTable* table, double number) {
+    if (!table || !(number >= 0 && number < 2147483647.0)) return nullptr;
+    return table->get(static_cast<int>(number));
+}
 
 } // namespace hvx

@@ -23,12 +23,18 @@ TypeRegistry::TypeRegistry() {
 }
 
 TypeInfo& TypeRegistry::declare(std::string name, std::string parent) {
-    for (auto& t : types_)
-        if (t->name == name) return *t;
+    for (auto& t : types_) {
+        if (t->name != name) continue;
+        // Two classes under one name would share lists and factory: a build fault.
+        log_error("object type " + name + " is declared twice");
+        std::abort();
+    }
     auto t = std::make_unique<TypeInfo>();
     t->name = std::move(name);
-    // The root class is written "Instance" in code and called "all".
-    t->parent_name = parent == "Instance" || parent == "::hvx::Instance" || parent == "hvx::Instance" ? "all" : parent;
+    // Parents may be written with their namespace; the root class is
+    // written "Instance" in code and called "all".
+    if (auto colon = parent.rfind("::"); colon != std::string::npos) parent.erase(0, colon + 2);
+    t->parent_name = parent == "Instance" ? "all" : parent;
     t->id = static_cast<int>(types_.size());
     finalised_ = false;
     types_.push_back(std::move(t));

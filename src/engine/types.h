@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace hvx {
@@ -18,6 +19,13 @@ struct CollisionDef {
     const struct TypeInfo* other = nullptr; // resolved when the registry is finalised
     std::function<void(Instance& self, Instance& other)> handler;
 };
+
+// Handlers the world may skip for types that leave them as they are.
+namespace handler_bit {
+constexpr unsigned begin_step = 1u << 0, step = 1u << 1, end_step = 1u << 2, alarm = 1u << 3,
+                   draw_gui_begin = 1u << 4, draw_gui = 1u << 5, draw_gui_end = 1u << 6,
+                   animation_end = 1u << 7, room_start = 1u << 8, room_end = 1u << 9;
+}
 
 struct TypeInfo {
     std::string name;
@@ -33,6 +41,8 @@ struct TypeInfo {
     // other type replaces its parent's for that same other type.
     std::vector<const CollisionDef*> collisions;
     std::vector<const TypeInfo*> ancestors_and_self; // self first
+    // The handler_bit handlers this type or an ancestor overrides; all when unknown.
+    unsigned handlers = ~0u;
 
     bool is_a(const TypeInfo& t) const {
         for (const TypeInfo* p = this; p; p = p->parent)
@@ -82,6 +92,7 @@ private:
 
 // In the source file: HVX_REGISTER(Bandit, enemy)
 #define HVX_REGISTER(Name, Parent)                                                                                     \
+    static_assert(std::is_base_of_v<Parent, Name>, #Name " must derive from " #Parent);                             \
     const ::hvx::TypeInfo& Name::static_type() {                                                                       \
         static ::hvx::TypeInfo& info = [] () -> ::hvx::TypeInfo& {                                                     \
             auto& t = ::hvx::TypeRegistry::get().declare(#Name, #Parent);                                             \
@@ -89,6 +100,7 @@ private:
             t.assign = [](::hvx::Instance& d, const ::hvx::Instance& s) {                                             \
                 static_cast<Name&>(d) = static_cast<const Name&>(s);                                                  \
             };                                                                                                         \
+            t.handlers = ::hvx::handler_mask<Name>();                                                                  \
             return t;                                                                                                  \
         }();                                                                                                           \
         return info;                                                                                                   \

@@ -8,11 +8,7 @@
 
 namespace hvx {
 
-World::World(const SpriteTable* sprite_table) : sprites(sprite_table) {
-    TypeRegistry::get().finalise();
-    by_type_.resize(TypeRegistry::get().count());
-    active_count_.resize(TypeRegistry::get().count());
-}
+World::World(const SpriteTable* sprite_table) : sprites(sprite_table) { ensure_type_slots(); }
 
 World::~World() {
     // Instances go without handlers: the world is being torn down.
@@ -20,30 +16,94 @@ World::~World() {
     graveyard_.clear();
 }
 
-// ---------------------------------------------------------------- lists
-
-void World::insert_lists(Instance* inst) {
-    for (const TypeInfo* t : inst->type().ancestors_and_self) {
-        auto& list = by_type_[t->id];
-        // Creation order: appending is right unless a type change re-files an old instance.
-        if (list.empty() || list.back()->order_ < inst->order_) {
-            list.push_back(inst);
-        } else {
-            auto it = std::lower_bound(list.begin(), list.end(), inst->order_,
-                                       [](const Instance* a, std::uint64_t o) { return a->order_ < o; });
-            list.insert(it, inst);
-        }
-        if (inst->active_) ++active_count_[t->id];
+void World::ensure_type_slots() {
+    auto& reg = TypeRegistry::get();
+    reg.finalise();
+    const auto n = static_cast<std::size_t>(reg.count());
+    if (by_type_.size() < n) {
+        by_type_.resize(n);
+        active_count_.resize(n);
     }
 }
 
-void World::remove_lists(Instance* inst) {
+World::Snapshot::Snapshot(const World& w, const TypeInfo& t) : w_(w) {
+    if (w.snap_depth_ == w.snap_pool_.size()) w.snap_pool_.push_back(std::make_unique<std::vector<Instance*>>());
+    items_ = w.snap_pool_[w.snap_depth_++].get();
+    if (t.id >= 0 && t.id < static_cast<int>(w.by_type_.size())) {
+        const auto& src = w.by_type_[t.id];
+        items_->assign(src.begin(), src.end());
+    } else {
+        items_->clear();
+    }
+}
+
+World::Snapshot::Snapshot(const World& w, const std::vector<Instance*>& list) : w_(w) {
+    if (w.snap_depth_ == w.snap_pool_.size()) w.snap_pool_.push_back(std::make_unique<std::vector<Instance*>>());
+    items_ = w.snap_pool_[w.snap_depth_++].get();
+    items_->assign(list.begin(), list.end());
+}
+
+World::Snapshot::~Snapshot() { --w_.snap_depth_; }
+
+// ---------------------------------------------------------------- lists
+
+namespace {
+// Lists in creation order: appending is right unless a type change re-files an old instance.
+void insert_ordered(std::vector<Instance*>& list, Instance* inst, std::uint64_t order,
+                    std::uint64_t (*order_of)(const Instance*)) {
+    if (list.empty() || order_of(list.back()) < order) {
+        list.push_back(inst);
+        return;
+    }
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [&](const Instance* a, std::uint64_t o) { return order_of(a) < o; });
+    list.insert(it, inst);
+}
+void remove_ordered(std::vector<Instance*>& list, Instance* inst, std::uint64_t order,
+                    std::uint64_t (*order_of)(const Instance*)) {
+    auto it = std::lower_bound(list.begin(), list.end(), order,
+                               [&](const Instance* a, std::uint64_t o) { return order_of(a) < o; });
+    // A replaced object waiting to be freed shares its order with its new form.
+    while (it != list.end() && *it != inst && order_of(*it) == order) ++it;
+    if (it != list.end() && *it == inst) list.erase(it);
+}
+} // namespace
+
+bool World::in_phase_list(const Instance& inst, int list) const {
+    switch (list) {
+    case kBeginList: return inst.handlers_ & handler_bit::begin_step;
+    case kStepList: return inst.handlers_ & handler_bit::step;
+    case kEndList: return inst.handlers_ & handler_bit::end_step;
+    case kCollideList: return !inst.type().collisions.empty();
+    case kAlarmList: return inst.handlers_ & handler_bit::alarm;
+    }
+    return false;
+}
+
+void World::insert_lists(Instance* inst) {
+    auto order_of = [](const Instance* i) { return i->order_; };
     for (const TypeInfo* t : inst->type().ancestors_and_self) {
-        auto& list = by_type_[t->id];
-        auto it = std::lower_bound(list.begin(), list.end(), inst->order_,
-                                   [](const Instance* a, std::uint64_t o) { return a->order_ < o; });
-        if (it != list.end() && *it == inst) list.erase(it);
+        insert_ordered(by_type_[t->id], inst, inst->order_, order_of);
+        if (inst->active_) ++active_count_[t->id];
+    }
+    for (int l = 0; l < kPhaseLists; ++l)
+        if (in_phase_list(*inst, l)) insert_ordered(phase_lists_[l], inst, inst->order_, order_of);
+}
+
+void World::remove_lists(Instance* inst) {
+    auto order_of = [](const Instance* i) { return i->order_; };
+    for (const TypeInfo* t : inst->type().ancestors_and_self) {
+        remove_ordered(by_type_[t->id], inst, inst->order_, order_of);
         if (inst->active_) --active_count_[t->id];
+    }
+    for (int l = 0; l < kPhaseLists; ++l)
+        if (in_phase_list(*inst, l)) remove_ordered(phase_lists_[l], inst, inst->order_, order_of);
+}
+
+void World::note_solid(Instance& inst) {
+    if (inst.solid && inst.alive_ && !inst.in_grid_ && !inst.in_solid_list_) {
+        inst.in_solid_list_ = true;
+        solid_others_.push_back(&inst);
     }
 }
 
@@ -52,9 +112,11 @@ Instance* World::create_instance(const TypeInfo& type, double x, double y) {
         log_error("cannot create instances of " + type.name);
         return nullptr;
     }
+    ensure_type_slots();
     std::unique_ptr<Instance> obj = type.factory();
     Instance* inst = obj.get();
     inst->world_ = this;
+    inst->handlers_ = type.handlers;
     inst->id = static_cast<double>(next_id_++);
     inst->order_ = next_order_++;
     inst->x = inst->xstart = inst->xprevious = x;
@@ -62,10 +124,14 @@ Instance* World::create_instance(const TypeInfo& type, double x, double y) {
     owned_.push_back(std::move(obj));
     ids_[static_cast<long long>(inst->id)] = inst;
     insert_lists(inst);
+    // Queries see it from its own creation handler on.
+    file_instance(*inst);
     inst->create();
-    if (inst->alive_ && inst->active_ && in_grid_type(*inst)) grid_insert(*inst);
-    else if (inst->alive_ && inst->solid) solid_others_.push_back(inst);
-    return inst;
+    Instance* now = inst;
+    while (!now->alive_ && now->replaced_by_) now = now->replaced_by_;
+    if (now->alive_ && now->active_) touched(*now);
+    // A creation handler that changed the type hands back the new form when it still fits.
+    return now != inst && now->type().is_a(type) ? now : inst;
 }
 
 Instance* World::create_by_name(std::string_view type_name, double x, double y) {
@@ -75,6 +141,27 @@ Instance* World::create_by_name(std::string_view type_name, double x, double y) 
         return nullptr;
     }
     return create_instance(*t, x, y);
+}
+
+Instance* World::copy_instance(const Instance& src, bool run_create) {
+    const TypeInfo& type = src.type();
+    if (!src.alive_ || src.world_ != this || !type.factory) return nullptr;
+    std::unique_ptr<Instance> obj = type.factory();
+    Instance* inst = obj.get();
+    type.assign(*inst, src);
+    inst->world_ = this;
+    inst->handlers_ = type.handlers;
+    inst->id = static_cast<double>(next_id_++);
+    inst->order_ = next_order_++;
+    owned_.push_back(std::move(obj));
+    ids_[static_cast<long long>(inst->id)] = inst;
+    insert_lists(inst);
+    file_instance(*inst);
+    if (run_create) inst->create();
+    Instance* now = inst;
+    while (!now->alive_ && now->replaced_by_) now = now->replaced_by_;
+    if (now->alive_ && now->active_) touched(*now);
+    return inst;
 }
 
 Instance* World::find(InstId id) const {
@@ -107,6 +194,7 @@ std::vector<Instance*> World::snapshot(const TypeInfo& t) const {
 }
 
 Instance* World::nearest(double x, double y, const TypeInfo& t) const {
+    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return nullptr;
     Instance* best = nullptr;
     double bd = 0;
     for (Instance* i : by_type_[t.id]) {
@@ -118,6 +206,7 @@ Instance* World::nearest(double x, double y, const TypeInfo& t) const {
 }
 
 Instance* World::furthest(double x, double y, const TypeInfo& t) const {
+    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return nullptr;
     Instance* best = nullptr;
     double bd = 0;
     for (Instance* i : by_type_[t.id]) {
@@ -136,7 +225,10 @@ Instance* World::random_of(const TypeInfo& t) {
 
 // ---------------------------------------------------------------- destruction
 
-void World::destroy(Instance& inst, bool run_destroy) {
+void World::destroy(Instance& target, bool run_destroy) {
+    Instance* p = &target;
+    while (!p->alive_ && p->replaced_by_) p = p->replaced_by_;
+    Instance& inst = *p;
     if (!inst.alive_ || inst.destroying_ || inst.world_ != this) return;
     inst.destroying_ = true;
     // It still counts during its own destroy handler.
@@ -147,11 +239,12 @@ void World::destroy(Instance& inst, bool run_destroy) {
 
 void World::finish_destroy(Instance& inst) {
     if (!inst.alive_) return;
-    if (inst.in_grid_) grid_remove(inst);
+    unfile_instance(inst);
     if (inst.active_)
         for (const TypeInfo* t : inst.type().ancestors_and_self) --active_count_[t->id];
     inst.alive_ = false;
     ids_.erase(static_cast<long long>(inst.id));
+    dead_.push_back(&inst);
 }
 
 void World::destroy_all(const TypeInfo& t, bool run_destroy) {
@@ -159,26 +252,38 @@ void World::destroy_all(const TypeInfo& t, bool run_destroy) {
 }
 
 void World::free_dead() {
-    bool any = false;
-    for (auto& p : owned_)
-        if (!p->alive_) {
-            any = true;
-            break;
+    // The solid list may point at dead or replaced objects: clear them out first.
+    std::erase_if(solid_others_, [](Instance* i) {
+        const bool keep = i->alive_ && i->solid && !i->in_grid_;
+        if (!keep) i->in_solid_list_ = false;
+        return !keep;
+    });
+    if (!dead_.empty()) {
+        // Only the lists of the dead ones' types need compacting.
+        touched_.assign(by_type_.size(), 0);
+        for (Instance* i : dead_)
+            for (const TypeInfo* t : i->type().ancestors_and_self) touched_[t->id] = 1;
+        for (std::size_t t = 0; t < by_type_.size(); ++t)
+            if (touched_[t]) std::erase_if(by_type_[t], [](const Instance* i) { return !i->alive_; });
+        for (int l = 0; l < kPhaseLists; ++l) {
+            const bool any = std::any_of(dead_.begin(), dead_.end(), [&](Instance* i) { return in_phase_list(*i, l); });
+            if (any) std::erase_if(phase_lists_[l], [](const Instance* i) { return !i->alive_; });
         }
-    if (!any && graveyard_.empty()) return;
-    if (any) {
-        for (auto& list : by_type_) std::erase_if(list, [](const Instance* i) { return !i->alive_; });
-        std::erase_if(grid_members_, [](const Instance* i) { return !i->alive_; });
         auto mid = std::stable_partition(owned_.begin(), owned_.end(), [](const auto& p) { return p->alive_; });
         owned_.erase(mid, owned_.end());
+        dead_.clear();
     }
     graveyard_.clear();
 }
 
 // ---------------------------------------------------------------- type change
 
-Instance* World::change_type(Instance& inst, const TypeInfo& to, ChangeMode mode) {
-    if (!inst.alive_ || !to.factory) return &inst;
+Instance* World::change_type(Instance& target, const TypeInfo& to, ChangeMode mode) {
+    Instance* p = &target;
+    while (!p->alive_ && p->replaced_by_) p = p->replaced_by_;
+    Instance& inst = *p;
+    if (!inst.alive_ || inst.destroying_ || !to.factory) return &inst;
+    ensure_type_slots();
     if (mode == ChangeMode::DestroyAndCreate) {
         inst.destroy();
         if (!inst.alive_) return &inst;
@@ -196,13 +301,14 @@ Instance* World::change_type(Instance& inst, const TypeInfo& to, ChangeMode mode
         }
     }
     common->assign(*nu, inst);
+    // The new type's own sprite and mask, where it has them.
     if (new_sprite >= 0) nu->sprite_index = new_sprite;
     if (new_mask >= 0) nu->mask_index = new_mask;
 
-    const bool was_in_grid = inst.in_grid_;
-    if (was_in_grid) grid_remove(inst);
+    unfile_instance(inst);
     remove_lists(&inst);
     nu->world_ = this;
+    nu->handlers_ = to.handlers;
     nu->order_ = inst.order_;
     nu->active_ = inst.active_;
     nu->alive_ = true;
@@ -211,7 +317,7 @@ Instance* World::change_type(Instance& inst, const TypeInfo& to, ChangeMode mode
 
     auto it = std::lower_bound(owned_.begin(), owned_.end(), inst.order_,
                                [](const std::unique_ptr<Instance>& a, std::uint64_t o) { return a->order_ < o; });
-    // Dead entries keep their order, so the search lands on the old object.
+    // Dead entries keep their order, so the search lands on or just before the old object.
     while (it != owned_.end() && it->get() != &inst) ++it;
     if (it != owned_.end()) {
         graveyard_.push_back(std::move(*it));
@@ -221,7 +327,8 @@ Instance* World::change_type(Instance& inst, const TypeInfo& to, ChangeMode mode
     }
     ids_[static_cast<long long>(nu->id)] = nu;
     insert_lists(nu);
-    if (nu->active_ && in_grid_type(*nu)) grid_insert(*nu);
+    file_instance(*nu);
+    note_solid(*nu);
 
     if (mode != ChangeMode::NoHandlers) nu->create();
     return nu;
@@ -229,31 +336,48 @@ Instance* World::change_type(Instance& inst, const TypeInfo& to, ChangeMode mode
 
 // ---------------------------------------------------------------- activation
 
-void World::deactivate(Instance& inst) {
+void World::deactivate(Instance& target) {
+    Instance* p = &target;
+    while (!p->alive_ && p->replaced_by_) p = p->replaced_by_;
+    Instance& inst = *p;
     if (!inst.alive_ || !inst.active_) return;
-    if (inst.in_grid_) grid_remove(inst);
+    unfile_instance(inst);
     for (const TypeInfo* t : inst.type().ancestors_and_self) --active_count_[t->id];
     inst.active_ = false;
 }
 
-void World::activate(Instance& inst) {
+void World::activate(Instance& target) {
+    Instance* p = &target;
+    while (!p->alive_ && p->replaced_by_) p = p->replaced_by_;
+    Instance& inst = *p;
     if (!inst.alive_ || inst.active_) return;
     inst.active_ = true;
     for (const TypeInfo* t : inst.type().ancestors_and_self) ++active_count_[t->id];
-    if (in_grid_type(inst)) grid_insert(inst);
+    file_instance(inst);
+    note_solid(inst);
 }
 
 void World::deactivate_type(const TypeInfo& t) {
-    for (Instance* i : snapshot(t)) deactivate(*i);
+    Snapshot snap(*this, t);
+    for (Instance* i : snap) deactivate(*i);
 }
 
 void World::activate_type(const TypeInfo& t) {
-    for (Instance* i : snapshot(t)) activate(*i);
+    Snapshot snap(*this, t);
+    for (Instance* i : snap) activate(*i);
 }
 
-void World::deactivate_all_except(const std::vector<InstId>& keep) {
-    for (Instance* i : snapshot(all())) {
-        if (std::find(keep.begin(), keep.end(), i->id) == keep.end()) deactivate(*i);
+void World::deactivate_all_except(const std::vector<InstId>& keep) { deactivate_all_except_types({}, keep); }
+
+void World::deactivate_all_except_types(const std::vector<const TypeInfo*>& keep_types,
+                                        const std::vector<InstId>& keep_ids) {
+    Snapshot snap(*this, all());
+    for (Instance* i : snap) {
+        if (!i->alive_ || !i->active_) continue;
+        const bool keep_type = std::any_of(keep_types.begin(), keep_types.end(),
+                                           [&](const TypeInfo* t) { return t && i->type().is_a(*t); });
+        if (keep_type || std::find(keep_ids.begin(), keep_ids.end(), i->id) != keep_ids.end()) continue;
+        deactivate(*i);
     }
 }
 
@@ -301,28 +425,34 @@ bool World::end_phase() {
 
 void World::do_room_change() {
     // A room start may ask for another change; follow a few, then leave the
-    // rest for the next frame.
+    // rest for the next frame, so that two rooms sending to each other
+    // cannot hang the program.
     for (int guard = 0; guard < 16 && room_change_pending(); ++guard) {
         if (pending_game_restart_) {
             pending_game_restart_ = false;
             pending_room_ = -1;
-            for (Instance* i : snapshot(all())) {
+            Snapshot snap(*this, all());
+            for (Instance* i : snap) {
                 if (!i->alive_) continue;
                 i->destroying_ = true;
                 i->cleanup();
                 finish_destroy(*i);
             }
             if (make_globals) globals = make_globals();
-            grid_.clear();
+            drags_ = {};
             room_ = -1;
             pending_room_ = 0;
         }
         int target = pending_room_;
         pending_room_ = -1;
         if (room_ >= 0) {
-            for (Instance* i : snapshot(all()))
-                if (i->alive_ && i->active_) i->roomEnd();
-            for (Instance* i : snapshot(all())) {
+            {
+                Snapshot snap(*this, all());
+                for (Instance* p : snap)
+                    if (Instance* i = current(p); i && (i->handlers_ & handler_bit::room_end)) i->roomEnd();
+            }
+            Snapshot snap(*this, all());
+            for (Instance* i : snap) {
                 if (!i->alive_ || i->persistent) continue;
                 i->destroying_ = true;
                 i->cleanup();
@@ -331,95 +461,169 @@ void World::do_room_change() {
         }
         room_ = target;
         if (room_ >= 0 && room_ < static_cast<int>(rooms_.size()) && rooms_[room_].populate) rooms_[room_].populate(*this);
-        for (Instance* i : snapshot(all()))
-            if (i->alive_ && i->active_) i->roomStart();
+        Snapshot snap(*this, all());
+        for (Instance* p : snap)
+            if (Instance* i = current(p); i && (i->handlers_ & handler_bit::room_start)) i->roomStart();
     }
 }
 
 // ---------------------------------------------------------------- the frame
 
-void World::run_phase(void (Instance::*handler)()) {
-    for (Instance* i : snapshot(all())) {
-        while (!i->alive_ && i->replaced_by_) i = i->replaced_by_;
-        if (i->alive_ && i->active_) (i->*handler)();
+void World::run_phase(void (Instance::*handler)(), int list) {
+    // Types that leave the handler as it is are not in the list.
+    Snapshot snap(*this, phase_lists_[static_cast<std::size_t>(list)]);
+    for (Instance* p : snap) {
+        Instance* i = current(p);
+        // One changed in place runs in its new form, if that form has the handler.
+        if (!i || !in_phase_list(*i, list)) continue;
+        (i->*handler)();
+        if ((i = current(i))) touched(*i);
     }
 }
 
-void World::tick_alarms(Instance& inst) {
-    for (int n = 0; n < 12; ++n) {
-        if (!inst.alive_ || !inst.active_) return;
-        double& a = inst.alarm_[n];
-        if (a <= 0) continue;
+void World::tick_alarms(Instance& target) {
+    Instance* i = current(&target);
+    if (!i) return;
+    // Only alarms running when the tick begins count down: one armed by an
+    // earlier alarm's handler in this tick waits for the next frame.
+    unsigned running = 0;
+    for (int n = 0; n < 12; ++n)
+        if (i->alarm_[n] > 0) running |= 1u << n;
+    if (!running) return;
+    bool ran = false;
+    for (int n = 0; n < 12 && running; ++n) {
+        if (!(running & (1u << n))) continue;
+        // A handler may have changed the type (alarms go along) or removed it.
+        if (!(i = current(i))) return;
+        double& a = i->alarm_[n];
+        if (!(a > 0)) continue; // cancelled meanwhile
         a -= 1;
         if (a <= 0) {
+            // -1 first, so that the handler can set it again.
             a = -1;
-            inst.alarm(n);
+            if (i->handlers_ & handler_bit::alarm) {
+                i->alarm(n);
+                ran = true;
+            }
         }
     }
+    if (ran && (i = current(i))) touched(*i);
 }
 
 void World::run_alarms() {
-    for (Instance* i : snapshot(all())) {
-        while (!i->alive_ && i->replaced_by_) i = i->replaced_by_;
-        if (i->alive_ && i->active_ && !i->alarms_external) tick_alarms(*i);
+    Snapshot snap(*this, phase_lists_[kAlarmList]);
+    for (Instance* p : snap) {
+        Instance* i = current(p);
+        if (i && !i->alarms_external) tick_alarms(*i);
     }
 }
 
 void World::run_motion() {
-    for (Instance* i : snapshot(all())) {
-        if (!i->alive_ || !i->active_) continue;
+    Snapshot snap(*this, all());
+    for (Instance* p : snap) {
+        Instance* i = current(p);
+        if (!i) continue;
         i->xprevious = i->x;
         i->yprevious = i->y;
         if (i->friction != 0 && i->speed_ != 0) {
-            double s = i->speed_;
-            double ns = s > 0 ? std::max(0.0, s - i->friction) : std::min(0.0, s + i->friction);
-            i->speed = ns;
+            // Friction brings the speed to exactly 0 and never past it.
+            const double s = i->speed_;
+            const double ns = s > 0 ? std::max(0.0, s - i->friction) : std::min(0.0, s + i->friction);
+            if (ns == 0) {
+                i->speed_ = 0, i->hspeed_ = 0, i->vspeed_ = 0;
+            } else {
+                i->speed = ns;
+            }
         }
         if (i->gravity != 0) i->motion_add(i->gravity_direction, i->gravity);
-        i->x += i->hspeed_;
-        i->y += i->vspeed_;
+        if (i->hspeed_ != 0 || i->vspeed_ != 0) {
+            i->x += i->hspeed_;
+            i->y += i->vspeed_;
+        }
+        // Whatever moved it since its last filing, it is filed right for the collisions.
+        if (i->in_dyn_) {
+            hash_refresh(dyn_, *i);
+            note_solid(*i);
+        } else if (i->in_grid_) {
+            hash_refresh(grid_, *i);
+        }
     }
+}
+
+void World::collide_pair(Instance& self, Instance& other, const CollisionDef& def) {
+    // An earlier handler may have moved either of them.
+    if (!overlaps(self, self.x, self.y, other)) return;
+    const bool solid = other.solid;
+    if (solid) {
+        self.x = self.xprevious;
+        self.y = self.yprevious;
+    }
+    def.handler(self, other);
+    // Handlers push and move both of them.
+    if (Instance* o = current(&other)) touched(*o);
+    if (solid && self.alive_ && self.active_) {
+        // Then the motion the handler left is tried once more, so that a
+        // bounce leaves the wall and a slide carries on along it; where that
+        // meets a solid the mover stays where the handler put it.
+        const double hx = self.x, hy = self.y;
+        const double nx = hx + self.hspeed_, ny = hy + self.vspeed_;
+        if ((nx != hx || ny != hy) && place_free(self, nx, ny)) {
+            self.x = nx;
+            self.y = ny;
+        }
+    }
+    if (Instance* s = current(&self)) touched(*s);
 }
 
 void World::run_collisions() {
+    // One list, reused; handlers run queries of their own on their own lists.
     std::vector<Instance*> others;
-    for (Instance* self : snapshot(all())) {
-        if (!self->alive_ || !self->active_) continue;
+    others.swap(collide_buf_);
+    Snapshot snap(*this, phase_lists_[kCollideList]);
+    for (Instance* p : snap) {
+        Instance* self = current(p);
+        if (!self) continue;
         const auto& defs = self->type().collisions;
         if (defs.empty()) continue;
         for (const CollisionDef* def : defs) {
-            if (!self->alive_ || !self->active_) break;
-            others = instance_place_list(*self, self->x, self->y, *def->other);
-            for (Instance* other : others) {
+            others.clear();
+            collect_place(*self, self->x, self->y, *def->other, others);
+            for (Instance* o : others) {
                 if (!self->alive_ || !self->active_) break;
-                if (!other->alive_ || !other->active_) continue;
-                // An earlier handler may have moved either of them.
-                if (!overlaps(*self, self->x, self->y, *other)) continue;
-                if (other->solid) {
-                    self->x = self->xprevious;
-                    self->y = self->yprevious;
-                }
-                def->handler(*self, *other);
+                Instance* other = current(o);
+                if (!other || other == self || !other->type().is_a(*def->other)) continue;
+                collide_pair(*self, *other, *def);
             }
+            // A handler that removed or changed self ends its collisions for this frame.
+            if (!self->alive_ || !self->active_) break;
         }
     }
+    others.clear();
+    others.swap(collide_buf_);
 }
 
 void World::run_animation() {
-    for (Instance* i : snapshot(all())) {
-        if (!i->alive_ || !i->active_) continue;
-        const SpriteInfo* s = sprites ? sprites->get(static_cast<int>(i->sprite_index)) : nullptr;
+    Snapshot snap(*this, all());
+    for (Instance* p : snap) {
+        Instance* i = current(p);
+        if (!i || i->image_speed == 0 || !sprites) continue;
+        const SpriteInfo* s = sprite_at(sprites, i->sprite_index);
         if (!s) continue;
         i->image_index += i->image_speed;
         const double n = s->frames;
+        bool ended = false;
         if (i->image_index >= n) {
             i->image_index -= n;
             if (i->image_index >= n) i->image_index = std::fmod(i->image_index, n);
-            i->animationEnd();
+            ended = true;
         } else if (i->image_index < 0) {
             i->image_index += n;
             if (i->image_index < 0) i->image_index = wrap(i->image_index, n);
+            ended = true;
+        }
+        if (ended && (i->handlers_ & handler_bit::animation_end)) {
             i->animationEnd();
+            if ((i = current(i))) touched(*i);
         }
     }
 }
@@ -436,6 +640,43 @@ double World::mouse_world_y() const {
     return view_y + oy * (gui_h > 0 ? view_h / gui_h : 1);
 }
 
+bool World::run_gestures(int device, bool held, bool pressed, bool released, double ox, double oy) {
+    DragState& d = drags_[static_cast<std::size_t>(device)];
+    auto notify = [&](void (Instance::*h)(const Gesture&)) {
+        const Gesture g = d.g; // handlers get a copy: they may start other gestures
+        Snapshot snap(*this, all());
+        for (Instance* p : snap)
+            if (Instance* i = current(p)) (i->*h)(g);
+    };
+    if (pressed) {
+        d.down = true;
+        d.active = false;
+        d.g = Gesture{ox, oy, ox, oy, 0, 0, device};
+        d.press_frame = frame_;
+    }
+    if (!d.down) return false;
+    if (held && !pressed) {
+        d.g.dx = ox - d.g.x, d.g.dy = oy - d.g.y;
+        d.g.x = ox, d.g.y = oy;
+        if (d.active) {
+            notify(&Instance::globalDragging);
+        } else if (point_distance(d.g.start_x, d.g.start_y, ox, oy) > drag_threshold) {
+            d.active = true;
+            notify(&Instance::globalDragStart);
+        }
+    }
+    if (!released) return false;
+    const bool tap = !d.active && frame_ - d.press_frame <= tap_max_frames &&
+                     point_distance(d.g.start_x, d.g.start_y, ox, oy) <= tap_max_move;
+    if (d.active) {
+        d.g.dx = ox - d.g.x, d.g.dy = oy - d.g.y;
+        d.g.x = ox, d.g.y = oy;
+        notify(&Instance::globalDragEnd);
+    }
+    d.down = d.active = false;
+    return tap;
+}
+
 void World::run_pointer_handlers() {
     const auto& t0 = input.touch(0);
     const bool touch = t0.state.held || t0.state.pressed || t0.state.released;
@@ -446,106 +687,136 @@ void World::run_pointer_handlers() {
     const double wx = mouse_world_x(), wy = mouse_world_y();
 
     auto under = [&](Instance& i) {
-        Box b;
-        if (!bbox(i, b)) return false;
-        double px = i.input_in_overlay ? ox : wx, py = i.input_in_overlay ? oy : wy;
-        return px >= b.left && px < b.right && py >= b.top && py < b.bottom;
+        return i.input_in_overlay ? point_in_instance(i, ox, oy) : point_in_instance(i, wx, wy);
+    };
+    auto each_under = [&](void (Instance::*h)()) {
+        Snapshot snap(*this, all());
+        for (Instance* p : snap)
+            if (Instance* i = current(p); i && under(*i)) {
+                (i->*h)();
+                if ((i = current(i))) touched(*i);
+            }
     };
 
-    if (pressed) {
-        press_x_ = ox, press_y_ = oy, press_frame_ = frame_;
-        pressed_on_.clear();
-        for (Instance* i : snapshot(all())) {
-            if (i->alive_ && i->active_ && under(*i)) {
-                pressed_on_.push_back(i->id);
-                i->leftPressed();
-            }
-        }
-        drag_ = Gesture{ox, oy, ox, oy, 0, 0, 0};
-        drag_active_ = false;
-    }
-    if (held && !pressed) {
-        double dx = ox - drag_.x, dy = oy - drag_.y;
-        if (!drag_active_ && point_distance(press_x_, press_y_, ox, oy) > 4) {
-            drag_active_ = true;
-            drag_.x = ox, drag_.y = oy, drag_.dx = dx, drag_.dy = dy;
-            for (Instance* i : snapshot(all()))
-                if (i->alive_ && i->active_) i->globalDragStart(drag_);
-        } else if (drag_active_) {
-            drag_.x = ox, drag_.y = oy, drag_.dx = dx, drag_.dy = dy;
-            for (Instance* i : snapshot(all()))
-                if (i->alive_ && i->active_) i->globalDragging(drag_);
-        }
+    if (pressed) each_under(&Instance::leftPressed);
+    const bool tap = run_gestures(0, held, pressed, released, ox, oy);
+    for (int d = 1; d < InputState::kTouches; ++d) {
+        const auto& t = input.touch(d);
+        run_gestures(d, t.state.held, t.state.pressed, t.state.released, t.x, t.y);
     }
     if (released) {
-        const bool is_tap = !drag_active_ && frame_ - press_frame_ <= 15 && point_distance(press_x_, press_y_, ox, oy) <= 8;
-        for (Instance* i : snapshot(all())) {
-            if (!i->alive_ || !i->active_ || !under(*i)) continue;
-            i->leftReleased();
-            if (is_tap && i->alive_ && i->active_) i->tap();
-        }
-        for (Instance* i : snapshot(all()))
-            if (i->alive_ && i->active_) i->globalLeftReleased();
-        if (drag_active_) {
-            drag_.dx = ox - drag_.x, drag_.dy = oy - drag_.y, drag_.x = ox, drag_.y = oy;
-            for (Instance* i : snapshot(all()))
-                if (i->alive_ && i->active_) i->globalDragEnd(drag_);
-        }
-        drag_active_ = false;
+        each_under(&Instance::leftReleased);
+        if (tap) each_under(&Instance::tap);
+        Snapshot snap(*this, all());
+        for (Instance* p : snap)
+            if (Instance* i = current(p)) i->globalLeftReleased();
     }
 }
 
 void World::step_frame() {
     ++frame_;
     if (on_async) on_async();
-    if (!end_phase()) {
-        run_phase(&Instance::beginStep);
-        if (!end_phase()) {
-            run_alarms();
-            if (!end_phase()) {
-                run_pointer_handlers();
-                if (!end_phase()) {
-                    run_phase(&Instance::step);
-                    if (!end_phase()) {
-                        grid_refresh_moved();
-                        run_motion();
-                        grid_refresh_moved();
-                        run_collisions();
-                        if (!end_phase()) {
-                            run_phase(&Instance::endStep);
-                            if (!end_phase()) {
-                                run_animation();
-                                if (!end_phase()) {
-                                    draw_frame();
-                                    end_phase();
-                                }
-                            }
-                        }
-                    }
-                }
-            }
-        }
-    }
+    // Each phase ends with a look at a requested room change, which skips
+    // the rest of the frame, drawing included. Each begins with the moved
+    // instances re-filed in the grid, whoever moved them.
+    auto phase_over = [&](bool refresh) {
+        if (end_phase()) return true;
+        if (refresh) refresh_dynamic();
+        return false;
+    };
+    auto phases = [&] {
+        if (phase_over(true)) return;
+        run_phase(&Instance::beginStep, kBeginList);
+        if (phase_over(false)) return;
+        run_alarms();
+        if (phase_over(false)) return;
+        run_pointer_handlers();
+        if (phase_over(true)) return;
+        run_phase(&Instance::step, kStepList);
+        if (phase_over(false)) return;
+        run_motion();
+        run_collisions();
+        if (phase_over(true)) return;
+        run_phase(&Instance::endStep, kEndList);
+        if (phase_over(false)) return;
+        run_animation();
+        if (phase_over(false)) return;
+        draw_frame();
+        end_phase();
+    };
+    phases();
     free_dead();
 }
 
 void World::draw_frame() {
-    std::vector<Instance*> order;
-    for (Instance* i : snapshot(all()))
-        if (i->alive_ && i->active_ && i->visible) order.push_back(i);
-    // Larger depth first; creation order breaks ties (the list is in creation order).
-    std::stable_sort(order.begin(), order.end(), [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
+    // Larger depth first, creation order within a depth. Depths are usually
+    // few: then instances go into one bucket per depth, in creation order;
+    // with many depths the list is sorted.
+    constexpr std::size_t kMaxBuckets = 64;
+    auto depth_of = [](const Instance* i) { return std::isnan(i->depth) ? 0.0 : i->depth; };
+    for (auto& b : draw_buckets_) b.second.clear();
+    std::size_t used = 0, last = 0;
+    draw_order_.clear();
+    {
+        Snapshot snap(*this, all());
+        for (Instance* p : snap)
+            if (Instance* i = current(p); i && i->visible) draw_order_.push_back(i);
+    }
+    bool sorted_by_buckets = true;
+    for (Instance* i : draw_order_) {
+        const double d = depth_of(i);
+        std::size_t k = last;
+        if (k >= used || draw_buckets_[k].first != d) {
+            for (k = 0; k < used && draw_buckets_[k].first != d; ++k) {
+            }
+            if (k == used) {
+                if (used == kMaxBuckets) {
+                    sorted_by_buckets = false;
+                    break;
+                }
+                if (used == draw_buckets_.size()) draw_buckets_.emplace_back();
+                draw_buckets_[used].first = d;
+                ++used;
+            }
+        }
+        draw_buckets_[k].second.push_back(DrawItem{i, i->handlers_});
+        last = k;
+    }
+    constexpr unsigned gui_bits = handler_bit::draw_gui_begin | handler_bit::draw_gui | handler_bit::draw_gui_end;
+    gui_order_.clear();
+    if (sorted_by_buckets) {
+        std::sort(draw_buckets_.begin(), draw_buckets_.begin() + static_cast<std::ptrdiff_t>(used),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        draw_order_.clear();
+        for (std::size_t k = 0; k < used; ++k) {
+            for (const DrawItem& d : draw_buckets_[k].second) {
+                draw_order_.push_back(d.inst);
+                if (d.handlers & gui_bits) gui_order_.push_back(d.inst);
+            }
+        }
+    } else {
+        std::stable_sort(draw_order_.begin(), draw_order_.end(),
+                         [&](const Instance* a, const Instance* b) { return depth_of(a) > depth_of(b); });
+        for (Instance* i : draw_order_)
+            if (i->handlers_ & gui_bits) gui_order_.push_back(i);
+    }
+    // Drawing handlers may create instances; keep our own list.
+    std::vector<Instance*> order, gui;
+    order.swap(draw_order_);
+    gui.swap(gui_order_);
+    auto pass = [&](const std::vector<Instance*>& list, void (Instance::*h)(), unsigned bit) {
+        for (Instance* p : list)
+            if (Instance* i = current(p); i && i->visible && (i->handlers_ & bit)) (i->*h)();
+    };
     if (draw_hook) draw_hook(DrawStage::World);
-    for (Instance* i : order)
-        if (i->alive_ && i->active_) i->draw();
+    pass(order, &Instance::draw, ~0u);
     if (draw_hook) draw_hook(DrawStage::Overlay);
-    for (Instance* i : order)
-        if (i->alive_ && i->active_) i->drawGuiBegin();
-    for (Instance* i : order)
-        if (i->alive_ && i->active_) i->drawGui();
-    for (Instance* i : order)
-        if (i->alive_ && i->active_) i->drawGuiEnd();
+    pass(gui, &Instance::drawGuiBegin, handler_bit::draw_gui_begin);
+    pass(gui, &Instance::drawGui, handler_bit::draw_gui);
+    pass(gui, &Instance::drawGuiEnd, handler_bit::draw_gui_end);
     if (draw_hook) draw_hook(DrawStage::Done);
+    order.swap(draw_order_);
+    gui.swap(gui_order_);
 }
 
 void World::perform_step(InstId id) {
@@ -556,6 +827,12 @@ void World::perform_alarm(InstId id, int n) {
 }
 void World::perform_user(InstId id, int n) {
     if (Instance* i = find(id)) i->user(n);
+}
+void World::perform_create(InstId id) {
+    if (Instance* i = find(id)) i->create();
+}
+void World::perform_animation_end(InstId id) {
+    if (Instance* i = find(id)) i->animationEnd();
 }
 
 } // namespace hvx

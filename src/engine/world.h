@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "engine/sprites.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     }
     Instance* create_instance(const TypeInfo& type, double x, double y);
     Instance* create_by_name(std::string_view type_name, double x, double y);
+    // A new instance of the same type with every field of src (alarms too)
+    // and a fresh id, last in creation order; its creation handler runs if asked.
+    Instance* copy_instance(const Instance& src, bool run_create = false);
 
     // nullptr once the instance is gone or deactivated.
     Instance* find(InstId id) const;
@@ -93,17 +97,25 @@ public:
     template <class T> T* nth(int n) const { return static_cast<T*>(nth(T::static_type(), n)); }
 
     // Visits every active instance of a type in creation order. The list is
-    // taken when the call starts; instances destroyed meanwhile are skipped.
+    // taken when the call starts; instances destroyed or deactivated
+    // meanwhile are skipped, and one changed in place is visited in its new
+    // form while that form is still of the type.
     template <class T, class F> void with(F&& f) {
-        auto snap = snapshot(T::static_type());
-        for (Instance* i : snap)
-            if (i->alive_ && i->active_) f(*static_cast<T*>(i));
+        Snapshot snap(*this, T::static_type());
+        for (Instance* i : snap) {
+            Instance* c = current(i);
+            if (c && c->is<T>()) f(*static_cast<T*>(c));
+        }
     }
     template <class F> void with(const TypeInfo& t, F&& f) {
-        auto snap = snapshot(t);
-        for (Instance* i : snap)
-            if (i->alive_ && i->active_) f(*i);
+        Snapshot snap(*this, t);
+        for (Instance* i : snap) {
+            Instance* c = current(i);
+            if (c && c->type().is_a(t)) f(*c);
+        }
     }
+    // A copy of the type's list in creation order. It may hold instances
+    // destroyed in this frame (exists() is false), which are freed after it.
     std::vector<Instance*> snapshot(const TypeInfo& t) const;
 
     // Ties go to the first in creation order.
@@ -137,6 +149,10 @@ public:
     void activate_type(const TypeInfo& t);
     // Deactivates everything but the given instances (by id).
     void deactivate_all_except(const std::vector<InstId>& keep);
+    // Deactivates everything but instances of the given types (and their
+    // children) and the given ids, as the pause does.
+    void deactivate_all_except_types(const std::vector<const TypeInfo*>& keep_types,
+                                     const std::vector<InstId>& keep_ids = {});
     void activate_all();
 
     // ---- Rooms.
@@ -162,6 +178,8 @@ public:
     void perform_step(InstId id);
     void perform_alarm(InstId id, int n);
     void perform_user(InstId id, int n);
+    void perform_create(InstId id);
+    void perform_animation_end(InstId id);
     // Draw phase only (the frame calls it; tools may too).
     void draw_frame();
 
@@ -176,7 +194,14 @@ public:
     // ---- Collision.
     // Instances of this type and its children go into the uniform grid.
     void set_grid_type(const TypeInfo& t);
-    // Re-files an instance of the grid type after it moved or changed mask.
+    // Puts one more type (and its children) into the grid.
+    void add_grid_type(const TypeInfo& t);
+    // Re-files an instance after it moved or changed mask. The world does
+    // this itself for every instance in the motion phase; for those outside
+    // the wall grid also after each of their own handlers (and the other
+    // one's in a collision) and before the begin step, step and end step.
+    // Code that moves another instance (a wall above all) and queries it
+    // before then calls this.
     void grid_update(Instance& inst);
     bool has_mask(const Instance& inst) const;
     // The axis-aligned bounding box at the instance's position (or at x, y).
@@ -184,6 +209,8 @@ public:
     bool bbox_at(const Instance& inst, double x, double y, Box& out) const;
 
     bool overlaps(const Instance& a, double ax, double ay, const Instance& b) const;
+    // The point lies inside the instance's mask (the pointer handlers' hit test).
+    bool point_in_instance(const Instance& inst, double px, double py) const;
     // First instance of type t (or any instance with t == root) whose mask
     // meets inst's mask with inst placed at (x, y); never inst itself.
     Instance* instance_place(const Instance& inst, double x, double y, const TypeInfo& t) const;
@@ -193,9 +220,13 @@ public:
     std::vector<Instance*> instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const;
     // No solid instance at inst placed at (x, y).
     bool place_free(const Instance& inst, double x, double y) const;
+    // No solid instance covers the point.
+    bool position_free(double px, double py) const;
     Instance* collision_point(double px, double py, const TypeInfo& t, const Instance* notme = nullptr) const;
     Instance* collision_rectangle(double x1, double y1, double x2, double y2, const TypeInfo& t,
                                   const Instance* notme = nullptr) const;
+    // The instance whose mask the segment meets first from (x1, y1); ties
+    // go to the first in creation order.
     Instance* collision_line(double x1, double y1, double x2, double y2, const TypeInfo& t,
                              const Instance* notme = nullptr) const;
     Instance* collision_circle(double cx, double cy, double r, const TypeInfo& t, const Instance* notme = nullptr) const;
@@ -214,7 +245,10 @@ public:
     // One step toward (tx, ty) steering around solids (or instances of
     // `avoid` when given). Returns true when the goal is reached.
     bool mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid = nullptr);
-    // The potential-field settings, as the game configures them once.
+    // The potential-field settings, as the game configures them once: the
+    // most the heading may turn in one step, the turn between directions
+    // tried, how many steps must be free ahead, and whether a body with no
+    // free direction turns on the spot.
     double mp_maxrot = 90, mp_rotstep = 5, mp_ahead = 5;
     bool mp_onspot = false;
 
@@ -224,18 +258,146 @@ public:
     // Statistics for tests.
     std::size_t instance_count_total() const { return ids_.size(); }
 
+    // The instance as it is now: follows type changes; nullptr once it is
+    // gone or deactivated.
+    static Instance* current(Instance* i) {
+        while (!i->alive_ && i->replaced_by_) i = i->replaced_by_;
+        return i->alive_ && i->active_ ? i : nullptr;
+    }
+
 private:
-    struct GridCell;
+    // A per-type list copied into a reusable buffer, so that iterating while
+    // handlers create and destroy instances allocates nothing once warm.
+    class Snapshot {
+    public:
+        Snapshot(const World& w, const TypeInfo& t);
+        Snapshot(const World& w, const std::vector<Instance*>& list);
+        ~Snapshot();
+        Snapshot(const Snapshot&) = delete;
+        Snapshot& operator=(const Snapshot&) = delete;
+        std::vector<Instance*>::const_iterator begin() const { return items_->begin(); }
+        std::vector<Instance*>::const_iterator end() const { return items_->end(); }
+        std::size_t size() const { return items_->size(); }
+
+    private:
+        const World& w_;
+        std::vector<Instance*>* items_;
+    };
+    void ensure_type_slots();
+    void note_solid(Instance& inst);
+    void collide_pair(Instance& self, Instance& other, const CollisionDef& def);
     void insert_lists(Instance* inst);
     void remove_lists(Instance* inst);
     void replace_in_lists(Instance* old_ptr, Instance* new_ptr);
-    void grid_insert(Instance& inst);
-    void grid_remove(Instance& inst);
-    void grid_refresh_moved();
-    template <class F> void grid_candidates(const Box& area, F&& f) const;
+    // A uniform grid of cells keyed by cell number. Walls live in one that
+    // rarely changes, everything else with a mask in another.
+    struct CellEntry {
+        Instance* inst;
+        Box box;    // the mask's bounding box when it was filed: queries test it before the instance
+        bool multi; // filed in more than one cell
+    };
+    // Cells by number: open addressing, since queries look cells up by the
+    // thousand each frame. Cells are never removed; empty ones stay.
+    class CellMap {
+    public:
+        const std::vector<CellEntry>* find(long long key) const {
+            if (slots_.empty()) return nullptr;
+            for (std::size_t i = hash(key) & mask_;; i = (i + 1) & mask_) {
+                if (slots_[i] == 0) return nullptr;
+                if (keys_[i] == key) return &cells_[slots_[i] - 1];
+            }
+        }
+        std::vector<CellEntry>* find(long long key) {
+            return const_cast<std::vector<CellEntry>*>(static_cast<const CellMap*>(this)->find(key));
+        }
+        std::vector<CellEntry>& at(long long key) {
+            if ((cells_.size() + 1) * 2 > slots_.size()) grow();
+            std::size_t i = hash(key) & mask_;
+            for (; slots_[i] != 0; i = (i + 1) & mask_)
+                if (keys_[i] == key) return cells_[slots_[i] - 1];
+            cells_.emplace_back();
+            keys_[i] = key;
+            slots_[i] = static_cast<std::uint32_t>(cells_.size());
+            return cells_.back();
+        }
+        std::size_t size() const { return cells_.size(); }
+        void clear() {
+            keys_.clear(), slots_.clear(), cells_.clear();
+            mask_ = 0;
+        }
+        const std::vector<std::vector<CellEntry>>& all() const { return cells_; }
+
+    private:
+        static std::size_t hash(long long k) {
+            const std::uint64_t x = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+            return static_cast<std::size_t>(x ^ (x >> 29));
+        }
+        void grow() {
+            const std::size_t n = slots_.empty() ? 1024 : slots_.size() * 2;
+            std::vector<long long> old_keys(n);
+            std::vector<std::uint32_t> old_slots(n, 0);
+            old_keys.swap(keys_);
+            old_slots.swap(slots_);
+            mask_ = n - 1;
+            for (std::size_t j = 0; j < old_slots.size(); ++j) {
+                if (old_slots[j] == 0) continue;
+                std::size_t i = hash(old_keys[j]) & mask_;
+                while (slots_[i] != 0) i = (i + 1) & mask_;
+                keys_[i] = old_keys[j];
+                slots_[i] = old_slots[j];
+            }
+        }
+        std::vector<long long> keys_;
+        std::vector<std::uint32_t> slots_; // 0 for empty, else the cell's index + 1
+        std::vector<std::vector<CellEntry>> cells_;
+        std::size_t mask_ = 0;
+    };
+    struct SpatialHash {
+        explicit SpatialHash(double cell_size) : cell(cell_size), inv_cell(1 / cell_size) {}
+        double cell, inv_cell; // a power of two
+        CellMap cells;
+        std::vector<Instance*> members;
+        std::vector<CellEntry> big; // too large or not finite for cells
+    };
+    void hash_add(SpatialHash& h, Instance& inst);
+    void hash_remove(SpatialHash& h, Instance& inst);
+    void hash_file(SpatialHash& h, Instance& inst);
+    void hash_unfile(SpatialHash& h, Instance& inst);
+    void hash_refresh(SpatialHash& h, Instance& inst);
+    // Wraps f so that each instance comes once per query.
+    template <class F> auto entries_once(F& f) const;
+    // Calls f once for each entry in the cells `area` covers.
+    template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f) const;
+    // Cells along a segment, column by column from its start; stops after a
+    // column once *stop_t (a hit's parameter along the segment) lies before it.
+    template <class F>
+    void hash_candidates_line(const SpatialHash& h, double x1, double y1, double x2, double y2, F&& f,
+                              const double* stop_t) const;
+    // Into (or out of) the wall grid or the other one, by type.
+    void file_instance(Instance& inst);
+    void unfile_instance(Instance& inst);
+    // After an instance's handler: it may have moved, changed mask or turned solid.
+    void touched(Instance& inst);
     bool in_grid_type(const Instance& inst) const;
-    template <class F> void candidates(const TypeInfo& t, const Box& area, F&& f) const;
-    void run_phase(void (Instance::*handler)());
+    // How a type relates to the grid: all its instances are filed there, or
+    // some of its descendants are.
+    bool type_in_grid(const TypeInfo& t) const;
+    bool grid_inside(const TypeInfo& t) const;
+    template <class Visit, class Pre, class F>
+    void candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) const;
+    // Calls f for each active instance of t that may meet the query: those
+    // found in a grid pass pre(their filed box) first.
+    template <class Pre, class F> void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const;
+    template <class Pre, class F>
+    void candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, Pre&& pre, F&& f,
+                         const double* stop_t) const;
+    // Runs a handler for the instances of one phase list.
+    void run_phase(void (Instance::*handler)(), int list);
+    // Re-files moved instances outside the wall grid and notes new solids.
+    void refresh_dynamic();
+    // Runs the drag gesture of one pointer device; true when a release ends a tap.
+    bool run_gestures(int device, bool held, bool pressed, bool released, double ox, double oy);
+    void collect_place(const Instance& inst, double x, double y, const TypeInfo& t, std::vector<Instance*>& out) const;
     bool end_phase();
     void do_room_change();
     void run_alarms();
@@ -248,6 +410,12 @@ private:
 
     std::vector<std::unique_ptr<Instance>> owned_;    // creation order, dead ones freed after the frame
     std::vector<std::vector<Instance*>> by_type_;     // per type id, creation order
+    // Per phase, in creation order: the instances whose type has a begin
+    // step, a step, an end step, collision handlers, alarm handlers. Others
+    // skip the phase (a type with no alarm handler has no alarms to count).
+    enum PhaseList { kBeginList, kStepList, kEndList, kCollideList, kAlarmList, kPhaseLists };
+    std::array<std::vector<Instance*>, kPhaseLists> phase_lists_;
+    bool in_phase_list(const Instance& inst, int list) const;
     std::vector<int> active_count_;                   // per type id
     std::unordered_map<long long, Instance*> ids_;    // alive instances by id
     std::vector<std::unique_ptr<Instance>> graveyard_; // freed after the frame
@@ -261,19 +429,43 @@ private:
     int pending_room_ = -1;
     bool pending_game_restart_ = false;
 
-    const TypeInfo* grid_type_ = nullptr;
-    std::unordered_map<long long, std::vector<Instance*>> grid_;
-    std::vector<Instance*> grid_members_;
-    std::vector<Instance*> solid_others_; // solid instances outside the grid, refreshed per phase
+    const TypeInfo* grid_type_ = nullptr; // the first grid type
+    std::vector<const TypeInfo*> grid_types_;
+    SpatialHash grid_{16}; // the grid types (walls): cells of one wall, since segments cross many
+    SpatialHash dyn_{64};  // every other instance; re-filed at each phase and after its handlers
+    // Types with at most this many instances are scanned, not looked up.
+    static constexpr std::size_t kScanMax = 32;
+    // Solid instances outside the grid. An instance joins when it is seen
+    // solid after any of its handlers; queries skip members no longer solid.
+    std::vector<Instance*> solid_others_;
     mutable std::uint64_t query_counter_ = 0;
-    static constexpr double kGridCell = 64;
+    mutable std::vector<std::unique_ptr<std::vector<Instance*>>> snap_pool_;
+    mutable std::size_t snap_depth_ = 0;
 
-    // Pointer gesture state.
-    bool drag_active_ = false;
-    Gesture drag_{};
-    double press_x_ = 0, press_y_ = 0;
-    long press_frame_ = 0;
-    std::vector<InstId> pressed_on_;
+    // Pointer gesture state: device 0 is the mouse or the first touch,
+    // devices 1-4 the other touches.
+    struct DragState {
+        bool down = false, active = false;
+        Gesture g{};
+        long press_frame = 0;
+    };
+    std::array<DragState, InputState::kTouches> drags_{};
+
+    std::vector<Instance*> dead_;      // destroyed this frame, freed at its end
+    std::vector<char> touched_;        // per type: a list to compact
+    std::vector<Instance*> collide_buf_;
+    std::vector<Instance*> draw_order_;
+    struct DrawItem {
+        Instance* inst;
+        unsigned handlers;
+    };
+    std::vector<std::pair<double, std::vector<DrawItem>>> draw_buckets_;
+    std::vector<Instance*> gui_order_;
+
+public:
+    // Pointer gesture thresholds in overlay pixels and frames.
+    double drag_threshold = 4, tap_max_move = 8;
+    long tap_max_frames = 15;
 };
 
 } // namespace hvx

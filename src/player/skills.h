@@ -48,7 +48,8 @@ public:
 
 private:
     friend MutationTable scrSkills(const SkillContext&);
-    std::string butt_text_;
+    // A copy not yet filled by scrSkills holds the fixed text.
+    std::string butt_text_{skill_rows()[5].skill_text};
 };
 
 MutationTable scrSkills(const SkillContext& ctx = {});

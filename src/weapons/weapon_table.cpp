@@ -7,7 +7,6 @@ namespace {
 constexpr int kLastOrdinary = 125;
 constexpr int kGoldenFrog = 255;
 
-constexpr std::array<double, ammo_type::count> kBaseAmmo{0, 32, 8, 7, 6, 10};
 constexpr std::array<double, ammo_type::count> kFishAmmo{0, 8, 2, 2, 2, 3};
 constexpr std::array<std::string_view, ammo_type::count> kTypeName{"MELEE",  "BULLETS",    "SHELLS",
                                                                    "BOLTS",  "EXPLOSIVES", "ENERGY"};
@@ -72,7 +71,7 @@ std::optional<std::string_view> WeaponTable::typ_name(AmmoType t) const {
 
 WeaponTable scrWeapons(std::span<const CharacterId> player_races, bool back_muscle) {
     WeaponTable t;
-    t.typ_ammo_ = kBaseAmmo;
+    t.typ_ammo_ = WeaponTable::base_ammo_;
     for (CharacterId race : player_races) {
         if (race != character::fish) continue;
         for (int i = 0; i < ammo_type::count; ++i) t.typ_ammo_[i] += kFishAmmo[i];

@@ -60,8 +60,12 @@ public:
 
 private:
     friend WeaponTable scrWeapons(std::span<const CharacterId>, bool);
-    std::array<double, ammo_type::count> typ_ammo_{};
-    std::array<double, ammo_type::count> typ_amax_{};
+    // Without FISH players or BACK MUSCLE; a copy not yet built holds them
+    // too, not zero maxima.
+    static constexpr std::array<double, ammo_type::count> base_ammo_{0, 32, 8, 7, 6, 10};
+    static constexpr std::array<double, ammo_type::count> base_amax_{1000, 255, 55, 55, 55, 55};
+    std::array<double, ammo_type::count> typ_ammo_ = base_ammo_;
+    std::array<double, ammo_type::count> typ_amax_ = base_amax_;
 };
 
 // Builds a copy for the run as it stands: the characters of every existing

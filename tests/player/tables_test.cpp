@@ -124,6 +124,7 @@ TEST(MutationTable, ButtTextNamesThePlayersAbilities) {
         const char* what;
         SkillContext ctx;
         std::string text;
+        bool filled = true; // false: a copy scrSkills has not filled
     };
     const Case cases[] = {
         {"no run", {false, false, {character::fish}, nullptr}, "UPGRADES YOUR @wSPECIAL ABILITY"},
@@ -136,10 +137,11 @@ TEST(MutationTable, ButtTextNamesThePlayersAbilities) {
          "FISH - WATER BOOST#CRYSTAL - TELEPORTATION"},
         {"networked, localised", {true, true, {character::rogue}, fake_loc}, "ru:ROGUE - ru:BIGGER PORTAL STRIKES"},
         {"broken character id", {true, false, {99}, nullptr}, ""},
+        {"not filled yet", {}, "UPGRADES YOUR @wSPECIAL ABILITY", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const MutationTable t = scrSkills(c.ctx);
+        const MutationTable t = c.filled ? scrSkills(c.ctx) : MutationTable{};
         EXPECT_EQ(t.row(mutation::halvorax_butt)->skill_text, c.text);
         EXPECT_EQ(t.row(mutation::halvorax_butt)->skill_name, "HALVORAX BUTT");
     }

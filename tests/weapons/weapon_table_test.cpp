@@ -255,6 +255,7 @@ struct AmmoCase {
     std::vector<CharacterId> players;
     bool back_muscle;
     std::array<double, 6> ammo, amax;
+    bool built = true; // false: a copy scrWeapons has not built
 };
 
 const AmmoCase kAmmoCases[] = {
@@ -266,12 +267,13 @@ const AmmoCase kAmmoCases[] = {
     {"two FISH", {character::fish, character::fish}, false, {0, 48, 12, 11, 10, 16}, {1000, 255, 55, 55, 55, 55}},
     {"BACK MUSCLE", {character::eyes}, true, {0, 32, 8, 7, 6, 10}, {1000, 555, 99, 99, 99, 99}},
     {"FISH with BACK MUSCLE", {character::fish}, true, {0, 40, 10, 9, 8, 13}, {1000, 555, 99, 99, 99, 99}},
+    {"not built yet", {}, false, {0, 32, 8, 7, 6, 10}, {1000, 255, 55, 55, 55, 55}, false},
 };
 
 TEST(WeaponTable, AmmunitionFiguresOfTheMoment) {
     for (const AmmoCase& c : kAmmoCases) {
         SCOPED_TRACE(c.what);
-        const WeaponTable t = scrWeapons(c.players, c.back_muscle);
+        const WeaponTable t = c.built ? scrWeapons(c.players, c.back_muscle) : WeaponTable{};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(t.typ_ammo(i), c.ammo[i]) << "type " << i;
             EXPECT_EQ(t.typ_amax(i), c.amax[i]) << "type " << i;

@@ -1,0 +1,136 @@
+// The program's command line and its headless run, started as a process.
+#include "app/app.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace hvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = fs::temp_directory_path() / ("hvx-app-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path write(const std::string& name, const std::string& text) const {
+        const fs::path p = path_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+struct RunResult {
+    int exit_code = -1;
+    std::string output; // stdout and stderr together
+};
+
+RunResult run_game_process(const std::string& args) {
+    const std::string cmd = quote(HVX_GAME_BINARY) + " " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(HeadlessRunTest, RunsTheGivenFramesAndExitsZero) {
+    TempDir dir;
+    const auto r = run_game_process("--headless --frames 20 --seed 7 --data-dir " + quote(dir.path().string()));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+}
+
+TEST(HeadlessRunTest, AScriptedInputRunsToo) {
+    TempDir dir;
+    const auto script = dir.write("input.txt", "0 key down RIGHT\n5 key up RIGHT\n6 mouse move 10 10\n7 touch down 0 5 5\n");
+    const auto r = run_game_process("--headless --frames 10 --input " + quote(script.string()) + " --data-dir " +
+                                    quote(dir.path().string()));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+}
+
+TEST(HeadlessRunTest, AMalformedInputScriptStopsTheRunWithItsLineNumber) {
+    TempDir dir;
+    const auto script = dir.write("input.txt", "0 key down RIGHT\n\n3 key sideways RIGHT\n");
+    const auto r = run_game_process("--headless --frames 10 --input " + quote(script.string()) + " --data-dir " +
+                                    quote(dir.path().string()));
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.output.find("line 3"), std::string::npos) << r.output;
+    // Nothing else happened: the data folder is untouched.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(HeadlessRunTest, AMissingScriptOrBadNumberIsRefused) {
+    TempDir dir;
+    EXPECT_NE(run_game_process("--headless --frames 5 --input " + quote((dir.path() / "none.txt").string())).exit_code, 0);
+    EXPECT_NE(run_game_process("--headless --frames many").exit_code, 0);
+    EXPECT_NE(run_game_process("--headless --frames").exit_code, 0);
+}
+
+TEST(CommandLineTest, ReadsTheOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{"halvorax"}, true},
+        {{"halvorax", "--headless", "--frames", "30", "--seed", "4294967295"}, true},
+        {{"halvorax", "--seed", "4294967296"}, false},
+        {{"halvorax", "--seed", "-1"}, false},
+        {{"halvorax", "--frames", "-2"}, false},
+        {{"halvorax", "--frames", "3x"}, false},
+        {{"halvorax", "--data-dir"}, false},
+        {{"halvorax", "--some-game-switch"}, true}, // left for the game to read
+    };
+    for (const auto& c : cases) {
+        LaunchOptions o;
+        std::string err;
+        EXPECT_EQ(parse_command_line(c.args, o, err), c.ok) << c.args.back();
+        if (!c.ok) {
+            EXPECT_FALSE(err.empty());
+        }
+    }
+    LaunchOptions o;
+    std::string err;
+    ASSERT_TRUE(parse_command_line({"halvorax", "--headless", "--frames", "30", "--seed", "12", "--input", "in.txt",
+                                    "--data-dir", "d", "--screenshot", "s.png"},
+                                   o, err));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.seed, 12u);
+    EXPECT_EQ(o.input_file, "in.txt");
+    EXPECT_EQ(o.data_dir, "d");
+    EXPECT_EQ(o.screenshot, "s.png");
+}
+
+} // namespace
+} // namespace hvx

@@ -1,0 +1,316 @@
+// Masks and the collision queries, with and without the wall grid.
+#include "engine_fixture.h"
+
+#include "engine/gmath.h"
+#include "engine/random.h"
+
+namespace hvx::test {
+namespace {
+
+// Filed in the grid.
+class CoWall : public Instance {
+    HVX_OBJECT(CoWall, Instance)
+public:
+    CoWall() {
+        sprite_index = sprBox16;
+        solid = true;
+    }
+};
+HVX_REGISTER(CoWall, Instance)
+
+// The same shape, found by scanning its list.
+class CoBox : public Instance {
+    HVX_OBJECT(CoBox, Instance)
+public:
+    CoBox() { sprite_index = sprBox16; }
+};
+HVX_REGISTER(CoBox, Instance)
+
+class CoBar : public Instance {
+    HVX_OBJECT(CoBar, Instance)
+public:
+    CoBar() { sprite_index = sprBar; }
+};
+HVX_REGISTER(CoBar, Instance)
+
+class CoProbe : public Instance {
+    HVX_OBJECT(CoProbe, Instance)
+public:
+    CoProbe() { sprite_index = sprBox8c; }
+};
+HVX_REGISTER(CoProbe, Instance)
+
+class CollisionTest : public WorldTest {
+protected:
+    CollisionTest() { world.set_grid_type(CoWall::static_type()); }
+    // One wall and one list box at the same place.
+    void both_at(double x, double y) {
+        world.create<CoWall>(x, y);
+        world.create<CoBox>(x, y);
+    }
+    const TypeInfo& wall = CoWall::static_type();
+    const TypeInfo& box = CoBox::static_type();
+};
+
+TEST_F(CollisionTest, PointsMeetTheBoxLeftAndTopEdgesOnly) {
+    both_at(0, 0);
+    struct Case {
+        double x, y;
+        bool hit;
+    };
+    const Case cases[] = {{0, 0, true},       {15.9, 15.9, true}, {8, 8, true},  {16, 0, false},
+                          {0, 16, false},     {-0.1, 0, false},   {16, 16, false}, {15.999, 0, true}};
+    for (const auto& c : cases) {
+        for (const TypeInfo* t : {&wall, &box}) {
+            EXPECT_EQ(world.collision_point(c.x, c.y, *t) != nullptr, c.hit) << t->name << " " << c.x << "," << c.y;
+        }
+        EXPECT_EQ(world.position_free(c.x, c.y), !c.hit);
+    }
+}
+
+TEST_F(CollisionTest, RectanglesIncludeTheirFarEdges) {
+    both_at(20, 0); // x 20..36
+    struct Case {
+        double x1, y1, x2, y2;
+        bool hit;
+    };
+    const Case cases[] = {{0, 0, 20, 5, true}, {0, 0, 19.99, 5, false}, {36, 0, 40, 5, false},
+                          {40, 5, 10, 0, true}, {25, -10, 26, -0.01, false}, {25, -10, 26, 0, true}};
+    for (const auto& c : cases)
+        for (const TypeInfo* t : {&wall, &box})
+            EXPECT_EQ(world.collision_rectangle(c.x1, c.y1, c.x2, c.y2, *t) != nullptr, c.hit)
+                << t->name << " " << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+}
+
+TEST_F(CollisionTest, SegmentsAgainstBoxes) {
+    both_at(100, 100); // 100..116 both ways
+    struct Case {
+        double x1, y1, x2, y2;
+        bool hit;
+        const char* what;
+    };
+    const Case cases[] = {
+        {90, 108, 130, 108, true, "straight through"},
+        {90, 90, 99, 99, false, "short of it"},
+        {90, 90, 100, 100, true, "ends on the top-left corner"},
+        {116, 90, 116, 130, false, "along the right edge"},
+        {115.9, 90, 115.9, 130, true, "just inside the right edge"},
+        {90, 116, 130, 116, false, "along the bottom edge"},
+        {108, 108, 108, 108, true, "a point inside"},
+        {80, 130, 130, 80, true, "diagonal through the middle"},
+        {80, 150, 150, 80, true, "diagonal near the far corner"},
+        {80, 152, 152, 80, false, "diagonal through the far corner only"},
+        {-1000, 108, 2000, 108, true, "long, across many cells"},
+        {108, 2000, 108, -2000, true, "long and vertical"},
+        {120, 0, 130, 300, false, "beside it"},
+    };
+    for (const auto& c : cases)
+        for (const TypeInfo* t : {&wall, &box})
+            EXPECT_EQ(world.collision_line(c.x1, c.y1, c.x2, c.y2, *t) != nullptr, c.hit) << t->name << ": " << c.what;
+}
+
+TEST_F(CollisionTest, CirclesMeetTheNearestPointOfTheBox) {
+    both_at(100, 100);
+    struct Case {
+        double x, y, r;
+        bool hit;
+    };
+    const Case cases[] = {{90, 108, 10, true}, {90, 108, 9.9, false}, {108, 108, 1, true},
+                          {90, 90, 14.2, true}, {90, 90, 14.1, false}};
+    for (const auto& c : cases)
+        for (const TypeInfo* t : {&wall, &box})
+            EXPECT_EQ(world.collision_circle(c.x, c.y, c.r, *t) != nullptr, c.hit) << t->name << " r " << c.r;
+}
+
+TEST_F(CollisionTest, DistancesBetweenBoxesAndPositions) {
+    auto* a = world.create<CoBox>(0, 0);
+    struct Case {
+        double bx, by, want;
+    };
+    const Case cases[] = {{16, 0, 0}, {20, 0, 4}, {20, 24, std::hypot(4.0, 8.0)}, {8, 8, 0}, {-30, 0, 14}, {0, -20, 4}};
+    for (const auto& c : cases) {
+        auto* b = world.create<CoBox>(c.bx, c.by);
+        EXPECT_DOUBLE_EQ(world.distance_to_object(*a, *b), c.want) << c.bx << "," << c.by;
+        EXPECT_DOUBLE_EQ(world.distance_to_object(*b, *a), c.want);
+        b->instance_destroy(false);
+    }
+    EXPECT_DOUBLE_EQ(world.distance_to_point(*a, 20, 8), 4);
+    EXPECT_DOUBLE_EQ(world.distance_to_point(*a, 8, 8), 0);
+    // Without a mask, the positions count.
+    auto* p = world.create<CoBox>(30, 40);
+    p->sprite_index = -1;
+    EXPECT_DOUBLE_EQ(world.distance_to_object(*a, *p), 50);
+}
+
+TEST_F(CollisionTest, RotatedAndScaledMasks) {
+    auto* bar = world.create<CoBar>(100, 100); // 32 x 4 about its centre
+    struct Case {
+        double angle, px, py;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0, 115, 100, true},  {0, 100, 103, false},  {90, 100, 85, true},   {90, 110, 100, false},
+        {45, 108, 92, true},  {45, 108, 108, false}, {-45, 108, 108, true}, {180, 85, 101, true},
+        {135, 92, 92, true},  {135, 108, 92, false},
+    };
+    for (const auto& c : cases) {
+        bar->image_angle = c.angle;
+        EXPECT_EQ(world.collision_point(c.px, c.py, CoBar::static_type()) != nullptr, c.inside)
+            << "angle " << c.angle << " at " << c.px << "," << c.py;
+        EXPECT_EQ(world.point_in_instance(*bar, c.px, c.py), c.inside);
+    }
+    // A small box in the corner of the rotated bar's bounding box misses the bar itself.
+    bar->image_angle = 45;
+    auto* probe = world.create<CoProbe>(0, 0);
+    EXPECT_FALSE(world.place_meeting(*probe, 110, 110, CoBar::static_type()));
+    EXPECT_TRUE(world.place_meeting(*probe, 108, 92, CoBar::static_type()));
+    EXPECT_NE(world.collision_line(110, 80, 100, 100, CoBar::static_type()), nullptr);
+    EXPECT_EQ(world.collision_line(105, 112, 116, 101, CoBar::static_type()), nullptr);
+    Box b;
+    ASSERT_TRUE(world.bbox(*bar, b));
+    EXPECT_NEAR(b.right - b.left, 18 * std::sqrt(2.0), 1e-9);
+
+    auto* s = world.create<CoBox>(200, 200);
+    s->image_xscale = 2;
+    EXPECT_TRUE(world.collision_point(231, 205, box));
+    s->image_xscale = -1; // mirrored to the left of the origin
+    EXPECT_TRUE(world.collision_point(185, 205, box));
+    EXPECT_FALSE(world.collision_point(205, 205, box));
+    s->image_yscale = 0.5;
+    EXPECT_FALSE(world.collision_point(185, 209, box));
+}
+
+TEST_F(CollisionTest, TheMaskIsTheMaskSpriteElseTheSpriteElseNothing) {
+    auto* b = world.create<CoBox>(0, 0);
+    auto* probe = world.create<CoProbe>(0, 0);
+    EXPECT_TRUE(world.collision_point(1, 1, box));
+    b->mask_index = sprInner; // box 4..11
+    EXPECT_FALSE(world.collision_point(1, 1, box));
+    EXPECT_TRUE(world.collision_point(5, 5, box));
+    b->sprite_index = -1; // the mask still holds
+    EXPECT_TRUE(world.collision_point(5, 5, box));
+    b->mask_index = -1;
+    EXPECT_FALSE(world.has_mask(*b));
+    EXPECT_FALSE(world.collision_point(5, 5, box));
+    EXPECT_FALSE(world.place_meeting(*probe, 5, 5, box));
+    EXPECT_FALSE(world.place_meeting(*b, 0, 0, CoProbe::static_type()));
+    EXPECT_TRUE(world.place_free(*b, 0, 0));
+}
+
+TEST_F(CollisionTest, PlaceQueriesListInCreationOrderAndSkipSelf) {
+    auto* probe = world.create<CoProbe>(50, 50);
+    auto* w1 = world.create<CoWall>(40, 40);
+    auto* b1 = world.create<CoBox>(48, 48);
+    auto* w2 = world.create<CoWall>(52, 40);
+    world.create<CoBox>(200, 200);
+    EXPECT_EQ(world.instance_place(*probe, 50, 50, wall), w1);
+    EXPECT_EQ(world.instance_place(*probe, 50, 50, world.all()), w1);
+    EXPECT_EQ(world.instance_place_list(*probe, 50, 50, world.all()),
+              (std::vector<Instance*>{w1, b1, w2}));
+    EXPECT_EQ(world.instance_place(*w1, w1->x, w1->y, wall), w2);
+    EXPECT_FALSE(world.place_free(*probe, 50, 50));
+    EXPECT_TRUE(world.place_free(*probe, 150, 150));
+    EXPECT_EQ(world.collision_rectangle_list(0, 0, 100, 100, world.all(), probe),
+              (std::vector<Instance*>{w1, b1, w2}));
+}
+
+TEST_F(CollisionTest, NearestFurthestAndRandomInstances) {
+    auto* a = world.create<CoBox>(10, 0);
+    auto* b = world.create<CoBox>(-10, 0); // as near as a: the first created wins
+    auto* c = world.create<CoBox>(50, 0);
+    EXPECT_EQ(world.nearest<CoBox>(0, 0), a);
+    EXPECT_EQ(world.furthest<CoBox>(0, 0), c);
+    EXPECT_EQ(world.nearest<CoBox>(-20, 0), b);
+    EXPECT_EQ(world.nearest<CoBar>(0, 0), nullptr);
+    world.rand.set_seed(5);
+    int seen[3] = {};
+    for (int i = 0; i < 300; ++i) {
+        Instance* r = world.random_of(box);
+        seen[r == a ? 0 : r == b ? 1 : 2]++;
+    }
+    for (int n : seen) EXPECT_GT(n, 60);
+}
+
+TEST_F(CollisionTest, TheGridAnswersAsAFullScanDoes) {
+    RuntimeRandom r;
+    r.set_seed(1234);
+    std::vector<CoWall*> walls;
+    for (int i = 0; i < 400; ++i) {
+        const double x = 16 * r.irandom(60) - 100, y = 16 * r.irandom(60) - 100;
+        walls.push_back(world.create<CoWall>(x, y));
+        world.create<CoBox>(x, y);
+    }
+    auto* probe = world.create<CoProbe>(0, 0);
+    auto same_place = [](Instance* p, Instance* q) {
+        if (!p || !q) return p == q;
+        return p->x == q->x && p->y == q->y;
+    };
+    auto places = [](const std::vector<Instance*>& v) {
+        std::vector<std::pair<double, double>> out;
+        for (auto* i : v) out.emplace_back(i->x, i->y);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto compare = [&](int rounds) {
+        for (int q = 0; q < rounds; ++q) {
+            const double x1 = r.random_range(-200, 1000), y1 = r.random_range(-200, 1000);
+            const double x2 = x1 + r.random_range(-400, 400), y2 = y1 + r.random_range(-400, 400);
+            Instance* lw = world.collision_line(x1, y1, x2, y2, wall);
+            Instance* lb = world.collision_line(x1, y1, x2, y2, box);
+            ASSERT_EQ(lw != nullptr, lb != nullptr) << x1 << "," << y1 << " " << x2 << "," << y2;
+            EXPECT_EQ(places(world.collision_rectangle_list(x1, y1, x2, y2, wall)),
+                      places(world.collision_rectangle_list(x1, y1, x2, y2, box)));
+            EXPECT_EQ(places(world.collision_circle_list(x1, y1, 40, wall)),
+                      places(world.collision_circle_list(x1, y1, 40, box)));
+            EXPECT_EQ(places(world.instance_place_list(*probe, x1, y1, wall)),
+                      places(world.instance_place_list(*probe, x1, y1, box)));
+            EXPECT_TRUE(same_place(world.collision_point(x1, y1, wall), world.collision_point(x1, y1, box)));
+        }
+    };
+    compare(300);
+    // Walls that move, change mask or go are re-filed by the next frame.
+    std::vector<CoBox*> boxes;
+    world.with<CoBox>([&](CoBox& b) { boxes.push_back(&b); });
+    for (std::size_t i = 0; i + 2 < walls.size(); i += 3) {
+        walls[i]->x += 37, boxes[i]->x += 37;
+        walls[i + 1]->image_xscale = 3, boxes[i + 1]->image_xscale = 3;
+        walls[i + 2]->instance_destroy(false), boxes[i + 2]->instance_destroy(false);
+    }
+    frames(1);
+    compare(300);
+}
+
+TEST_F(CollisionTest, MovesInAPhaseAreSeenAfterGridUpdate) {
+    auto* w = world.create<CoWall>(0, 0);
+    w->x = 100;
+    world.grid_update(*w);
+    EXPECT_EQ(world.collision_point(105, 5, wall), w);
+    EXPECT_EQ(world.collision_point(5, 5, wall), nullptr);
+    // A huge wall lives outside the cells but is still found.
+    auto* big = world.create<CoWall>(-100000, 500);
+    big->image_xscale = 20000;
+    world.grid_update(*big);
+    EXPECT_EQ(world.collision_point(150000, 505, wall), big);
+    EXPECT_EQ(world.collision_line(150000, 400, 150000, 600, wall), big);
+    big->instance_destroy();
+    EXPECT_EQ(world.collision_point(150000, 505, wall), nullptr);
+}
+
+TEST_F(CollisionTest, SolidsOutsideTheGridBlockToo) {
+    auto* b = world.create<CoBox>(100, 100);
+    auto* probe = world.create<CoProbe>(0, 0);
+    EXPECT_TRUE(world.place_free(*probe, 108, 108));
+    b->solid = true;
+    frames(1); // seen solid after its handlers
+    EXPECT_FALSE(world.place_free(*probe, 108, 108));
+    EXPECT_FALSE(world.position_free(101, 101));
+    b->solid = false;
+    EXPECT_TRUE(world.place_free(*probe, 108, 108));
+    b->solid = true;
+    b->instance_destroy();
+    frames(1);
+    EXPECT_TRUE(world.place_free(*probe, 108, 108));
+}
+
+} // namespace
+} // namespace hvx::test
