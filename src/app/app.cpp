@@ -9,6 +9,7 @@
 #include "engine/os/services.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
+#include "run/level_dump.h"
 
 #include <charconv>
 #include <fstream>
@@ -104,6 +105,7 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
 }
 
 int run_game(const LaunchOptions& opts) {
+    if (auto code = run_level_dump(opts.args, find_assets_dir(opts))) return *code;
     std::vector<ScriptEvent> script;
     if (!opts.input_file.empty()) {
         std::ifstream in(opts.input_file, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "engine/world.h"
+#include "run/run_globals.h"
 
 #include <cstdint>
 #include <deque>
@@ -98,6 +99,7 @@ public:
 
     // ---- Program end request (the title's QUIT).
     bool want_exit = false;
+    RunGlobals run;
 };
 
 Game& game(World& world);

@@ -10,6 +10,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/log.h"
+#include "frontend/loadout.h"
 #include "player/races.h"
 #include "weapons/weapon_table.h"
 #include "render/mus_cont.h"
@@ -223,7 +224,8 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     // 5. The character and crown tables.
     const auto rows = race_rows();
     for (int c = 0; c <= kCharacterMax && c < static_cast<int>(rows.size()); ++c) self.race_swep[c] = rows[c].race_swep;
-    self.racemax = kCharacterMax;
+    // The per-character loops of statistics and loadouts stop at the ordinary roster.
+    self.racemax = scrRaces().racemax;
     self.crownmax = kCrownMax;
 
     // 6. "configs.ini", rewritten with every key.
@@ -247,7 +249,9 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     // 11. Per-character arrays.
     read_arrays(world, self);
 
-    // 12. The volumes (through the music controller, when there is one).
+    // 12. The loadout tables, then the volumes (through the music
+    // controller, when there is one).
+    scrLoadLoadout(world, self);
     scrVolume(world);
 }
 

@@ -57,13 +57,14 @@ void MakeGame::boot_step() {
         return;
     }
     // Without a snapshot reader the offer shows for any snapshot file.
+    // The reader fills the saved records and the mutation list.
+    skills = Value::array();
     std::string error;
     if (g.hooks.read_continue && !g.hooks.read_continue(*this, error)) {
         quarantine_snapshot(error);
         return;
     }
     pos = std::max(waypoints() - 15, 0.0);
-    skills = Value::array();
     depth = -1000;
     w.create<SpiralCont>(0, 0);
 }

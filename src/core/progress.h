@@ -34,12 +34,15 @@ struct ProgressFields {
 
     // ---- Tables (the character and crown tables fill these).
     CharArray race_swep{};
-    double racemax = kCharacterMax, crownmax = kCrownMax;
+    double racemax = 12, crownmax = kCrownMax;
 
     // ---- Unlocks.
     CharArray cgot{}, cskin{}, cskingot{}, cwep{};
     std::array<CrownArray, kCharacterMax + 1> crowngot{};
     std::array<double, kAchievementCount> chiev_have{};
+    // Loadout: crowns won by character and crown, second skin by character.
+    std::array<CrownArray, kCharacterMax + 1> race_crown{};
+    CharArray race_skin{};
 
     // ---- Statistics per character.
     CharArray ctot_kill{}, ctot_dead{}, ctot_loop{}, ctot_time{}, ctot_wins{}, ctot_uniq{}, ctot_runs{},

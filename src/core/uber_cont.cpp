@@ -8,10 +8,12 @@
 #include "core/remote_requests.h"
 #include "core/save.h"
 #include "core/view_size.h"
+#include "engine/audio/audio.h"
 #include "engine/gmath.h"
 #include "core/uber_dates.h"
 #include "frontend/achievements.h"
 #include "frontend/hb_api.h"
+#include "frontend/loadout.h"
 #include "modding/resource_packs.h"
 
 #include <cmath>
@@ -77,6 +79,7 @@ void UberCont::create() {
     persistent = true;
     w.input.pad_deadzone = kPadDeadZone;
     font = 2;
+    if (w.audio) w.audio->set_emitter_falloff(100, 300, 1);
     mainvol = 1;
     g.string_split_list.clear();
     is_public = g.load.pc_build ? 0 : 1;
@@ -183,8 +186,9 @@ void UberCont::roomEnd() {
 }
 
 void UberCont::roomStart() {
-    if (!exists_by_name(world(), "Player")) game(*this).hardmode = 0;
-    // The loadout tables and the volume keys are handled here once they exist.
+    if (exists_by_name(world(), "Player")) return; // the volume keys are a phone matter
+    game(*this).hardmode = 0;
+    scrLoadLoadout(world(), *this);
 }
 
 void UberCont::cleanup() {

@@ -57,15 +57,31 @@ std::string string_lower_camel(std::string_view text) {
     return out;
 }
 
+namespace {
+// Bytes of the UTF-8 character that starts at `i` (1 for a stray byte).
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return i + n <= text.size() ? n : 1;
+}
+
+bool same_character(std::string_view a, std::string_view b) {
+    if (a.size() == 1 && b.size() == 1)
+        return std::tolower(static_cast<unsigned char>(a[0])) == std::tolower(static_cast<unsigned char>(b[0]));
+    return a == b;
+}
+} // namespace
+
 const std::vector<std::string>& string_split_list(World& world, std::string_view text, std::string_view sep) {
     auto& parts = game(world).string_split_list;
     parts.clear();
+    // Characters, not bytes: Cyrillic texts split as they read.
+    const bool one_character = !sep.empty() && utf8_length(sep, 0) == sep.size();
     std::string cur;
-    for (char c : text) {
-        const bool match =
-            sep.empty() || (sep.size() == 1 && std::tolower(static_cast<unsigned char>(c)) ==
-                                                   std::tolower(static_cast<unsigned char>(sep.front())));
-        if (match) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view c = text.substr(i, utf8_length(text, i));
+        i += c.size();
+        if (sep.empty() || (one_character && same_character(c, sep))) {
             parts.push_back(cur);
             cur.clear();
         } else {

@@ -1,7 +1,415 @@
 #include "run/gen_cont.h"
 
+#include "core/game.h"
+#include "enemies/bosses.h"
+#include "enemies/police.h"
+#include "engine/gmath.h"
+#include "engine/log.h"
+#include "player/skills.h"
+#include "run/depths.h"
+#include "run/floor_maker.h"
+#include "run/game_cont.h"
+#include "run/populate.h"
+#include "run/run_links.h"
+#include "run/tiles.h"
+#include "world/chests.h"
+#include "world/decor.h"
+#include "world/effects.h"
+#include "world/props.h"
+#include "world/rad_chest.h"
+
+#include <cmath>
+
 namespace hvx {
 
 HVX_REGISTER(GenCont, Instance)
+
+namespace {
+constexpr std::array<double, 3> kNoPlayerBackground{106, 122, 175};
+
+
+GameCont& run_of(World& w) {
+    // Generation always runs inside a run; without one it builds area 0's
+    // plan from a default record rather than failing.
+    GameCont* gc = game_cont(w);
+    if (!gc) gc = w.create<GameCont>(0, 0);
+    return *gc;
+}
+
+double level_goal(double area, double sub) {
+    double goal = 110;
+    if (area == 100) goal = 40;
+    if (area == 103 || area == 101 || area == 7) goal = 130;
+    if (area == 102 || area == 0) goal = 70;
+    if (area == 106 && sub == 3) goal = 48;
+    if (area == 7 && sub == 3) goal = 420;
+    if (area == 107) goal = 20;
+    if (area == 0) goal = 60;
+    return goal;
+}
+
+std::string number(double v) { return std::to_string(static_cast<long long>(v)); }
+} // namespace
+
+std::array<double, 3> area_background(double area) {
+    struct Row {
+        double area, r, g, b;
+    };
+    static constexpr Row kRows[] = {
+        {0, 106, 122, 175}, {1, 175, 143, 106}, {2, 76, 89, 70},     {3, 138, 150, 158},  {4, 129, 82, 188},
+        {5, 180, 189, 197}, {6, 9, 28, 32},     {7, 97, 29, 36},     {100, 67, 53, 35},   {101, 81, 209, 200},
+        {102, 160, 75, 99}, {103, 238, 240, 242}, {104, 255, 156, 35}, {105, 42, 144, 12}, {106, 245, 250, 251},
+        {107, 238, 240, 242},
+    };
+    for (const auto& r : kRows)
+        if (r.area == area) return {r.r, r.g, r.b};
+    return kNoPlayerBackground;
+}
+
+bool pack_area_colour(const Value& entry, std::array<double, 3>& out) {
+    if (!entry.is_array() || entry.size() != 3) return false;
+    std::array<double, 3> c{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!entry[i].is_number()) return false;
+        const double v = entry[i].get<double>();
+        if (!std::isfinite(v)) return false;
+        c[i] = clamp(v, 0, 255);
+    }
+    out = c;
+    return true;
+}
+
+void GenCont::create() {
+    World& w = world();
+    Game& g = game(w);
+    ensure_tile_grid(w);
+    GameCont& gc = run_of(w);
+    w.rand.set_seed(static_cast<std::uint32_t>(g.rng.state(RngStream::Layout)));
+    create_named(w, "TopCont", 0, 0);
+
+    std::array<double, 3> bg = kNoPlayerBackground;
+    if (player_exists(w)) {
+        for (Instance* p : players(w)) p->x = kSpawnX, p->y = kSpawnY;
+        bg = area_background(gc.area);
+    }
+    const std::string key = number(gc.area);
+    if (g.run.customareacolors.is_object() && g.run.customareacolors.contains(key)) {
+        if (!pack_area_colour(g.run.customareacolors[key], bg))
+            log_error("Resource pack colour for area " + key + " is not three numbers; ignored");
+    }
+    g.run.background = bg;
+
+    tip.clear(); // the loading tips come with the front end
+
+    goal = level_goal(gc.area, gc.subarea);
+    if (gc.area == 0) {
+        for (int i = -2; i <= 2; ++i)
+            for (int j = -1; j <= 1; ++j) w.create<Floor>(kOriginX + 32 * i, kOriginY + 32 * j);
+        for (int k = 0; k < 7; ++k) w.create<FloorMaker>(kOriginX, kOriginY)->goal = 60;
+    }
+    if (tutorial_pending(w)) goal = 5;
+    if (exists_named(w, "MenuGen")) goal = 110;
+    alarm_[5] = kWalkerTimeout;
+    w.create<FloorMaker>(kOriginX, kOriginY)->goal = goal;
+
+    textgenerating = (gc.race == 6 && gc.level >= 10) ? "VERIFYING... " : "GENERATING... ";
+    const bool fixed = gc.area == 0 || gc.area == 107 || gc.area == 100 || (gc.area == 7 && gc.subarea == 3) ||
+                       (gc.area == 106 && gc.subarea == 3);
+    safespawn = (gc.loops > 0 && !fixed) ? 1 : 0;
+    safedir = 90 * w.rand.irandom(3);
+
+    if (skill_get(&gc.skills, mutation::patience) && gc.patient == 0) {
+        gc.skillpoints += 1;
+        gc.patiencepick = 1;
+        gc.patient = 1;
+    }
+}
+
+void GenCont::step() {
+    World& w = world();
+    if (walls_built || w.exists<FloorMaker>()) return;
+    if (safespawn == 1) safe_spawn_push();
+    // A walk whose walkers all ended before any walking step armed nothing:
+    // build from what was laid rather than wait forever.
+    if (alarm_[0] <= 0 && alarm_[2] <= 0 && alarm_[1] <= 0) {
+        alarm_[2] = 2;
+        alarm_[0] = 3;
+    }
+}
+
+void GenCont::safe_spawn_push() {
+    World& w = world();
+    int near = 0;
+    w.with<Floor>([&](Floor& f) {
+        if (w.distance_to_point(f, kSpawnX, kSpawnY) < 96) ++near;
+    });
+    if (near <= 4) return;
+    alarm_[0] = 3;
+    alarm_[2] = 2;
+    const double dx = 32 * grid_dx(safedir), dy = 32 * grid_dy(safedir);
+    auto push = [&](Instance& i) {
+        i.x += dx, i.y += dy;
+        w.grid_update(i);
+    };
+    w.with<Floor>(push);
+    w.with<chestprop>(push);
+    const TypeInfo* pt = player_type(w);
+    w.with<hitme>([&](hitme& h) {
+        if (!pt || !h.type().is_a(*pt)) push(h);
+    });
+    w.create<Floor>(kOriginX, kOriginY);
+}
+
+void GenCont::alarm(int n) {
+    World& w = world();
+    if (n == 5) {
+        w.destroy_all(FloorMaker::static_type(), false);
+    } else if (n == 2) {
+        special_rooms();
+    } else if (n == 0) {
+        build();
+    } else if (n == 1) {
+        finish();
+    }
+}
+
+void GenCont::special_rooms() {
+    World& w = world();
+    GameCont& gc = run_of(w);
+    const double a = gc.area, s = gc.subarea;
+    if (a == 100) {
+        if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) create_named(w, "CrownPickup", f->x + 16, f->y + 16);
+    } else if (!w.exists<ProtoStatue>() && s == 2 && (a == 3 || a == 5 || ((a == 1 || a == 7) && gc.loops > 0)) &&
+               gc.crownvisits < 3) {
+        if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) {
+            double px = (2 * f->x + kSpawnX) / 3, py = (2 * f->y + kSpawnY) / 3;
+            px += w.rand.random_range(-64, 64);
+            py += w.rand.random_range(-64, 64);
+            if (Floor* c = w.nearest<Floor>(px, py)) w.create<ProtoStatue>(c->x + 16, c->y + 16);
+        }
+    }
+    if (a == 107) {
+        Floor* low = nullptr;
+        w.with<Floor>([&](Floor& f) {
+            if (!low || f.y > low->y) low = &f;
+        });
+        if (low) {
+            const double lowx = low->x, lowy = low->y;
+            for (int i = -5; i <= 5; ++i)
+                for (int j = 0; j <= 6; ++j) w.create<Floor>(lowx + 32 * i, lowy + 32 + 32 * j);
+            w.create<ZezezTV>(lowx + 16, lowy + 248);
+            w.create<ZezezCouch>(lowx + 16, lowy + 104);
+            w.create<MoneyPile>(lowx - 48, lowy + 104);
+            w.create<MoneyPile>(lowx + 80, lowy + 104);
+            if (player_exists(w)) {
+                if (gc.crown == 9) {
+                    w.create<GiantAmmoChest>(lowx - 74, lowy + 64);
+                    w.create<GiantAmmoChest>(lowx + 106, lowy + 64);
+                } else {
+                    w.create<GiantWeaponChest>(lowx - 74, lowy + 64);
+                    w.create<GiantWeaponChest>(lowx + 106, lowy + 64);
+                    if (skill_get(&gc.skills, mutation::open_mind)) w.create<GiantWeaponChest>(lowx + 16, lowy + 64);
+                }
+            }
+            w.create<ZezezCarpet>(lowx + 16, lowy + 104);
+        }
+        Floor* high = nullptr;
+        w.with<Floor>([&](Floor& f) {
+            if (!high || f.y < high->y) high = &f;
+        });
+        if (high) {
+            const double highx = high->x, highy = high->y;
+            for (int i = -5; i <= 4; ++i) {
+                for (int j = 0; j <= 6; ++j) {
+                    const double cx = highx + 32 * i, cy = highy + 32 - 32 * j;
+                    w.create<Floor>(cx, cy);
+                    if (point_distance(cx + 16, cy + 16, kSpawnX, kSpawnY) > 96) {
+                        const bool roll = w.rand.random(5) < 1;
+                        if (roll || !w.exists<CarVenusFixed>()) w.create<CarVenusFixed>(cx + 16, cy + 16);
+                    }
+                }
+            }
+        }
+    }
+    w.destroy_all(Smoke::static_type());
+}
+
+void GenCont::build() {
+    World& w = world();
+    Game& g = game(w);
+    GameCont& gc = run_of(w);
+    walls_built = true;
+    const bool final_room = (gc.area == 7 && gc.subarea == 3) || (gc.area == 106 && gc.subarea == 3);
+    if (!exists_named(w, "CoopController") && tutorial_pending(w)) create_named(w, "TutorialCont", kSpawnX, kSpawnY);
+
+    static constexpr int kRing[12][2] = {{-16, -16}, {0, -16},  {16, -16}, {32, -16}, {32, 0},  {32, 16},
+                                         {-16, 0},   {-16, 16}, {-16, 32}, {0, 32},   {16, 32}, {32, 32}};
+    for (Instance* fi : w.snapshot(Floor::static_type())) {
+        if (!fi->exists() || !fi->is_active()) continue;
+        const double fx = fi->x, fy = fi->y;
+        for (const auto& d : kRing) {
+            const double px = fx + d[0], py = fy + d[1];
+            if (!w.collision_point(px, py, Floor::static_type())) w.create<Wall>(px, py);
+        }
+    }
+
+    if (player_exists(w)) {
+        const TypeInfo* wep = type_named("WepPickup");
+        for (Instance* p : players(w)) {
+            p->depth = depth::player;
+            p->visible = true;
+            p->x = kSpawnX, p->y = kSpawnY;
+            p->image_angle = 0;
+            w.create<PortalClear>(p->x, p->y);
+            if (wep) {
+                w.with(*wep, [&](Instance& pick) {
+                    if (!pick.persistent) return;
+                    pick.persistent = false;
+                    pick.visible = true;
+                    pick.x = p->x, pick.y = p->y;
+                    pick.mask_index = sprite_named(w, "mskWepPickup");
+                    pick.motion_set(w.rand.random(360), w.rand.random_range(1.5, 2.5));
+                });
+            }
+        }
+        Instance* first = first_player(w);
+        w.view_x = first->x - w.view_w / 2;
+        w.view_y = first->y - w.view_h / 2;
+        if (const TypeInfo* crown = type_named("Crown"))
+            w.with(*crown, [&](Instance& c) {
+                c.x = first->x, c.y = first->y;
+                c.alarm_[2] = 1;
+            });
+    }
+
+    if (!final_room && !exists_named(w, "TutorialCont")) {
+        scrPopulate(*this);
+        if (gc.area == 0 && player_exists(w)) {
+            for (Instance* f : w.snapshot(Floor::static_type())) {
+                if (!f->exists() || !f->is_active()) continue;
+                const double roll = g.rng.rng_random(RngStream::Enemies, 10 + gc.hard);
+                if ((roll > gc.hard || !w.exists<ROVUSpawn>()) && w.count<ROVUSpawn>() < 5 + gc.loops)
+                    w.create<ROVUSpawn>(f->x + 16, f->y + 16);
+            }
+        }
+    } else {
+        w.destroy_all(WeaponChest::static_type(), false);
+        w.destroy_all(RadChest::static_type(), false);
+        w.destroy_all(AmmoChest::static_type(), false);
+    }
+
+    Floor* f0 = w.furthest<Floor>(kOriginX, kOriginY);
+    if (gc.area == 3 && gc.subarea == 3) {
+        if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) {
+            const double px = kSpawnX + (f->x - kSpawnX) * 0.75, py = kSpawnY + (f->y - kSpawnY) * 0.75;
+            if (Floor* c = w.nearest<Floor>(px, py)) {
+                Instance* b = w.create<BecomeScrapBoss>(c->x + 16, c->y + 16);
+                b->xprevious = b->x, b->yprevious = b->y;
+            }
+        }
+    }
+    if (f0) {
+        if (gc.area == 5 && gc.subarea == 3) w.create<LilHunter>(f0->x + 16, f0->y + 16);
+        if ((gc.area == 4 || gc.area == 104) && gc.loops > 0) w.create<HyperCrystal>(f0->x + 16, f0->y + 16);
+        if (gc.area == 2 && gc.loops > 0) w.create<BallMum>(f0->x + 16, f0->y + 16);
+    }
+
+    static constexpr int kAround[8][2] = {{-32, 0}, {32, 0}, {-32, 32}, {32, 32}, {-32, -32}, {32, -32}, {0, 32}, {0, -32}};
+    for (Instance* fi : w.snapshot(Floor::static_type())) {
+        if (!fi->exists() || !fi->is_active()) continue;
+        const double fx = fi->x, fy = fi->y;
+        for (const auto& d : kAround) {
+            const double tx = fx + d[0], ty = fy + d[1];
+            // A seed exactly on a plain floor cell would only remove itself at
+            // its first collision, leaving nothing behind: it is not laid.
+            const Instance* under = w.collision_point(tx + 16, ty + 16, Floor::static_type());
+            if (under && !under->is<FloorExplo>() && under->x == tx && under->y == ty &&
+                under->image_xscale == 1 && under->image_yscale == 1)
+                continue;
+            w.create<Top>(tx, ty);
+        }
+    }
+    alarm_[1] = 2;
+}
+
+void GenCont::finish() {
+    World& w = world();
+    GameCont& gc = run_of(w);
+    instance_destroy();
+    scrMoveTopPots(w);
+    if (player_exists(w)) {
+        if (const TypeInfo* crown = type_named("Crown")) {
+            w.with(*crown, [&](Instance& c) {
+                if (player_get(c, "is_new") == 0) return;
+                if (!(gc.area == 7 && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
+                player_set(c, "is_new", 0);
+            });
+        }
+        if (Instance* me = local_player(w)) {
+            player_set(*me, "drawempty", 30);
+            player_set(*me, "drawlowhp", 30);
+        }
+        if (Instance* speaker = w.random_of(*player_type(w))) {
+            if (gc.area == 100) run_sound(w, "snd_valt");
+            else if (gc.subarea == 1) {
+                run_sound(w, "snd_wrld");
+                if (gc.area == 106) run_sound(w, "sndMutant" + number(player_get(*speaker, "race")) + "ROVU");
+            }
+        }
+        for (Instance* p : players(w))
+            if (player_get(*p, "race") == 6) run_shake(w, 5), run_sound(w, "sndZUArrive");
+        if (gc.area == 103) {
+            for (Instance* c : w.snapshot(WeaponChest::static_type())) {
+                if (!c->exists()) continue;
+                const double cx = c->x, cy = c->y;
+                w.change_type(*c, Wind::static_type(), ChangeMode::NoHandlers);
+                w.create<GoldChest>(cx, cy);
+            }
+        }
+        if (!exists_named(w, "Cinematic")) run_sound(w, "sndLevelStart");
+        for (Instance* p : players(w)) {
+            p->x = kSpawnX, p->y = kSpawnY;
+            Instance* pc = w.create<PortalClear>(kSpawnX, kSpawnY);
+            if (player_get(*p, "race") == 13) pc->image_xscale = pc->image_yscale = 3 * PortalClear::kBaseScale;
+        }
+    }
+    if (Instance* crown = w.first<CrownPickup>()) {
+        for (Instance* t : w.snapshot(Torch::static_type())) {
+            if (!t->exists() || point_distance(t->x, t->y, crown->x, crown->y) > 240) continue;
+            if (const TypeInfo* flash = type_named("WepSwap")) w.change_type(*t, *flash, ChangeMode::NoHandlers);
+        }
+    }
+    // Walls were left undressed while the plan was being built: dress them
+    // all now, over the finished plan.
+    w.with<Wall>([](Wall& wall) {
+        if (!wall.is<InvisiWall>()) wall.visible = wall.world().place_meeting(wall, wall.x, wall.y + 16, Floor::static_type());
+        wall.dress_outline();
+    });
+    if (const TypeInfo* bones = &Bones::static_type())
+        for (Instance* b : w.snapshot(*bones)) w.activate(*b);
+    if (gc.area == 104) {
+        for (Instance* c : w.snapshot(WeaponChest::static_type())) {
+            if (!c->exists() || c->is<CursedBigChest>()) continue;
+            const double cx = c->x, cy = c->y;
+            c->instance_destroy(false);
+            w.create<CursedBigChest>(cx, cy);
+        }
+    }
+}
+
+void GenCont::destroy() { gen_finish(*this); }
+
+std::string GenCont::progress_text() const {
+    World& w = world();
+    const double pct = round_even(w.count<Floor>() / goal * 100);
+    std::string digits = number(pct);
+    while (digits.size() < 3) digits = "0" + digits;
+    return textgenerating + digits + "%";
+}
+
+void GenCont::draw() {
+    // The generation screen is drawn by the renderer from progress_text()
+    // and the tip while this exists (nothing while a Cinematic exists).
+}
 
 } // namespace hvx

@@ -5,7 +5,9 @@
 #include "core/uber_dates.h"
 #include "core/save.h"
 #include "core/utils.h"
+#include "render/mus_cont.h"
 #include "render/spiral_cont.h"
+#include "engine/audio/audio.h"
 #include "core/startup_harness.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,10 @@ TEST(StartupUtils, TextHelpers) {
     EXPECT_EQ(split("", ","), (std::vector<std::string>{""}));
     EXPECT_EQ(split("a,b", ",b"), (std::vector<std::string>{"a,b"}));
     EXPECT_EQ(split("ab", ""), (std::vector<std::string>{"", "", ""}));
+    // Characters, not bytes.
+    EXPECT_EQ(split("ДА", ""), (std::vector<std::string>{"", "", ""}));
+    EXPECT_EQ(split("ДАжНЕТ", "ж"), (std::vector<std::string>{"ДА", "НЕТ"}));
+    EXPECT_EQ(split("Д,А", ","), (std::vector<std::string>{"Д", "А"}));
     // One shared list, replaced by each call.
     const auto& first = string_split_list(w, "a,b", ",");
     string_split_list(w, "x", ",");
@@ -143,4 +149,26 @@ TEST(StartupUtils, SaveKeysAreBuiltFromTextOrDigits) {
     World w;
     save_set_val(w, "etc", "name", "x");
     EXPECT_EQ(save_get_val(w, "etc", "name", "d"), "d");
+}
+
+TEST(StartupUtils, VolumesGoThroughTheMusicController) {
+    test::TempDir dir;
+    test::write_file(dir.file("Halvorax.sav"), R"({"options_sound":0.4})");
+    Audio audio(AudioOutput::Mixer);
+    test::GameWorld gw(dir.path().string());
+    gw.world.audio = &audio;
+    gw.start();
+    gw.frame(); // the splash cards bring a music controller
+    ASSERT_TRUE(gw.world.exists<MusCont>());
+    EXPECT_EQ(audio.master_gain(), 1); // the start-time call found none
+    scrVolume(gw.world);
+    EXPECT_DOUBLE_EQ(audio.master_gain(), 0.4);
+    gw.uc()->opt_sndvol = 1.5;
+    scrVolume(gw.world);
+    EXPECT_DOUBLE_EQ(audio.master_gain(), 1);
+    gw.world.destroy_all(MusCont::static_type());
+    gw.uc()->opt_sndvol = 0.2;
+    scrVolume(gw.world);
+    EXPECT_DOUBLE_EQ(audio.master_gain(), 1);
+    gw.world.audio = nullptr;
 }

@@ -79,6 +79,9 @@ TEST(StartupBoot, FirstStartWritesConfigsAndSave) {
     }
     EXPECT_EQ(uc.opt_healthcol, 252 + 256 * 56);
     EXPECT_EQ(uc.opt_cursorcol, 16777215);
+    // The per-character loops stop at the ordinary roster.
+    EXPECT_EQ(uc.racemax, 12);
+    EXPECT_EQ(uc.chiev_have[22] + uc.chiev_have[38], 0);
 }
 
 TEST(StartupBoot, SplashCardsTakeTheirTimeThenTheTitle) {
@@ -192,6 +195,47 @@ TEST(StartupBoot, OlderDesktopSaveConverts) {
     EXPECT_EQ(uc.chiev_have[39], 1);
     EXPECT_EQ(uc.chiev_have[2], 0);
     EXPECT_EQ(save["achievement_1"], 1);
+    // FISH's crown 3 is a crown above 1 (22); no character has every crown (38).
+    EXPECT_EQ(uc.race_crown[1][3], 1);
+    EXPECT_EQ(uc.race_skin[1], 1);
+    EXPECT_EQ(uc.chiev_have[22], 1);
+    EXPECT_EQ(uc.chiev_have[38], 0);
+}
+
+TEST(StartupBoot, WonCrownsFillTheLoadoutAndGrantItsAchievements) {
+    struct Case {
+        const char* save;
+        double got22, got38;
+    };
+    std::string every = "{";
+    for (int k = 2; k <= 13; ++k) every += "\"crowngot4_" + std::to_string(k) + "\":1,";
+    every += "\"cskingot_4\":1}";
+    // Character 13 lies above the ordinary roster: its crowns count for nothing.
+    for (const Case& c : {Case{every.c_str(), 1, 1}, Case{R"({"crowngot13_2":1})", 0, 0},
+                          Case{R"({"crowngot2_13":1})", 1, 0}}) {
+        SCOPED_TRACE(c.save);
+        TempDir dir;
+        write_file(dir.file("Halvorax.sav"), c.save);
+        GameWorld gw(dir.path().string());
+        gw.start();
+        gw.frame();
+        UberCont& uc = *gw.uc();
+        EXPECT_EQ(uc.chiev_have[22], c.got22);
+        EXPECT_EQ(uc.chiev_have[38], c.got38);
+        EXPECT_EQ(uc.race_crown[4][0] + uc.race_crown[4][1], 2);
+    }
+    TempDir dir;
+    write_file(dir.file("Halvorax.sav"), every);
+    GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    EXPECT_EQ(gw.uc()->race_crown[4][13], 1);
+    EXPECT_EQ(gw.uc()->race_skin[4], 1);
+    // A menu room reloads the tables from the save.
+    gw.uc()->crowngot[4][13] = 0; // what the room end's save writes back
+    gw.world.room_restart();
+    gw.frame();
+    EXPECT_EQ(gw.uc()->race_crown[4][13], 0);
 }
 
 TEST(StartupBoot, StoredGoldenWeaponsGrantTheirAchievements) {
@@ -297,6 +341,42 @@ TEST(StartupBoot, ContinueOfferNoDeletesSnapshotAndCardsPlay) {
     EXPECT_EQ(gw.world.room(), gw.world.room_index("romGame"));
     ASSERT_TRUE(gw.world.exists<Tolvanek>());
     EXPECT_EQ(gw.world.first<Tolvanek>()->mode, 0);
+}
+
+TEST(StartupBoot, ContinueOfferRevealsTheLastFifteenWaypoints) {
+    struct Case {
+        double waypoints, first_pos;
+    };
+    for (const Case& c : {Case{40, 25}, Case{10, 0}}) {
+        SCOPED_TRACE(c.waypoints);
+        TempDir dir;
+        write_file(dir.file("gamestate.dat"), "snapshot");
+        GameWorld gw(dir.path().string(), [&c](Game& g) {
+            g.hooks.read_continue = [&c](Instance& boot, std::string&) {
+                auto& mg = static_cast<MakeGame&>(boot);
+                mg.cont = Value::object();
+                mg.cont["waypoints"] = c.waypoints;
+                mg.skills = Value::array({3, 5});
+                return true;
+            };
+        });
+        gw.start();
+        MakeGame* mg = nullptr;
+        gw.until([&] {
+            mg = gw.world.first<MakeGame>();
+            return mg && mg->loading > 0 && gw.uc();
+        });
+        // The boot step's own frame has drawn once already.
+        const double shown = mg->pos;
+        EXPECT_EQ(shown, std::min(c.first_pos + 1, c.waypoints));
+        EXPECT_EQ(mg->skills, Value::array({3, 5}));
+        const int frames = gw.until([&] { return mg->posy == -8; });
+        EXPECT_EQ(mg->pos, c.waypoints);
+        EXPECT_EQ(frames, c.waypoints - shown + 2);
+        gw.frames(15);
+        EXPECT_EQ(mg->posy, -8);
+        EXPECT_EQ(mg->loading, 15);
+    }
 }
 
 TEST(StartupBoot, ContinueOfferYesRestoresTheRun) {

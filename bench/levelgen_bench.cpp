@@ -1,0 +1,59 @@
+// Generating whole levels headless: per-level time over many seeds, and a
+// whole-level benchmark for the usual report.
+#include "run/game_cont.h"
+#include "run/level_dump.h"
+#include "run/level_sprites.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const hvx::SpriteTable& sprites() {
+    static const hvx::SpriteTable t = [] {
+        hvx::SpriteTable s;
+        hvx::add_generation_sprites(s);
+        return s;
+    }();
+    return t;
+}
+
+double build_ms(std::uint32_t seed, double area, double subarea) {
+    hvx::LevelSpec want;
+    want.seed = seed;
+    want.area = area;
+    want.subarea = subarea;
+    const auto t0 = std::chrono::steady_clock::now();
+    auto w = hvx::make_level_world(&sprites(), want);
+    hvx::generate_level(*w);
+    w.reset();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_GenerateLevel(benchmark::State& state) {
+    std::uint32_t seed = 1;
+    for (auto _ : state) benchmark::DoNotOptimize(build_ms(seed++, 1, 1));
+}
+BENCHMARK(BM_GenerateLevel)->Unit(benchmark::kMillisecond);
+
+// 1,000 seeds over the regular areas: median and slowest level.
+void BM_ThousandSeeds(benchmark::State& state) {
+    constexpr double kAreas[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {0, 1}, {3, 3}, {7, 3}};
+    for (auto _ : state) {
+        std::vector<double> times;
+        for (std::uint32_t s = 0; s < 1000; ++s) {
+            const auto& a = kAreas[s % std::size(kAreas)];
+            times.push_back(build_ms(s * 7919 + 13, a[0], a[1]));
+        }
+        std::sort(times.begin(), times.end());
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["max_ms"] = times.back();
+    }
+}
+BENCHMARK(BM_ThousandSeeds)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "enemies/police.h"
+
+#include "core/game.h"
+#include "enemies/enemy.h"
+#include "engine/gmath.h"
+#include "run/game_cont.h"
+#include "run/run_links.h"
+#include "run/tiles.h"
+
+#include <cmath>
+
+namespace hvx {
+
+HVX_REGISTER(ROVUSpawn, Instance)
+HVX_REGISTER(WantPopo, Instance)
+HVX_REGISTER(WantVan, Instance)
+
+namespace {
+bool police_free_level(World& w) {
+    GameCont* gc = game_cont(w);
+    if (!gc) return false;
+    return gc->area == 100 || gc->area == 0 || gc->area == 107 || (gc->area == 7 && gc->subarea == 3);
+}
+} // namespace
+
+void ROVUSpawn::create() {
+    World& w = world();
+    if (GameCont* gc = game_cont(w)) gc->popolevel += 1;
+    mask_index = sprite_named(w, "sprPopoPortal");
+    if (!player_exists(w)) return;
+    const Instance* p = w.nearest(x, y, *player_type(w));
+    RngStreams& rs = game(w).rng;
+    // The portal looks for a free floor cell 96 to 191 px from the nearest
+    // player; when the draws find none it opens where it was made.
+    for (int i = 0; i < kPlaceTries; ++i) {
+        const double dir = rs.rng_rnd(RngStream::Police, 0, 360);
+        const double dist = 96 + rs.rng_random(RngStream::Police, 96);
+        const double px = p->x + lengthdir_x(dist, dir), py = p->y + lengthdir_y(dist, dir);
+        Instance* f = w.collision_point(px, py, Floor::static_type());
+        if (!f) continue;
+        const double cx = f->x + 16, cy = f->y + 16;
+        if (w.collision_point(cx, cy, Wall::static_type())) continue;
+        if (point_distance(cx, cy, p->x, p->y) <= 64) continue;
+        x = cx, y = cy;
+        return;
+    }
+}
+
+void WantPopo::create() {
+    World& w = world();
+    if (police_free_level(w)) {
+        instance_destroy();
+        return;
+    }
+    if (GameCont* gc = game_cont(w)) gc->popolevel -= 0.5;
+    enemies_at_start = w.count<enemy>();
+}
+
+void WantVan::create() {
+    World& w = world();
+    if (police_free_level(w)) {
+        instance_destroy();
+        return;
+    }
+    enemies_at_start = w.count<enemy>();
+}
+
+} // namespace hvx

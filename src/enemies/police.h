@@ -1,0 +1,31 @@
+#pragma once
+// The police faction's arrivals: the portal that brings units, and the
+// per-level triggers that call portals and vans.
+#include "engine/instance.h"
+
+namespace hvx {
+
+class ROVUSpawn : public Instance {
+    HVX_OBJECT(ROVUSpawn, Instance)
+public:
+    void create() override;
+    // Draws from stream 8 looking for a free floor cell near the player;
+    // bounded (see the source).
+    static constexpr int kPlaceTries = 100;
+};
+
+class WantPopo : public Instance {
+    HVX_OBJECT(WantPopo, Instance)
+public:
+    void create() override;
+    double enemies_at_start = 0;
+};
+
+class WantVan : public Instance {
+    HVX_OBJECT(WantVan, Instance)
+public:
+    void create() override;
+    double enemies_at_start = 0;
+};
+
+} // namespace hvx

@@ -1,0 +1,9 @@
+#include "player/hitme.h"
+
+namespace hvx {
+
+HVX_REGISTER(hitme, Instance)
+
+void hitme::create() { inframes = 0; }
+
+} // namespace hvx

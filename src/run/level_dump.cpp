@@ -1,0 +1,205 @@
+#include "run/level_dump.h"
+
+#include "core/game.h"
+#include "engine/log.h"
+#include "run/game_cont.h"
+#include "run/gen_cont.h"
+#include "run/level_sprites.h"
+#include "run/tiles.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace hvx {
+
+double natural_hard(double area, double subarea, double loops) {
+    double index = 1;
+    if (area == 1) index = subarea;
+    else if (area == 2) index = 4;
+    else if (area == 3) index = 4 + subarea;
+    else if (area == 4 || area == 104) index = 8;
+    else if (area == 5) index = 8 + subarea;
+    else if (area == 6) index = 12;
+    else if (area == 7) index = 12 + subarea;
+    else if (area == 0) index = 16;
+    return index + 16 * loops;
+}
+
+std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelSpec& want) {
+    auto w = std::make_unique<World>(sprites);
+    w->make_globals = [] { return std::make_unique<Game>(); };
+    w->globals = w->make_globals();
+    Game& g = game(*w);
+    w->add_room({"romGame", nullptr});
+    w->start(0);
+    GameCont* gc = w->create<GameCont>(0, 0);
+    RngSeedSources src;
+    src.launch_seed = want.seed;
+    g.rng.rng_init(src, w->rand);
+    gc->area = want.area;
+    gc->subarea = want.subarea;
+    gc->loops = want.loops;
+    gc->hard = want.hard ? *want.hard : natural_hard(want.area, want.subarea, want.loops);
+    g.rng.rng_reset(gc->area, gc->subarea, gc->loops);
+    gc->roomStart();
+    return w;
+}
+
+LevelResult generate_level(World& w) {
+    LevelResult r;
+    w.create<GenCont>(0, 0);
+    while (w.exists<GenCont>() && r.frames < kMaxGenerationFrames) {
+        w.step_frame();
+        ++r.frames;
+    }
+    r.finished = !w.exists<GenCont>();
+    return r;
+}
+
+Value level_json(World& w) {
+    Value out = Value::object();
+    Value floors = Value::array(), walls = Value::array(), tops = Value::array(), all = Value::array();
+    w.with(w.all(), [&](Instance& i) {
+        if (i.is<Floor>()) floors.push_back(Value::array({i.x, i.y, static_cast<Floor&>(i).styleb}));
+        else if (i.is<Wall>()) walls.push_back(Value::array({i.x, i.y}));
+        else if (i.is<TopSmall>() || i.is<Top>()) tops.push_back(Value::array({i.x, i.y}));
+        Value e = Value::object();
+        e["type"] = i.object_name();
+        e["x"] = i.x;
+        e["y"] = i.y;
+        all.push_back(std::move(e));
+    });
+    out["floors"] = std::move(floors);
+    out["walls"] = std::move(walls);
+    out["tops"] = std::move(tops);
+    out["instances"] = std::move(all);
+    return out;
+}
+
+std::uint64_t level_digest(World& w) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t k = 0; k < n; ++k) h = (h ^ p[k]) * 1099511628211ULL;
+    };
+    w.with(w.all(), [&](Instance& i) {
+        mix(i.object_name().data(), i.object_name().size());
+        const double v[] = {i.x, i.y, i.image_index, i.image_xscale};
+        for (double d : v) {
+            const long long q = std::llround(d * 1000);
+            mix(&q, sizeof q);
+        }
+    });
+    return h;
+}
+
+namespace {
+bool parse_number(const std::string& s, double& out) {
+    long long v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+    out = static_cast<double>(v);
+    return true;
+}
+} // namespace
+
+std::optional<int> run_level_dump(const std::vector<std::string>& args, const std::string& assets_dir) {
+    std::string file;
+    bool wanted = false;
+    LevelSpec want;
+    double seed = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool has_value = i + 1 < args.size();
+        double v = 0;
+        auto number = [&](double lo, double hi) {
+            if (!has_value || !parse_number(args[i + 1], v) || v < lo || v > hi) {
+                log_error(a + " needs a whole number from " + std::to_string(static_cast<long long>(lo)) + " to " +
+                          std::to_string(static_cast<long long>(hi)));
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        if (a == "--dump-level") {
+            if (!has_value) {
+                log_error("--dump-level needs a file");
+                return 2;
+            }
+            wanted = true;
+            file = args[++i];
+        } else if (a == "--seed") {
+            if (!number(0, 4294967295.0)) return 2;
+            seed = v;
+        } else if (a == "--area") {
+            if (!number(0, 107)) return 2;
+            want.area = v;
+        } else if (a == "--subarea") {
+            if (!number(0, 3)) return 2;
+            want.subarea = v;
+        } else if (a == "--loop") {
+            if (!number(0, 1000)) return 2;
+            want.loops = v;
+        } else if (a == "--hard") {
+            if (!number(0, 100000)) return 2;
+            want.hard = v;
+        }
+    }
+    if (!wanted) return std::nullopt;
+    const bool known_area = (want.area >= 0 && want.area <= 7) || (want.area >= 100 && want.area <= 107);
+    if (!known_area) {
+        log_error("--area must be 0-7 or 100-107");
+        return 2;
+    }
+    want.seed = static_cast<std::uint32_t>(seed);
+    SpriteTable sprites;
+    sprites.load_manifest(assets_dir + "/sprites.txt");
+    add_generation_sprites(sprites);
+    auto world = make_level_world(&sprites, want);
+    const LevelResult r = generate_level(*world);
+    if (!r.finished) {
+        log_error("level generation did not finish within " + std::to_string(kMaxGenerationFrames) + " frames");
+        return 1;
+    }
+    Value out = Value::object();
+    out["seed"] = want.seed;
+    out["area"] = want.area;
+    out["subarea"] = want.subarea;
+    out["loop"] = want.loops;
+    out["hard"] = game_cont(*world)->hard;
+    out["frames"] = r.frames;
+    char digest[32];
+    std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(level_digest(*world)));
+    out["digest"] = digest;
+    Value level = level_json(*world);
+    for (auto it = level.begin(); it != level.end(); ++it) out[it.key()] = it.value();
+    // Written beside the target and renamed, so a failed write leaves no half file.
+    const std::string tmp = file + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) {
+            log_error("cannot write " + tmp);
+            return 1;
+        }
+        f << value_dump(out, 1) << "\n";
+        f.flush();
+        if (!f) {
+            log_error("cannot write " + tmp);
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            return 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        log_error("cannot write " + file + ": " + ec.message());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace hvx

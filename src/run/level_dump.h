@@ -1,0 +1,46 @@
+#pragma once
+// Builds one level headless and writes it out: a debugging and testing aid.
+#include "engine/value.h"
+#include "engine/world.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hvx {
+
+struct LevelSpec {
+    std::uint32_t seed = 0;
+    double area = 1, subarea = 1, loops = 0;
+    std::optional<double> hard; // default: the difficulty a plain run has there
+};
+
+struct LevelResult {
+    bool finished = false; // the generator removed itself
+    long frames = 0;       // frames it took
+};
+
+// The difficulty a run without hard mode reaches at that level.
+double natural_hard(double area, double subarea, double loops);
+
+// A world ready for generation: the game state, a run record with the
+// want's position, the streams reset for that level, the tutorial off.
+// The sprite table must outlive the world.
+std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelSpec& want);
+// Creates the generator and steps frames until it is gone (at most
+// kMaxFrames; a level that needs more is reported as unfinished).
+LevelResult generate_level(World& w);
+inline constexpr long kMaxGenerationFrames = 2000;
+
+// Every instance in creation order with its type name and position, and
+// the floors, walls and wall tops on their own.
+Value level_json(World& w);
+// A 64-bit digest of the level: types, positions and looks, in order.
+std::uint64_t level_digest(World& w);
+
+// The command line's --dump-level: returns the exit code, or nullopt when
+// the arguments ask for no dump.
+std::optional<int> run_level_dump(const std::vector<std::string>& args, const std::string& assets_dir);
+
+} // namespace hvx

@@ -1,0 +1,42 @@
+#pragma once
+// Chests: the base `chestprop` and every kind generation places or swaps.
+#include "engine/instance.h"
+#include "world/kinds.h"
+
+namespace hvx {
+
+class chestprop : public Instance {
+    HVX_OBJECT(chestprop, Instance)
+public:
+    void create() override;
+    // Removal leaves the opened chest and its opening effect.
+    void destroy() override;
+};
+
+class WeaponChest : public chestprop {
+    HVX_OBJECT(WeaponChest, chestprop)
+public:
+    void create() override;
+    double curse = 0;
+};
+
+class BigWeaponChest : public WeaponChest {
+    HVX_OBJECT(BigWeaponChest, WeaponChest)
+public:
+    void create() override;
+};
+
+HVX_KIND(CursedBigChest, WeaponChest)
+HVX_KIND(AmmoChest, chestprop)
+HVX_KIND(HealthChest, chestprop)
+HVX_KIND(GiantWeaponChest, chestprop)
+HVX_KIND(GiantAmmoChest, chestprop)
+HVX_KIND(GoldChest, chestprop)
+HVX_KIND(ProtoChest, chestprop)
+HVX_KIND(RadMaggotChest, chestprop)
+HVX_KIND(RogueChest, chestprop)
+
+// Mask shared by chests that have no sprite of their own yet.
+inline constexpr const char* kChestMask = "mskWepPickup";
+
+} // namespace hvx

@@ -1,0 +1,22 @@
+#include "world/rad_chest.h"
+
+#include "engine/world.h"
+#include "run/game_cont.h"
+#include "world/chests.h"
+#include "world/looks.h"
+
+namespace hvx {
+
+HVX_REGISTER(RadChest, hitme)
+HVX_REGISTER(RadChestBig, RadChest)
+
+void RadChest::create() {
+    hitme::create();
+    dress_kind(*this, type().name, kChestMask);
+    GameCont* gc = game_cont(world());
+    if (gc && gc->area == 0) instance_destroy(false);
+}
+
+void RadChestBig::create() { RadChest::create(); }
+
+} // namespace hvx
