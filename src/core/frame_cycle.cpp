@@ -15,6 +15,7 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/run_links.h"
 
 #include <algorithm>
 #include <array>
@@ -26,12 +27,6 @@ namespace {
 
 // Types of later subsystems are reached by name: code here works on them
 // as soon as they exist, and does nothing before.
-const TypeInfo* type_named(std::string_view name) { return TypeRegistry::get().find(name); }
-
-void destroy_named(World& world, std::string_view name, bool run_destroy) {
-    if (const TypeInfo* t = type_named(name)) world.destroy_all(*t, run_destroy);
-}
-
 template <class F> void each_named(World& world, std::string_view name, F&& f) {
     if (const TypeInfo* t = type_named(name)) world.with(*t, f);
 }
@@ -113,7 +108,7 @@ void run_restart(UberCont& uc) {
     Game& g = game(w);
     w.activate_all();
 
-    if (exists_by_name(w, "CoopController") && g.is_server) {
+    if (exists_named(w, "CoopController") && g.is_server) {
         w.rand.randomise();
         const std::uint32_t seed = w.rand.get_seed();
         g.rng.rng_set_delivered_seed(static_cast<double>(seed));
@@ -142,6 +137,7 @@ void run_restart(UberCont& uc) {
     }
 
     auto* gc = w.create<GameCont>(0, 0);
+    gc->crown = g.crownpick;
     gc->skillpoints = 0;
     if (g.hooks.spawn_players) g.hooks.spawn_players(w, g.load.index);
 
@@ -151,6 +147,8 @@ void run_restart(UberCont& uc) {
     w.destroy_all(MusCont::static_type(), false);
     w.create<MusCont>(0, 0);
     w.room_restart();
+    gc->area = 1; // its room end advances this to 1-1
+    gc->subarea = 0;
     destroy_named(w, "WepPickup", true);
     gc->skillpoints = 0;
     uc.want_restart = 0;
@@ -159,6 +157,7 @@ void run_restart(UberCont& uc) {
 void quit_to_menu(UberCont& uc) {
     World& w = uc.world();
     w.activate_all();
+    w.with<GameCont>([](GameCont& gc) { gc.skills.clear(); });
     // The players die with their handling (statistics, unlocks, the daily
     // result). Other damageable instances are only removed: an enemy's
     // death would count a kill and, in co-op, tell the peers it died.
@@ -185,7 +184,7 @@ void handle_pause_presses(UberCont& uc) {
     const int players = static_cast<int>(std::clamp(k.players, 0.0, static_cast<double>(kInputSlots)));
     for (int i = 0; i < players; ++i) {
         if (!k.press_paus[static_cast<std::size_t>(i)]) continue;
-        if (w.exists<GenCont>() || exists_by_name(w, "Credits") || exists_by_name(w, "Cinematic")) continue;
+        if (w.exists<GenCont>() || exists_named(w, "Credits") || exists_named(w, "Cinematic")) continue;
         if (!uc.paused) {
             if (w.exists<Player>()) {
                 uc.want_pause = 1;
@@ -220,14 +219,14 @@ void handle_pause_presses(UberCont& uc) {
 
 void update_view_lists(World& world, const TypeInfo* wall, const TypeInfo* floor) {
     Game& g = game(world);
-    g.lisUpdateWalls.clear();
+    g.run.lisUpdateWalls.clear();
     g.floor_screen.clear();
     const double l = world.view_x - 32, t = world.view_y - 32;
     const double r = world.view_x + world.view_w + 32, b = world.view_y + world.view_h + 32;
     auto near_view = [&](const Instance& i) { return i.x > l && i.y > t && i.x < r && i.y < b; };
-    const bool cinematic = exists_by_name(world, "Cinematic");
+    const bool cinematic = exists_named(world, "Cinematic");
     if (wall) world.with(*wall, [&](Instance& i) {
-        if (cinematic || near_view(i)) g.lisUpdateWalls.push_back(i.id);
+        if (cinematic || near_view(i)) g.run.lisUpdateWalls.push_back(i.id);
     });
     if (floor) world.with(*floor, [&](Instance& i) {
         if (near_view(i)) g.floor_screen.push_back(i.id);
@@ -282,7 +281,7 @@ void UberCont::endStep() {
     Game& g = game(w);
     // In keyboard mode only: with the gamepad option the stick's aim stays.
     if (control_mode(*this) == ControlMode::keyboard) {
-        if (const Player* p = local_player(w)) aim_at_mouse(w, *p, g.load.index);
+        if (const Player* p = find_local_player(w)) aim_at_mouse(w, *p, g.load.index);
     }
     // Digit keys for menu buttons and the gamepad's menu navigation come with the menus.
     g._KeyCont.crosshair[local_slot(w)] = opt_crosshair;

@@ -27,9 +27,9 @@ void run_restart(UberCont& uc);
 void quit_to_menu(UberCont& uc);
 // Acts on the pause presses of every slot (the lowest slot wins).
 void handle_pause_presses(UberCont& uc);
-// Refills `global.lisUpdateWalls` with the walls and `global.floor_screen`
-// with the floors near the view (every wall while a cinematic runs). A
-// type not built yet (null) gives an empty list.
+// Refills `global.lisUpdateWalls` (the run's list) with the walls and
+// `global.floor_screen` with the floors near the view (every wall while a
+// cinematic runs). A type not built yet (null) gives an empty list.
 void update_view_lists(World& world, const TypeInfo* wall, const TypeInfo* floor);
 
 } // namespace hvx

@@ -64,7 +64,7 @@ public:
 
     // ---- Lists the controller owns.
     std::vector<std::string> string_split_list;
-    std::vector<InstId> lisUpdateWalls, floor_screen;
+    std::vector<InstId> floor_screen; // the walls near the view are run.lisUpdateWalls
 
     // ---- Localisation: the code of the current table in UberCont.AllLocales
     // (a name, not a copy, so pack entries added later show at once).

@@ -128,7 +128,7 @@ void UberCont::create() {
     showtutorial = save_get_num(w, "game", "tutorial", 1);
     g.hardmode = 0;
     dont_save = want_restart = want_menu = want_menu2 = show_results = 0;
-    g.lisUpdateWalls.clear();
+    g.run.lisUpdateWalls.clear();
     g.floor_screen.clear();
     boss = bossintro = bossnamex = bossx = 0;
 

@@ -2,24 +2,32 @@
 
 namespace hvx {
 
-HVX_REGISTER(Player, Instance)
+HVX_REGISTER(Player, hitme)
 
-void Player::create() { persistent = true; }
+void Player::create() {
+    hitme::create();
+    persistent = true;
+    index = 0;
+}
 
-Player* player_of_index(World& world, double index) {
+namespace {
+
+template <class F> Player* first_player_where(World& world, F&& pred) {
     Player* found = nullptr;
     world.with<Player>([&](Player& p) {
-        if (!found && p.index == index) found = &p;
+        if (!found && pred(p)) found = &p;
     });
     return found;
 }
 
-Player* local_player(World& world) {
-    Player* found = nullptr;
-    world.with<Player>([&](Player& p) {
-        if (!found && p.is_me) found = &p;
-    });
-    return found;
+} // namespace
+
+Player* player_of_index(World& world, double index) {
+    return first_player_where(world, [index](const Player& p) { return p.index == index; });
+}
+
+Player* find_local_player(World& world) {
+    return first_player_where(world, [](const Player& p) { return p.is_me != 0; });
 }
 
 } // namespace hvx

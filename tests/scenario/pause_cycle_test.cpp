@@ -6,6 +6,7 @@
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
+#include "enemies/enemy.h"
 #include "frontend/pause_button.h"
 #include "modding/console.h"
 #include "player/player.h"
@@ -13,6 +14,7 @@
 #include "render/mus_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/tiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +36,13 @@ public:
 };
 HVX_REGISTER(CountedPlayer, Player)
 
-// Stands for an enemy: its death would count a kill.
-class CountedVictim : public Instance {
-    HVX_OBJECT(CountedVictim, Instance)
+// An enemy whose death would count a kill and, in co-op, tell the peers.
+class CountedEnemy : public enemy {
+    HVX_OBJECT(CountedEnemy, enemy)
 public:
     void destroy() override { ++Deaths::other; }
 };
-HVX_REGISTER(CountedVictim, Instance)
+HVX_REGISTER(CountedEnemy, enemy)
 
 class PauseCycle : public ::testing::Test {
 protected:
@@ -120,7 +122,10 @@ TEST_F(PauseCycle, PauseHoldsSoundsButTheMusicGoesOn) {
 
 TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
     test::write_file(dir.file("gamestate.dat"), "x");
-    const double old_gc = gw.world.create<GameCont>(0, 0)->id;
+    auto* old = gw.world.create<GameCont>(0, 0);
+    old->area = 3;
+    old->crown = 5;
+    const double old_gc = old->id;
     tap(vk::escape);
     gw.frame();
     ASSERT_TRUE(gw.world.exists<PauseButton>());
@@ -137,8 +142,31 @@ TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
     EXPECT_FALSE(gw.world.exists<Player>());
     EXPECT_FALSE(std::filesystem::exists(dir.file("gamestate.dat")));
     ASSERT_TRUE(gw.world.exists<GameCont>());
-    EXPECT_NE(gw.world.first<GameCont>()->id, old_gc);
+    const GameCont& gc = *gw.world.first<GameCont>();
+    EXPECT_NE(gc.id, old_gc);
+    EXPECT_EQ(gc.crown, gw.g().crownpick);
+    EXPECT_EQ(gc.area, 1);
+    EXPECT_EQ(gc.subarea, 1) << "the room end advanced the new run to 1-1";
     EXPECT_TRUE(gw.world.exists<GenCont>()) << "the room entry builds the first level";
+
+}
+
+TEST_F(PauseCycle, EscWhileTheRestartedRunsLevelIsBuiltDoesNothing) {
+    gw.g().hooks.spawn_players = [](World& w, double local) {
+        w.create<CountedPlayer>(10016, 10016)->index = local;
+    };
+    uc().want_restart = 1;
+    gw.frame(); // the restart; the room entry starts the generator
+    ASSERT_TRUE(gw.world.exists<GenCont>());
+    ASSERT_TRUE(gw.world.exists<Player>());
+    tap(vk::escape);
+    ASSERT_TRUE(gw.world.exists<GenCont>()) << "still generating when the press is acted on";
+    EXPECT_EQ(uc().paused, 0);
+    ASSERT_GE(gw.until([&] { return !gw.world.exists<GenCont>(); }, 500), 0);
+    gw.frames(2);
+    EXPECT_EQ(uc().paused, 0) << "the press is not kept for later";
+    tap(vk::escape);
+    EXPECT_EQ(uc().paused, 1) << "once the level stands, Esc pauses";
 }
 
 TEST_F(PauseCycle, EscDuringLevelGenerationDoesNothing) {
@@ -207,8 +235,8 @@ TEST_F(PauseCycle, PauseOnAConfirmationScreenDoesNothing) {
 
 TEST_F(PauseCycle, QuitToMenuKillsOnlyThePlayers) {
     test::write_file(dir.file("gamestate.dat"), "x");
-    gw.world.create<CountedVictim>(10050, 10050);
-    gw.world.create<CountedVictim>(10080, 10050);
+    gw.world.create<CountedEnemy>(10050, 10050);
+    gw.world.create<CountedEnemy>(10080, 10050);
     auto* back = gw.world.create<BackCont>(0, 0);
     back->persistent = true;
     gw.world.create<Console>(0, 0);
@@ -230,7 +258,7 @@ TEST_F(PauseCycle, QuitToMenuKillsOnlyThePlayers) {
     EXPECT_EQ(Deaths::other, 0) << "no kills, no co-op enemy deaths";
     EXPECT_FALSE(std::filesystem::exists(dir.file("gamestate.dat")));
     EXPECT_EQ(uc().want_menu2, 0);
-    EXPECT_FALSE(gw.world.exists<CountedVictim>());
+    EXPECT_FALSE(gw.world.exists<CountedEnemy>());
     EXPECT_FALSE(gw.world.exists<GameCont>());
     EXPECT_TRUE(gw.world.exists<Console>());
     EXPECT_FALSE(gw.world.exists<BackCont>()) << "it ends with the room";
@@ -238,34 +266,24 @@ TEST_F(PauseCycle, QuitToMenuKillsOnlyThePlayers) {
     EXPECT_TRUE(gw.world.exists<UberCont>());
 }
 
-namespace {
-class ProbeWall : public Instance {
-    HVX_OBJECT(ProbeWall, Instance)
-};
-HVX_REGISTER(ProbeWall, Instance)
-class ProbeFloor : public Instance {
-    HVX_OBJECT(ProbeFloor, Instance)
-};
-HVX_REGISTER(ProbeFloor, Instance)
-} // namespace
-
 TEST_F(PauseCycle, ListsHoldWhatLiesStrictlyInsideTheWidenedView) {
     World& w = gw.world;
-    w.view_x = 1000;
-    w.view_y = 2000;
+    uc().view_xview_val = 1000; // the step moves the camera there first
+    uc().view_yview_val = 2000;
     w.view_w = 320;
     w.view_h = 240;
-    const double in1 = w.create<ProbeWall>(969, 1969)->id;  // just inside the 32 px margin
-    w.create<ProbeWall>(968, 2100);                          // on the left edge: out
-    w.create<ProbeWall>(1100, 2272);                         // on the bottom edge: out
-    const double in2 = w.create<ProbeWall>(1351, 2271)->id;
-    const double fl = w.create<ProbeFloor>(1100, 2100)->id;
-    w.create<ProbeFloor>(5000, 5000);
-    update_view_lists(w, &ProbeWall::static_type(), &ProbeFloor::static_type());
-    EXPECT_EQ(gw.g().lisUpdateWalls, (std::vector<InstId>{in1, in2}));
+    const double in1 = w.create<Wall>(969, 1969)->id; // just inside the 32 px margin
+    w.create<Wall>(968, 2100);                        // on the left edge: out
+    w.create<Wall>(1100, 2272);                       // on the bottom edge: out
+    const double in2 = w.create<Wall>(1351, 2271)->id;
+    const double fl = w.create<Floor>(1100, 2100)->id;
+    w.create<Floor>(5000, 5000);
+    gw.frame(); // the lists follow the view as it stood before this step's camera move
+    EXPECT_EQ(w.view_x, 1000);
+    EXPECT_TRUE(gw.g().run.lisUpdateWalls.empty());
+    gw.frame();
+    EXPECT_EQ(gw.g().run.lisUpdateWalls, (std::vector<InstId>{in1, in2}));
     EXPECT_EQ(gw.g().floor_screen, (std::vector<InstId>{fl}));
-    update_view_lists(w, nullptr, nullptr);
-    EXPECT_TRUE(gw.g().lisUpdateWalls.empty());
 }
 
 TEST(FrameCycle, RunRestartMessageBytes) {
