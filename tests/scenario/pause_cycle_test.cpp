@@ -126,6 +126,7 @@ TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
     old->area = 3;
     old->crown = 5;
     const double old_gc = old->id;
+    gw.world.create<CountedEnemy>(10050, 10050);
     tap(vk::escape);
     gw.frame();
     ASSERT_TRUE(gw.world.exists<PauseButton>());
@@ -139,7 +140,9 @@ TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
     EXPECT_EQ(uc().want_restart, 0);
     EXPECT_EQ(uc().paused, 0);
     EXPECT_EQ(Deaths::player, 0);
+    EXPECT_EQ(Deaths::other, 0);
     EXPECT_FALSE(gw.world.exists<Player>());
+    EXPECT_FALSE(gw.world.exists<CountedEnemy>());
     EXPECT_FALSE(std::filesystem::exists(dir.file("gamestate.dat")));
     ASSERT_TRUE(gw.world.exists<GameCont>());
     const GameCont& gc = *gw.world.first<GameCont>();
