@@ -4,6 +4,10 @@
 #include "core/game.h"
 #include "core/gpad_bindings.h"
 #include "core/splash_cards.h"
+#include "core/text.h"
+#include "engine/gfx/colour.h"
+#include "engine/gfx/font_table.h"
+#include "engine/gfx/renderer.h"
 #include "core/uber_cont.h"
 #include "engine/world.h"
 #include "frontend/back_button.h"
@@ -122,21 +126,57 @@ void Tolvanek::step() {
     if (binding_pressed(world().input, game(world())._gpad_key.face1)) next_card();
 }
 
-// The cards: the view filled black, then the card centred (the saving icon
-// with kSplashSavingText, kSplashToolText, the studio logo with its glow and
-// kSplashBuildNotice, kSplashCreditsText). The pictures are drawn here once
-// the renderer is in; the saving icon's frame advances here already.
+// The cards: the view filled black, then the card centred.
 void Tolvanek::draw() {
+    World& w = world();
     if (mode == 0) da += 0.5;
     if (mode == 2) {
         // The glow's ten copies take their offsets from the runtime random
         // source every frame, drawn or not, so runs stay alike with and
         // without a renderer.
         for (int i = 0; i < 10; ++i) {
-            glow_[i][0] = world().rand.random_range(-4, 4);
-            glow_[i][1] = world().rand.random_range(-4, 4);
+            glow_[i][0] = w.rand.random_range(-4, 4);
+            glow_[i][1] = w.rand.random_range(-4, 4);
         }
     }
+    Renderer* r = w.renderer;
+    if (!r) return;
+    const double cx = w.view_x + w.view_w / 2, cy = w.view_y + w.view_h / 2;
+    r->draw_set_alpha(1);
+    r->draw_set_colour(c_black);
+    r->draw_rectangle(w.view_x, w.view_y, w.view_x + w.view_w, w.view_y + w.view_h, false);
+    r->draw_set_halign(HAlign::Centre);
+    r->draw_set_valign(VAlign::Middle);
+    switch (static_cast<int>(mode)) {
+    case 0:
+        if (w.sprites) r->draw_sprite(w.sprites->find("sprSaving"), da, cx, cy - 16);
+        r->draw_set_colour(c_white);
+        draw_text_hvx(w, cx, cy + 24, kSplashSavingText);
+        break;
+    case 1:
+        r->draw_set_colour(c_gray);
+        draw_text_hvx(w, cx, cy, kSplashToolText);
+        break;
+    case 2: {
+        const int logo = w.sprites ? w.sprites->find("sprTolvanek") : -1;
+        r->draw_sprite(logo, 0, cx, cy);
+        r->draw_set_blend_mode(BlendMode::Add);
+        for (const auto& g : glow_) r->draw_sprite_ext(logo, 0, cx + g[0], cy + g[1], 1, 1, 0, c_white, 0.1);
+        r->draw_set_blend_mode(BlendMode::Normal);
+        r->draw_set_font(font_find("fontSmall"));
+        r->draw_set_valign(VAlign::Bottom);
+        r->draw_set_colour(c_dkgray);
+        draw_text_hvx(w, cx, w.view_y + w.view_h - 10, kSplashBuildNotice);
+        r->draw_set_font(font_find("fntL"));
+        break;
+    }
+    default:
+        r->draw_set_colour(c_white);
+        draw_text_hvx(w, cx, cy, kSplashCreditsText);
+        break;
+    }
+    r->draw_set_halign(HAlign::Left);
+    r->draw_set_valign(VAlign::Top);
 }
 
 } // namespace hvx

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -94,6 +97,40 @@ TEST(HeadlessRunTest, AMissingScriptOrBadNumberIsRefused) {
     EXPECT_NE(run_game_process("--headless --frames 5 --input " + quote((dir.path() / "none.txt").string())).exit_code, 0);
     EXPECT_NE(run_game_process("--headless --frames many").exit_code, 0);
     EXPECT_NE(run_game_process("--headless --frames").exit_code, 0);
+}
+
+// Counts the pixels of one colour in a PNG the program wrote.
+int count_pixels(const fs::path& png, Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return -1;
+    int n = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4] == r && row[x * 4 + 1] == g && row[x * 4 + 2] == b) ++n;
+    }
+    SDL_FreeSurface(s);
+    return n;
+}
+
+TEST(HeadlessRunTest, TheSplashCardsAreDrawnFromAFreshStart) {
+    // Card 0 carries the white saving notice; card 3 the yellow studio name.
+    const struct {
+        int frames;
+        Uint8 r, g, b;
+    } cases[] = {{60, 255, 255, 255}, {300, 250, 171, 0}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path shot = dir.path() / "shot.png";
+        const RunResult r = run_game_process("--headless --frames " + std::to_string(c.frames) + " --data-dir " +
+                                             quote((dir.path() / "data").string()) + " --screenshot " +
+                                             quote(shot.string()));
+        ASSERT_EQ(r.exit_code, 0) << r.output;
+        EXPECT_GT(count_pixels(shot, c.r, c.g, c.b), 50) << c.frames;
+    }
 }
 
 TEST(CommandLineTest, ReadsTheOptions) {
