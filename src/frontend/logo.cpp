@@ -7,6 +7,11 @@ namespace hvx {
 HVX_REGISTER(Logo, Instance)
 HVX_REGISTER(MainMenuButton, Instance)
 
+void Logo::create() {
+    if (world().sprites) sprite_index = world().sprites->find("sprLogo");
+    image_speed = 0;
+}
+
 void Logo::alarm(int n) {
     if (n != 1) return;
     // PLAY, CO-OP, SETTINGS, STATS, QUIT: the button's frame is its choice.

@@ -8,6 +8,7 @@ namespace hvx {
 class Logo : public Instance {
     HVX_OBJECT(Logo, Instance)
 public:
+    void create() override;
     // Alarm 1, the reveal: the five main-menu buttons, then the logo goes.
     void alarm(int n) override;
 };
