@@ -1,21 +1,19 @@
 #include "engine/sprites.h"
 
+#include "engine/data/files.h"
 #include "engine/log.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace hvx {
 
 bool SpriteTable::load_manifest(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = file_read_text(path);
+    if (!text) {
         log_error("sprite manifest: cannot read " + path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return load_manifest_text(ss.str(), path);
+    return load_manifest_text(*text, path);
 }
 
 bool SpriteTable::load_manifest_text(std::string_view text, std::string_view origin) {

@@ -1,10 +1,10 @@
 #include "engine/audio/sound_table.h"
 
+#include "engine/data/files.h"
 #include "engine/log.h"
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace hvx {
@@ -43,14 +43,12 @@ const char* sound_category_name(SoundCategory c) {
 }
 
 bool SoundTable::load_manifest(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = file_read_text(path);
+    if (!text) {
         log_error("sound manifest: cannot read " + path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return load_manifest_text(ss.str(), path);
+    return load_manifest_text(*text, path);
 }
 
 bool SoundTable::load_manifest_text(std::string_view text, std::string_view origin) {

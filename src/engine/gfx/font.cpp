@@ -1,8 +1,8 @@
 #include "engine/gfx/font.h"
 
+#include "engine/data/files.h"
 #include "engine/log.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace hvx {
@@ -12,14 +12,12 @@ constexpr char32_t kMaxCodePoint = 0x2200;
 }
 
 bool BitmapFont::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = file_read_text(path);
+    if (!text) {
         log_error("cannot read font " + path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return parse(*text, path);
 }
 
 bool BitmapFont::parse(std::string_view text, std::string_view origin) {
