@@ -283,7 +283,17 @@ void UberCont::endStep() {
     if (control_mode(*this) == ControlMode::keyboard) {
         if (const Player* p = find_local_player(w)) aim_at_mouse(w, *p, g.load.index);
     }
-    // Digit keys for menu buttons and the gamepad's menu navigation come with the menus.
+    // Digit keys 1-9 press the menu buttons in instance order, one a frame.
+    // (The gamepad's menu navigation comes with the menus.)
+    if (opt_keyboard != 0) {
+        if (const TypeInfo* buttons = TypeRegistry::get().find("ParButton"); buttons && w.count(*buttons) > 0) {
+            for (int d = 1; d <= 9; ++d) {
+                if (!w.input.key_pressed('0' + d)) continue;
+                if (Instance* b = w.nth(*buttons, d - 1)) b->leftPressed();
+                break;
+            }
+        }
+    }
     g._KeyCont.crosshair[local_slot(w)] = opt_crosshair;
 }
 
