@@ -295,6 +295,7 @@ private:
         Instance* inst;
         Box box;    // the mask's bounding box when it was filed: queries test it before the instance
         bool multi; // filed in more than one cell
+        bool flat;  // not rotated off the axes: the box is the whole mask
     };
     // Cells by number: open addressing, since queries look cells up by the
     // thousand each frame. Cells are never removed; empty ones stay.
@@ -366,8 +367,13 @@ private:
     void hash_refresh(SpatialHash& h, Instance& inst);
     // Wraps f so that each instance comes once per query.
     template <class F> auto entries_once(F& f) const;
-    // Calls f once for each entry in the cells `area` covers.
-    template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f) const;
+    // Calls f once for each entry in the cells `area` covers. With open_far
+    // the area excludes its right and bottom edges, as a mask's box does,
+    // so boxes that only touch them may be left out.
+    template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f, bool open_far = false) const;
+    // The entry's box is the instance's mask as it stands (filed since its
+    // last change, not rotated): queries use it in place of the sprite.
+    static const Box* filed_shape(const CellEntry* e);
     // Cells along a segment, column by column from its start; stops after a
     // column once *stop_t (a hit's parameter along the segment) lies before it.
     template <class F>
@@ -385,9 +391,11 @@ private:
     bool grid_inside(const TypeInfo& t) const;
     template <class Visit, class Pre, class F>
     void candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) const;
-    // Calls f for each active instance of t that may meet the query: those
-    // found in a grid pass pre(their filed box) first.
-    template <class Pre, class F> void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const;
+    // Calls f(instance, its grid entry or nullptr) for each active instance
+    // of t that may meet the query: those found in a grid pass pre(their
+    // filed box) first.
+    template <class Pre, class F>
+    void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f, bool open_far = false) const;
     template <class Pre, class F>
     void candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, Pre&& pre, F&& f,
                          const double* stop_t) const;
