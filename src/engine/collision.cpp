@@ -266,6 +266,7 @@ void World::set_grid_type(const TypeInfo& t) {
     }
     grid_.cells.clear();
     grid_types_.clear();
+    grid_reset_at_ = ++grid_clock_;
     grid_type_ = nullptr;
     add_grid_type(t);
 }
@@ -273,6 +274,7 @@ void World::set_grid_type(const TypeInfo& t) {
 void World::add_grid_type(const TypeInfo& t) {
     if (std::find(grid_types_.begin(), grid_types_.end(), &t) != grid_types_.end()) return;
     grid_types_.push_back(&t);
+    grid_reset_at_ = ++grid_clock_;
     if (!grid_type_) grid_type_ = &t;
     Snapshot snap(*this, t);
     for (Instance* i : snap)
@@ -314,12 +316,14 @@ void World::hash_file(SpatialHash& h, Instance& inst) {
         !std::isfinite(s.box.top + s.box.bottom)) {
         inst.grid_big_ = true;
         h.big.push_back(CellEntry{&inst, s.box, false, is_flat(s)});
+        h.big_stamp = ++grid_clock_;
         return;
     }
     inst.grid_x0_ = x0, inst.grid_y0_ = y0, inst.grid_x1_ = x1, inst.grid_y1_ = y1;
     const CellEntry e{&inst, s.box, x1 > x0 || y1 > y0, is_flat(s)};
+    const std::uint64_t now = ++grid_clock_;
     for (int cx = x0; cx <= x1; ++cx)
-        for (int cy = y0; cy <= y1; ++cy) h.cells.at(cell_key(cx, cy)).push_back(e);
+        for (int cy = y0; cy <= y1; ++cy) h.cells.at(cell_key(cx, cy), now).push_back(e);
 }
 
 void World::hash_unfile(SpatialHash& h, Instance& inst) {
@@ -369,7 +373,7 @@ void World::hash_refresh(SpatialHash& h, Instance& inst) {
             cell_of(s.box.left, h.inv_cell) == inst.grid_x0_ && cell_of(s.box.top, h.inv_cell) == inst.grid_y0_ &&
             cell_before(s.box.right, h.inv_cell) == inst.grid_x0_ &&
             cell_before(s.box.bottom, h.inv_cell) == inst.grid_y0_) {
-            if (auto* v = h.cells.find(cell_key(inst.grid_x0_, inst.grid_y0_))) {
+            if (auto* v = h.cells.find_changing(cell_key(inst.grid_x0_, inst.grid_y0_), ++grid_clock_)) {
                 for (auto& e : *v) {
                     if (e.inst != &inst) continue;
                     e.box = s.box;
@@ -603,19 +607,57 @@ Instance* World::instance_place(const Instance& inst, double x, double y, const 
     return m.best;
 }
 
-void World::collect_place(const Instance& inst, double x, double y, const TypeInfo& t,
-                          std::vector<Instance*>& out) const {
+void World::collect_place(const Instance& inst, double x, double y, const TypeInfo& t, std::vector<Instance*>& out,
+                          bool* met_other) const {
     Shape me;
     if (!make_shape(sprites, inst, x, y, me)) return;
     candidates(
         t, me.box, [&](const Box& b) { return box_overlap(me.box, b); },
         [&](Instance* o, const CellEntry* e) {
             if (o == &inst) return;
+            if (met_other) *met_other = true;
             Shape s;
             if (shape_now(sprites, *o, filed_shape(e), s) && shapes_overlap(me, s)) out.push_back(o);
         },
         true);
     sort_by_creation(out);
+}
+
+namespace {
+void placement(const Instance& i, double* f) {
+    f[0] = i.x, f[1] = i.y, f[2] = i.sprite_index, f[3] = i.mask_index;
+    f[4] = i.image_xscale, f[5] = i.image_yscale, f[6] = i.image_angle;
+}
+} // namespace
+
+bool World::collisions_still_clear(const Instance& inst) const {
+    if (inst.clear_since_ == 0 || inst.clear_since_ < grid_reset_at_ || grid_.big_stamp > inst.clear_since_ ||
+        !filed_as_now(inst, inst.clear_as_))
+        return false;
+    for (int k = 0; k < inst.clear_ncells_; ++k)
+        if (grid_.cells.stamp_at(inst.clear_cells_[k]) > inst.clear_since_) return false;
+    return true;
+}
+
+void World::note_collisions_clear(Instance& inst, std::uint64_t since) {
+    inst.clear_since_ = 0;
+    for (const CollisionDef* def : inst.type().collisions)
+        if (!type_in_grid(*def->other)) return;
+    Shape me;
+    if (!make_shape(sprites, inst, inst.x, inst.y, me) || me.rotated) return;
+    // The cells the queries looked at, as hash_candidates picks them.
+    const Box& a = me.box;
+    if (!std::isfinite(a.left + a.right + a.top + a.bottom)) return;
+    const int x0 = cell_of(a.left, grid_.inv_cell), y0 = cell_of(a.top, grid_.inv_cell);
+    const int x1 = a.right > a.left ? cell_before(a.right, grid_.inv_cell) : cell_of(a.right, grid_.inv_cell);
+    const int y1 = a.bottom > a.top ? cell_before(a.bottom, grid_.inv_cell) : cell_of(a.bottom, grid_.inv_cell);
+    if (x1 < x0 || y1 < y0 || static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > 4) return;
+    int n = 0;
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy) inst.clear_cells_[n++] = grid_.cells.index_of(cell_key(cx, cy));
+    inst.clear_ncells_ = n;
+    inst.clear_since_ = since;
+    placement(inst, inst.clear_as_);
 }
 
 std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {
