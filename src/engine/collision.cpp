@@ -205,9 +205,13 @@ int cell_of(double v, double inv_cell) {
 
 // The cell of the last coordinate before v: where a box whose far edge is
 // v (exclusive) ends.
-int cell_before(double v, double inv_cell) {
+[[gnu::noinline]] int cell_before_tiny(double v, double inv_cell) {
+    return cell_of(std::nextafter(v, -1e300), inv_cell);
+}
+
+inline int cell_before(double v, double inv_cell) {
     // Zero, subnormals and NaN: the scaled neighbour may not be exact.
-    if (!(std::fabs(v) >= 1e-290)) return cell_of(std::nextafter(v, -1e300), inv_cell);
+    if (!(std::fabs(v) >= 1e-290)) return cell_before_tiny(v, inv_cell);
     const double t = v * inv_cell;
     if (t > -1e9 && t <= 1e9) {
         int c = static_cast<int>(t);
@@ -550,7 +554,7 @@ void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f, boo
         t, [&](const SpatialHash& h, auto& g, bool) { hash_candidates(h, area, g, open_far); }, pre, f);
 }
 
-const Box* World::filed_shape(const CellEntry* e) {
+inline const Box* World::filed_shape(const CellEntry* e) {
     // The sprite table does not change once instances are filed.
     return e && e->flat && filed_as_now(*e->inst, e->inst->filed_) ? &e->box : nullptr;
 }
