@@ -106,6 +106,18 @@ void BM_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A fixed number of frames, for instruction counts under a profiler.
+void BM_FrameStepFixed(benchmark::State& state) {
+    Level level;
+    World& w = *level.world;
+    for (int i = 0; i < 30; ++i) w.step_frame();
+    for (auto _ : state) {
+        w.input.begin_frame();
+        w.step_frame();
+    }
+}
+BENCHMARK(BM_FrameStepFixed)->Unit(benchmark::kMicrosecond)->Iterations(100);
+
 // The same level with nothing moving: what the frame costs by itself.
 void BM_FrameStepWallsOnly(benchmark::State& state) {
     Level level(0);

@@ -40,6 +40,13 @@ void BM_GenerateLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateLevel)->Unit(benchmark::kMillisecond);
 
+// A fixed set of levels, for instruction counts under a profiler.
+void BM_FixedLevels(benchmark::State& state) {
+    for (auto _ : state)
+        for (std::uint32_t s = 0; s < 20; ++s) benchmark::DoNotOptimize(build_ms(s * 7919 + 13, 1 + s % 7, 1));
+}
+BENCHMARK(BM_FixedLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // 1,000 seeds over the regular areas: median and slowest level.
 void BM_ThousandSeeds(benchmark::State& state) {
     constexpr double kAreas[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {0, 1}, {3, 3}, {7, 3}};

@@ -52,6 +52,16 @@ bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, doub
     return true;
 }
 
+// The mask as it stands: the filed box when it is current, else from the sprite.
+bool shape_now(const SpriteTable* sprites, const Instance& o, const Box* filed, Shape& out) {
+    if (filed) {
+        out.box = *filed;
+        out.rotated = false;
+        return true;
+    }
+    return make_shape(sprites, o, o.x, o.y, out);
+}
+
 bool box_overlap(const Box& a, const Box& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -184,11 +194,35 @@ long long cell_key(int cx, int cy) {
 // The cell of a coordinate, kept in a range that cannot overflow. Cell
 // sizes are powers of two, so multiplying by the inverse is exact.
 int cell_of(double v, double inv_cell) {
-    const double c = std::floor(v * inv_cell);
-    if (!(c > -1e9)) return -1000000000; // NaN lands here too
-    if (c > 1e9) return 1000000000;
-    return static_cast<int>(c);
+    const double t = v * inv_cell;
+    if (!(t > -1e9)) return -1000000000; // NaN lands here too
+    if (t >= 1e9) return 1000000000;
+    // floor() without the library call: truncation, one down for negatives.
+    int c = static_cast<int>(t);
+    if (c > t) --c;
+    return c;
 }
+
+// The cell of the last coordinate before v: where a box whose far edge is
+// v (exclusive) ends.
+[[gnu::noinline]] int cell_before_tiny(double v, double inv_cell) {
+    return cell_of(std::nextafter(v, -1e300), inv_cell);
+}
+
+inline int cell_before(double v, double inv_cell) {
+    // Zero, subnormals and NaN: the scaled neighbour may not be exact.
+    if (!(std::fabs(v) >= 1e-290)) return cell_before_tiny(v, inv_cell);
+    const double t = v * inv_cell;
+    if (t > -1e9 && t <= 1e9) {
+        int c = static_cast<int>(t);
+        if (c > t) --c;
+        return c == t ? c - 1 : c;
+    }
+    return cell_of(v, inv_cell);
+}
+
+// The shape is its box: no rotation off the axes.
+bool is_flat(const Shape& s) { return !s.rotated; }
 
 // A mask this many cells across is kept in a list of its own.
 constexpr int kMaxCellSpan = 256;
@@ -236,6 +270,7 @@ void World::set_grid_type(const TypeInfo& t) {
     }
     grid_.cells.clear();
     grid_types_.clear();
+    grid_reset_at_ = ++grid_clock_;
     grid_type_ = nullptr;
     add_grid_type(t);
 }
@@ -243,6 +278,7 @@ void World::set_grid_type(const TypeInfo& t) {
 void World::add_grid_type(const TypeInfo& t) {
     if (std::find(grid_types_.begin(), grid_types_.end(), &t) != grid_types_.end()) return;
     grid_types_.push_back(&t);
+    grid_reset_at_ = ++grid_clock_;
     if (!grid_type_) grid_type_ = &t;
     Snapshot snap(*this, t);
     for (Instance* i : snap)
@@ -279,18 +315,19 @@ void World::hash_file(SpatialHash& h, Instance& inst) {
     // No mask, nothing to collide with; it stays a member so that a later mask files it.
     if (!make_shape(sprites, inst, inst.x, inst.y, s)) return;
     const int x0 = cell_of(s.box.left, h.inv_cell), y0 = cell_of(s.box.top, h.inv_cell);
-    const int x1 = cell_of(std::nextafter(s.box.right, -1e300), h.inv_cell);
-    const int y1 = cell_of(std::nextafter(s.box.bottom, -1e300), h.inv_cell);
+    const int x1 = cell_before(s.box.right, h.inv_cell), y1 = cell_before(s.box.bottom, h.inv_cell);
     if (x1 - x0 >= kMaxCellSpan || y1 - y0 >= kMaxCellSpan || !std::isfinite(s.box.left + s.box.right) ||
         !std::isfinite(s.box.top + s.box.bottom)) {
         inst.grid_big_ = true;
-        h.big.push_back(CellEntry{&inst, s.box, false});
+        h.big.push_back(CellEntry{&inst, s.box, false, is_flat(s)});
+        h.big_stamp = ++grid_clock_;
         return;
     }
     inst.grid_x0_ = x0, inst.grid_y0_ = y0, inst.grid_x1_ = x1, inst.grid_y1_ = y1;
-    const CellEntry e{&inst, s.box, x1 > x0 || y1 > y0};
+    const CellEntry e{&inst, s.box, x1 > x0 || y1 > y0, is_flat(s)};
+    const std::uint64_t now = ++grid_clock_;
     for (int cx = x0; cx <= x1; ++cx)
-        for (int cy = y0; cy <= y1; ++cy) h.cells.at(cell_key(cx, cy)).push_back(e);
+        for (int cy = y0; cy <= y1; ++cy) h.cells.at(cell_key(cx, cy), now).push_back(e);
 }
 
 void World::hash_unfile(SpatialHash& h, Instance& inst) {
@@ -338,12 +375,13 @@ void World::hash_refresh(SpatialHash& h, Instance& inst) {
         Shape s;
         if (make_shape(sprites, inst, inst.x, inst.y, s) && std::isfinite(s.box.left + s.box.right + s.box.top + s.box.bottom) &&
             cell_of(s.box.left, h.inv_cell) == inst.grid_x0_ && cell_of(s.box.top, h.inv_cell) == inst.grid_y0_ &&
-            cell_of(std::nextafter(s.box.right, -1e300), h.inv_cell) == inst.grid_x0_ &&
-            cell_of(std::nextafter(s.box.bottom, -1e300), h.inv_cell) == inst.grid_y0_) {
-            if (auto* v = h.cells.find(cell_key(inst.grid_x0_, inst.grid_y0_))) {
+            cell_before(s.box.right, h.inv_cell) == inst.grid_x0_ &&
+            cell_before(s.box.bottom, h.inv_cell) == inst.grid_y0_) {
+            if (auto* v = h.cells.find_changing(cell_key(inst.grid_x0_, inst.grid_y0_), ++grid_clock_)) {
                 for (auto& e : *v) {
                     if (e.inst != &inst) continue;
                     e.box = s.box;
+                    e.flat = is_flat(s);
                     double* f = inst.filed_;
                     f[0] = inst.x, f[1] = inst.y, f[2] = inst.sprite_index, f[3] = inst.mask_index;
                     f[4] = inst.image_xscale, f[5] = inst.image_yscale, f[6] = inst.image_angle;
@@ -419,11 +457,15 @@ template <class F> auto World::entries_once(F& f) const {
     };
 }
 
-template <class F> void World::hash_candidates(const SpatialHash& h, const Box& area, F&& f) const {
+template <class F> void World::hash_candidates(const SpatialHash& h, const Box& area, F&& f, bool open_far) const {
     auto offer = entries_once(f);
     for (const CellEntry& e : h.big) f(e);
-    const int x0 = cell_of(area.left, h.inv_cell), x1 = cell_of(area.right, h.inv_cell);
-    const int y0 = cell_of(area.top, h.inv_cell), y1 = cell_of(area.bottom, h.inv_cell);
+    // An open area of no width still meets the boxes around its edge.
+    const bool open_x = open_far && area.right > area.left, open_y = open_far && area.bottom > area.top;
+    const int x0 = cell_of(area.left, h.inv_cell);
+    const int x1 = open_x ? cell_before(area.right, h.inv_cell) : cell_of(area.right, h.inv_cell);
+    const int y0 = cell_of(area.top, h.inv_cell);
+    const int y1 = open_y ? cell_before(area.bottom, h.inv_cell) : cell_of(area.bottom, h.inv_cell);
     if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long long>(h.cells.size())) {
         // A huge area: walking every cell is cheaper than looking each one up.
         for (const auto& v : h.cells.all())
@@ -489,7 +531,7 @@ void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) co
     auto of_type = [&](const CellEntry& e) {
         if (!pre(e.box)) return;
         Instance* i = e.inst;
-        if (i->alive_ && i->active_ && i->type().is_a(t)) f(i);
+        if (i->alive_ && i->active_ && i->type().is_a(t)) f(i, &e);
     };
     if (type_in_grid(t)) {
         visit(grid_, of_type, true);
@@ -499,7 +541,7 @@ void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) co
     const auto& list = by_type_[t.id];
     if (list.size() <= kScanMax) {
         for (Instance* i : list)
-            if (i->alive_ && i->active_ && !i->in_grid_) f(i);
+            if (i->alive_ && i->active_ && !i->in_grid_) f(i, nullptr);
     } else {
         visit(dyn_, of_type, false);
     }
@@ -507,9 +549,14 @@ void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) co
 }
 
 template <class Pre, class F>
-void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const {
+void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f, bool open_far) const {
     candidates_by(
-        t, [&](const SpatialHash& h, auto& g, bool) { hash_candidates(h, area, g); }, pre, f);
+        t, [&](const SpatialHash& h, auto& g, bool) { hash_candidates(h, area, g, open_far); }, pre, f);
+}
+
+inline const Box* World::filed_shape(const CellEntry* e) {
+    // The sprite table does not change once instances are filed.
+    return e && e->flat && filed_as_now(*e->inst, e->inst->filed_) ? &e->box : nullptr;
 }
 
 template <class Pre, class F>
@@ -555,26 +602,66 @@ Instance* World::instance_place(const Instance& inst, double x, double y, const 
     FirstMatch m;
     candidates(
         t, me.box, [&](const Box& b) { return box_overlap(me.box, b); },
-        [&](Instance* o) {
+        [&](Instance* o, const CellEntry* e) {
             if (o == &inst) return;
             Shape s;
-            if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) m.offer(o);
-        });
+            if (shape_now(sprites, *o, filed_shape(e), s) && shapes_overlap(me, s)) m.offer(o);
+        },
+        true);
     return m.best;
 }
 
-void World::collect_place(const Instance& inst, double x, double y, const TypeInfo& t,
-                          std::vector<Instance*>& out) const {
+void World::collect_place(const Instance& inst, double x, double y, const TypeInfo& t, std::vector<Instance*>& out,
+                          bool* met_other) const {
     Shape me;
     if (!make_shape(sprites, inst, x, y, me)) return;
     candidates(
         t, me.box, [&](const Box& b) { return box_overlap(me.box, b); },
-        [&](Instance* o) {
+        [&](Instance* o, const CellEntry* e) {
             if (o == &inst) return;
+            if (met_other) *met_other = true;
             Shape s;
-            if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) out.push_back(o);
-        });
+            if (shape_now(sprites, *o, filed_shape(e), s) && shapes_overlap(me, s)) out.push_back(o);
+        },
+        true);
     sort_by_creation(out);
+}
+
+namespace {
+void placement(const Instance& i, double* f) {
+    f[0] = i.x, f[1] = i.y, f[2] = i.sprite_index, f[3] = i.mask_index;
+    f[4] = i.image_xscale, f[5] = i.image_yscale, f[6] = i.image_angle;
+}
+} // namespace
+
+bool World::collisions_still_clear(const Instance& inst) const {
+    if (inst.clear_since_ == 0 || inst.clear_since_ < grid_reset_at_ || grid_.big_stamp > inst.clear_since_ ||
+        !filed_as_now(inst, inst.clear_as_))
+        return false;
+    for (int k = 0; k < inst.clear_ncells_; ++k)
+        if (grid_.cells.stamp_at(inst.clear_cells_[k]) > inst.clear_since_) return false;
+    return true;
+}
+
+void World::note_collisions_clear(Instance& inst, std::uint64_t since) {
+    inst.clear_since_ = 0;
+    for (const CollisionDef* def : inst.type().collisions)
+        if (!type_in_grid(*def->other)) return;
+    Shape me;
+    if (!make_shape(sprites, inst, inst.x, inst.y, me) || me.rotated) return;
+    // The cells the queries looked at, as hash_candidates picks them.
+    const Box& a = me.box;
+    if (!std::isfinite(a.left + a.right + a.top + a.bottom)) return;
+    const int x0 = cell_of(a.left, grid_.inv_cell), y0 = cell_of(a.top, grid_.inv_cell);
+    const int x1 = a.right > a.left ? cell_before(a.right, grid_.inv_cell) : cell_of(a.right, grid_.inv_cell);
+    const int y1 = a.bottom > a.top ? cell_before(a.bottom, grid_.inv_cell) : cell_of(a.bottom, grid_.inv_cell);
+    if (x1 < x0 || y1 < y0 || static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > 4) return;
+    int n = 0;
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy) inst.clear_cells_[n++] = grid_.cells.index_of(cell_key(cx, cy));
+    inst.clear_ncells_ = n;
+    inst.clear_since_ = since;
+    placement(inst, inst.clear_as_);
 }
 
 std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {
@@ -587,31 +674,34 @@ bool World::place_free(const Instance& inst, double x, double y) const {
     Shape me;
     if (!make_shape(sprites, inst, x, y, me)) return true;
     bool blocked = false;
-    auto test = [&](Instance* o) {
+    auto test = [&](Instance* o, const CellEntry* e) {
         if (blocked || o == &inst || !o->alive_ || !o->active_ || !o->solid) return;
         Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(me, s)) blocked = true;
+        if (shape_now(sprites, *o, filed_shape(e), s) && shapes_overlap(me, s)) blocked = true;
     };
     if (!grid_.members.empty())
-        hash_candidates(grid_, me.box, [&](const CellEntry& e) {
-            if (!blocked && box_overlap(me.box, e.box)) test(e.inst);
-        });
-    for (Instance* o : solid_others_) test(o);
+        hash_candidates(
+            grid_, me.box,
+            [&](const CellEntry& e) {
+                if (!blocked && box_overlap(me.box, e.box)) test(e.inst, &e);
+            },
+            true);
+    for (Instance* o : solid_others_) test(o, nullptr);
     return !blocked;
 }
 
 bool World::position_free(double px, double py) const {
     bool blocked = false;
-    auto test = [&](Instance* o) {
+    auto test = [&](Instance* o, const CellEntry* e) {
         if (blocked || !o->alive_ || !o->active_ || !o->solid) return;
         Shape s;
-        if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) blocked = true;
+        if (shape_now(sprites, *o, filed_shape(e), s) && point_in_shape(s, px, py)) blocked = true;
     };
     if (!grid_.members.empty())
         hash_candidates(grid_, Box{px, py, px, py}, [&](const CellEntry& e) {
-            if (!blocked && point_in_box(e.box, px, py)) test(e.inst);
+            if (!blocked && point_in_box(e.box, px, py)) test(e.inst, &e);
         });
-    for (Instance* o : solid_others_) test(o);
+    for (Instance* o : solid_others_) test(o, nullptr);
     return !blocked;
 }
 
@@ -619,10 +709,10 @@ Instance* World::collision_point(double px, double py, const TypeInfo& t, const 
     FirstMatch m;
     candidates(
         t, Box{px, py, px, py}, [&](const Box& b) { return point_in_box(b, px, py); },
-        [&](Instance* o) {
+        [&](Instance* o, const CellEntry* e) {
             if (o == notme) return;
             Shape s;
-            if (make_shape(sprites, *o, o->x, o->y, s) && point_in_shape(s, px, py)) m.offer(o);
+            if (shape_now(sprites, *o, filed_shape(e), s) && point_in_shape(s, px, py)) m.offer(o);
         });
     return m.best;
 }
@@ -637,11 +727,12 @@ std::vector<Instance*> World::collision_rectangle_list(double x1, double y1, dou
     std::vector<Instance*> out;
     candidates(
         t, r.box, [&](const Box& b) { return box_overlap(r.box, b); },
-        [&](Instance* o) {
+        [&](Instance* o, const CellEntry* e) {
             if (o == notme) return;
             Shape s;
-            if (make_shape(sprites, *o, o->x, o->y, s) && shapes_overlap(r, s)) out.push_back(o);
-        });
+            if (shape_now(sprites, *o, filed_shape(e), s) && shapes_overlap(r, s)) out.push_back(o);
+        },
+        true);
     sort_by_creation(out);
     return out;
 }
@@ -665,11 +756,11 @@ Instance* World::collision_line(double x1, double y1, double x2, double y2, cons
     };
     candidates_line(
         t, x1, y1, x2, y2, pre,
-        [&](Instance* o) {
+        [&](Instance* o, const CellEntry* e) {
             if (o == notme) return;
             Shape s;
             double at = 0;
-            if (!make_shape(sprites, *o, o->x, o->y, s) || !segment_entry(s, x1, y1, x2, y2, at)) return;
+            if (!shape_now(sprites, *o, filed_shape(e), s) || !segment_entry(s, x1, y1, x2, y2, at)) return;
             if (!best || at < best_t || (at == best_t && o->id < best->id)) best = o, best_t = at;
         },
         &best_t);
@@ -681,10 +772,10 @@ std::vector<Instance*> World::collision_circle_list(double cx, double cy, double
     std::vector<Instance*> out;
     candidates(
         t, Box{cx - r, cy - r, cx + r, cy + r}, [&](const Box& b) { return box_point_distance(b, cx, cy) <= r; },
-        [&](Instance* o) {
+        [&](Instance* o, const CellEntry* e) {
             if (o == notme) return;
             Shape s;
-            if (make_shape(sprites, *o, o->x, o->y, s) && shape_point_distance(s, cx, cy) <= r) out.push_back(o);
+            if (shape_now(sprites, *o, filed_shape(e), s) && shape_point_distance(s, cx, cy) <= r) out.push_back(o);
         });
     sort_by_creation(out);
     return out;

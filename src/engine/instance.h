@@ -152,6 +152,13 @@ private:
     std::uint64_t order_ = 0; // creation order, kept across type changes
     mutable std::uint64_t query_stamp_ = 0; // de-duplicates grid cells in one query
     int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;
+    // Its collision queries met nothing in the wall grid as of this grid
+    // change (0: not known), with its mask placed as in clear_as_ (as
+    // filed_), over these grid cells.
+    std::uint64_t clear_since_ = 0;
+    double clear_as_[7]{};
+    std::uint32_t clear_cells_[4]{};
+    int clear_ncells_ = 0;
     std::size_t grid_slot_ = 0; // index in its grid's member list
 };
 

@@ -584,10 +584,12 @@ void World::run_collisions() {
         Instance* self = current(p);
         if (!self) continue;
         const auto& defs = self->type().collisions;
-        if (defs.empty()) continue;
+        if (defs.empty() || collisions_still_clear(*self)) continue;
+        const std::uint64_t asked_at = grid_clock_;
+        bool met_other = false;
         for (const CollisionDef* def : defs) {
             others.clear();
-            collect_place(*self, self->x, self->y, *def->other, others);
+            collect_place(*self, self->x, self->y, *def->other, others, &met_other);
             for (Instance* o : others) {
                 if (!self->alive_ || !self->active_) break;
                 Instance* other = current(o);
@@ -597,6 +599,9 @@ void World::run_collisions() {
             // A handler that removed or changed self ends its collisions for this frame.
             if (!self->alive_ || !self->active_) break;
         }
+        // Nothing met means no handler ran: the grid is as it was asked.
+        if (!met_other) note_collisions_clear(*self, asked_at);
+        else self->clear_since_ = 0;
     }
     others.clear();
     others.swap(collide_buf_);

@@ -295,9 +295,11 @@ private:
         Instance* inst;
         Box box;    // the mask's bounding box when it was filed: queries test it before the instance
         bool multi; // filed in more than one cell
+        bool flat;  // not rotated off the axes: the box is the whole mask
     };
     // Cells by number: open addressing, since queries look cells up by the
-    // thousand each frame. Cells are never removed; empty ones stay.
+    // thousand each frame. Cells are never removed; empty ones stay. Each
+    // cell keeps when an entry last came in or changed its box.
     class CellMap {
     public:
         const std::vector<CellEntry>* find(long long key) const {
@@ -310,19 +312,52 @@ private:
         std::vector<CellEntry>* find(long long key) {
             return const_cast<std::vector<CellEntry>*>(static_cast<const CellMap*>(this)->find(key));
         }
-        std::vector<CellEntry>& at(long long key) {
+        // The cell, to change an entry in it at time `now`.
+        std::vector<CellEntry>* find_changing(long long key, std::uint64_t now) {
+            const std::vector<CellEntry>* v = find(key);
+            if (!v) return nullptr;
+            const auto n = static_cast<std::size_t>(v - cells_.data());
+            stamps_[n] = now;
+            return &cells_[n];
+        }
+        // The cell's lasting index, made empty if new.
+        std::uint32_t index_of(long long key) {
+            const std::vector<CellEntry>* v = find(key);
+            if (!v) {
+                if ((cells_.size() + 1) * 2 > slots_.size()) grow();
+                std::size_t i = hash(key) & mask_;
+                while (slots_[i] != 0) i = (i + 1) & mask_;
+                cells_.emplace_back();
+                stamps_.push_back(0);
+                keys_[i] = key;
+                slots_[i] = static_cast<std::uint32_t>(cells_.size());
+                return static_cast<std::uint32_t>(cells_.size() - 1);
+            }
+            return static_cast<std::uint32_t>(v - cells_.data());
+        }
+        // When the cell last gained or changed an entry.
+        std::uint64_t stamp_at(std::uint32_t index) const {
+            return index < stamps_.size() ? stamps_[index] : ~std::uint64_t{0};
+        }
+        // The cell, made if new, to add an entry to at time `now`.
+        std::vector<CellEntry>& at(long long key, std::uint64_t now) {
             if ((cells_.size() + 1) * 2 > slots_.size()) grow();
             std::size_t i = hash(key) & mask_;
-            for (; slots_[i] != 0; i = (i + 1) & mask_)
-                if (keys_[i] == key) return cells_[slots_[i] - 1];
+            for (; slots_[i] != 0; i = (i + 1) & mask_) {
+                if (keys_[i] == key) {
+                    stamps_[slots_[i] - 1] = now;
+                    return cells_[slots_[i] - 1];
+                }
+            }
             cells_.emplace_back();
+            stamps_.push_back(now);
             keys_[i] = key;
             slots_[i] = static_cast<std::uint32_t>(cells_.size());
             return cells_.back();
         }
         std::size_t size() const { return cells_.size(); }
         void clear() {
-            keys_.clear(), slots_.clear(), cells_.clear();
+            keys_.clear(), slots_.clear(), cells_.clear(), stamps_.clear();
             mask_ = 0;
         }
         const std::vector<std::vector<CellEntry>>& all() const { return cells_; }
@@ -350,6 +385,7 @@ private:
         std::vector<long long> keys_;
         std::vector<std::uint32_t> slots_; // 0 for empty, else the cell's index + 1
         std::vector<std::vector<CellEntry>> cells_;
+        std::vector<std::uint64_t> stamps_; // per cell, as cells_
         std::size_t mask_ = 0;
     };
     struct SpatialHash {
@@ -358,6 +394,7 @@ private:
         CellMap cells;
         std::vector<Instance*> members;
         std::vector<CellEntry> big; // too large or not finite for cells
+        std::uint64_t big_stamp = 0; // when big last gained an entry
     };
     void hash_add(SpatialHash& h, Instance& inst);
     void hash_remove(SpatialHash& h, Instance& inst);
@@ -366,8 +403,13 @@ private:
     void hash_refresh(SpatialHash& h, Instance& inst);
     // Wraps f so that each instance comes once per query.
     template <class F> auto entries_once(F& f) const;
-    // Calls f once for each entry in the cells `area` covers.
-    template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f) const;
+    // Calls f once for each entry in the cells `area` covers. With open_far
+    // the area excludes its right and bottom edges, as a mask's box does,
+    // so boxes that only touch them may be left out.
+    template <class F> void hash_candidates(const SpatialHash& h, const Box& area, F&& f, bool open_far = false) const;
+    // The entry's box is the instance's mask as it stands (filed since its
+    // last change, not rotated): queries use it in place of the sprite.
+    static const Box* filed_shape(const CellEntry* e);
     // Cells along a segment, column by column from its start; stops after a
     // column once *stop_t (a hit's parameter along the segment) lies before it.
     template <class F>
@@ -385,9 +427,11 @@ private:
     bool grid_inside(const TypeInfo& t) const;
     template <class Visit, class Pre, class F>
     void candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) const;
-    // Calls f for each active instance of t that may meet the query: those
-    // found in a grid pass pre(their filed box) first.
-    template <class Pre, class F> void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f) const;
+    // Calls f(instance, its grid entry or nullptr) for each active instance
+    // of t that may meet the query: those found in a grid pass pre(their
+    // filed box) first.
+    template <class Pre, class F>
+    void candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f, bool open_far = false) const;
     template <class Pre, class F>
     void candidates_line(const TypeInfo& t, double x1, double y1, double x2, double y2, Pre&& pre, F&& f,
                          const double* stop_t) const;
@@ -397,7 +441,15 @@ private:
     void refresh_dynamic();
     // Runs the drag gesture of one pointer device; true when a release ends a tap.
     bool run_gestures(int device, bool held, bool pressed, bool released, double ox, double oy);
-    void collect_place(const Instance& inst, double x, double y, const TypeInfo& t, std::vector<Instance*>& out) const;
+    // *met_other tells whether any instance but inst came past the grid's
+    // box test, so whether a later query can differ only through the grid.
+    void collect_place(const Instance& inst, double x, double y, const TypeInfo& t, std::vector<Instance*>& out,
+                       bool* met_other = nullptr) const;
+    // An instance whose collision queries all met nothing in the wall grid
+    // need not query again while it keeps its box and no cell under it
+    // changes: they would meet nothing again.
+    bool collisions_still_clear(const Instance& inst) const;
+    void note_collisions_clear(Instance& inst, std::uint64_t since);
     bool end_phase();
     void do_room_change();
     void run_alarms();
@@ -439,6 +491,8 @@ private:
     // solid after any of its handlers; queries skip members no longer solid.
     std::vector<Instance*> solid_others_;
     mutable std::uint64_t query_counter_ = 0;
+    std::uint64_t grid_clock_ = 0;    // counts changes to filed entries
+    std::uint64_t grid_reset_at_ = 0; // when the grid types last changed
     mutable std::vector<std::unique_ptr<std::vector<Instance*>>> snap_pool_;
     mutable std::size_t snap_depth_ = 0;
 

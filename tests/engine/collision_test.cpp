@@ -40,6 +40,25 @@ public:
 };
 HVX_REGISTER(CoProbe, Instance)
 
+// A wall that does not push back.
+class CoSoftWall : public CoWall {
+    HVX_OBJECT(CoSoftWall, CoWall)
+public:
+    CoSoftWall() { solid = false; }
+};
+HVX_REGISTER(CoSoftWall, CoWall)
+
+// Counts the frames it touched a wall in.
+class CoToucher : public Instance {
+    HVX_OBJECT(CoToucher, Instance)
+public:
+    CoToucher() { sprite_index = sprBox16; }
+    int touches = 0;
+    void on_wall(CoWall&) { ++touches; }
+};
+HVX_REGISTER(CoToucher, Instance)
+HVX_COLLISION(CoToucher, CoWall, on_wall)
+
 class CollisionTest : public WorldTest {
 protected:
     CollisionTest() { world.set_grid_type(CoWall::static_type()); }
@@ -310,6 +329,48 @@ TEST_F(CollisionTest, SolidsOutsideTheGridBlockToo) {
     b->instance_destroy();
     frames(1);
     EXPECT_TRUE(world.place_free(*probe, 108, 108));
+}
+
+// Quiet frames in which a collision met nothing must not hide a wall
+// that comes, moves, grows or returns next to it later.
+TEST_F(CollisionTest, CollisionsSeeEveryChangeAfterQuietFrames) {
+    auto* t = world.create<CoToucher>(0, 0);
+    auto* near = world.create<CoSoftWall>(16, 0); // touching edges only: no collision
+    auto quiet_then = [&](auto change) {
+        frames(3);
+        EXPECT_EQ(t->touches, 0);
+        change();
+        frames(1);
+        const int got = t->touches;
+        t->touches = 0;
+        return got;
+    };
+    EXPECT_EQ(quiet_then([&] { near->x = 10; }), 1) << "moved in by a handler";
+    near->x = 16;
+    frames(1);
+    t->touches = 0;
+    EXPECT_EQ(quiet_then([&] { near->image_xscale = -1; }), 1) << "mask turned over onto it";
+    near->image_xscale = 1;
+    frames(1);
+    t->touches = 0;
+    EXPECT_EQ(quiet_then([&] { t->x = 4; }), 1) << "moved itself";
+    t->x = 0;
+    frames(1);
+    t->touches = 0;
+    CoSoftWall* made = nullptr;
+    EXPECT_EQ(quiet_then([&] { made = world.create<CoSoftWall>(8, 8); }), 1) << "a new wall";
+    world.deactivate(*made);
+    frames(1);
+    t->touches = 0;
+    EXPECT_EQ(quiet_then([&] { world.activate(*made); }), 1) << "a wall activated again";
+    made->instance_destroy();
+    auto* big = world.create<CoSoftWall>(-5000, 4);
+    frames(1);
+    t->touches = 0;
+    EXPECT_EQ(quiet_then([&] { big->image_xscale = 1000; }), 1) << "a wall too large for the cells";
+    // While it overlaps, every frame collides.
+    frames(4);
+    EXPECT_EQ(t->touches, 4);
 }
 
 } // namespace
