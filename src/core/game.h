@@ -60,7 +60,7 @@ public:
     TextCache draw_text_hvx_chache;
 
     // ---- Run-wide globals.
-    double coop = 0, is_server = 0, hardmode = 0, time = 0, crownpick = 1;
+    double coop = 0, is_server = 0, time = 0, crownpick = 1; // `global.hardmode` is run.hardmode
 
     // ---- Lists the controller owns.
     std::vector<std::string> string_split_list;

@@ -115,7 +115,7 @@ void MakeGame::choose(bool yes) {
         UberCont* uc = uber(w);
         uc->playerinstances = Value::object();
         uc->daily_run = uc->weekly_run = 0;
-        game(w).hardmode = 0;
+        game(w).run.hardmode = 0;
     }
     // After YES the snapshot stays: the dispatcher restores it.
     w.room_goto(w.room_index("romGame"));

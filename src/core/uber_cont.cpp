@@ -126,7 +126,7 @@ void UberCont::create() {
     pausespr = -1;
     g.coop = g.is_server = 0;
     showtutorial = save_get_num(w, "game", "tutorial", 1);
-    g.hardmode = 0;
+    g.run.hardmode = 0;
     dont_save = want_restart = want_menu = want_menu2 = show_results = 0;
     g.run.lisUpdateWalls.clear();
     g.floor_screen.clear();
@@ -187,7 +187,7 @@ void UberCont::roomEnd() {
 
 void UberCont::roomStart() {
     if (exists_by_name(world(), "Player")) return; // the volume keys are a phone matter
-    game(*this).hardmode = 0;
+    game(*this).run.hardmode = 0;
     scrLoadLoadout(world(), *this);
 }
 
