@@ -12,16 +12,6 @@ Game& game(World& world) {
 
 Game& game(const Instance& inst) { return game(inst.world()); }
 
-bool exists_by_name(const World& world, std::string_view type_name) {
-    const TypeInfo* t = TypeRegistry::get().find(type_name);
-    return t && world.count(*t) > 0;
-}
-
-Instance* create_by_name_if_known(World& world, std::string_view type_name, double x, double y) {
-    if (!TypeRegistry::get().find(type_name)) return nullptr;
-    return world.create_by_name(type_name, x, y);
-}
-
 std::string data_file(World& world, const std::string& name) {
     const Game& g = game(world);
     return files::join(g.platform.data_dir, g.platform.gamepath + name);

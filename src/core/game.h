@@ -105,10 +105,6 @@ public:
 Game& game(World& world);
 Game& game(const Instance& inst);
 
-// Finds an instance of a type that may not be built yet, by name.
-bool exists_by_name(const World& world, std::string_view type_name);
-Instance* create_by_name_if_known(World& world, std::string_view type_name, double x, double y);
-
 // A file named under `global.gamepath` (the data folder) and one named
 // without a folder (the working folder, the data folder's root on desktop).
 std::string data_file(World& world, const std::string& name);

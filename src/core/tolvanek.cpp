@@ -30,7 +30,7 @@ void replace_music(World& w) {
     w.destroy_all(MusCont::static_type());
     w.create<MusCont>(0, 0);
 }
-bool cinematic(const World& w) { return exists_by_name(w, "Cinematic"); }
+bool cinematic(const World& w) { return exists_named(w, "Cinematic"); }
 } // namespace
 
 void Tolvanek::create() {
@@ -70,7 +70,7 @@ bool Tolvanek::restore_run() {
     World& w = world();
     Game& g = game(w);
     w.create<GameCont>(0, 0);
-    create_by_name_if_known(w, "Player", 0, 0);
+    create_named(w, "Player", 0, 0);
     w.create<MusCont>(0, 0);
     if (UberCont* uc = uber(w)) uc->continued_run = 1;
     if (!g.hooks.game_load || !g.hooks.game_load(w)) {

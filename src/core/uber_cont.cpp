@@ -186,7 +186,7 @@ void UberCont::roomEnd() {
 }
 
 void UberCont::roomStart() {
-    if (exists_by_name(world(), "Player")) return; // the volume keys are a phone matter
+    if (exists_named(world(), "Player")) return; // the volume keys are a phone matter
     game(*this).run.hardmode = 0;
     scrLoadLoadout(world(), *this);
 }

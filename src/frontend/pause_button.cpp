@@ -73,10 +73,10 @@ void confirmation(World& world, PauseButtonKind confirm, double confirm_x) {
 
 void PauseButton::leftReleased() {
     World& w = world();
-    if (exists_by_name(w, "MenuOptions")) return;
+    if (exists_named(w, "MenuOptions")) return;
     snd_play(w, "sndUiClick");
     UberCont* uc = uber(w);
-    const bool game_over = exists_by_name(w, "GameOver");
+    const bool game_over = exists_named(w, "GameOver");
     switch (kind()) {
     case PauseButtonKind::menu:
     case PauseButtonKind::retry: {
@@ -92,7 +92,7 @@ void PauseButton::leftReleased() {
         break;
     }
     case PauseButtonKind::settings:
-        if (create_by_name_if_known(w, "MenuOptions", 0, 0)) w.destroy_all(PauseButton::static_type());
+        if (create_named(w, "MenuOptions", 0, 0)) w.destroy_all(PauseButton::static_type());
         break;
     case PauseButtonKind::resume:
         scrUnpause(w);

@@ -113,7 +113,7 @@ void run_shake(World& w, double amount) {
 
 const TypeInfo* type_named(std::string_view name) { return TypeRegistry::get().find(name); }
 
-bool exists_named(World& w, std::string_view name) {
+bool exists_named(const World& w, std::string_view name) {
     const TypeInfo* t = type_named(name);
     return t && w.count(*t) > 0;
 }

@@ -64,7 +64,7 @@ void run_shake(World& w, double amount);
 
 // Types that other folders build, found by name: absent until they exist.
 const TypeInfo* type_named(std::string_view name);
-bool exists_named(World& w, std::string_view name);
+bool exists_named(const World& w, std::string_view name);
 Instance* create_named(World& w, std::string_view name, double x, double y);
 void destroy_named(World& w, std::string_view name, bool run_destroy = true);
 
