@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "app/dialog_painter.h"
 #include "engine/gfx/renderer.h"
+#include "engine/data/files.h"
 #include "engine/log.h"
 #include "engine/os/services.h"
 #include "engine/sprites.h"
@@ -12,8 +13,6 @@
 #include "run/level_dump.h"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 namespace hvx {
 
@@ -108,15 +107,13 @@ int run_game(const LaunchOptions& opts) {
     if (auto code = run_level_dump(opts.args, find_assets_dir(opts))) return *code;
     std::vector<ScriptEvent> script;
     if (!opts.input_file.empty()) {
-        std::ifstream in(opts.input_file, std::ios::binary);
-        if (!in) {
+        const auto text = file_read_text(opts.input_file);
+        if (!text) {
             log_error("cannot read input script " + opts.input_file);
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::string err;
-        auto parsed = parse_input_script(ss.str(), &err);
+        auto parsed = parse_input_script(*text, &err);
         if (!parsed) {
             log_error(opts.input_file + ": " + err);
             return 2;

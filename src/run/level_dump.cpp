@@ -1,6 +1,7 @@
 #include "run/level_dump.h"
 
 #include "core/game.h"
+#include "engine/data/files.h"
 #include "engine/log.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
@@ -10,8 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace hvx {
 
@@ -176,29 +175,8 @@ std::optional<int> run_level_dump(const std::vector<std::string>& args, const st
     out["digest"] = digest;
     Value level = level_json(*world);
     for (auto it = level.begin(); it != level.end(); ++it) out[it.key()] = it.value();
-    // Written beside the target and renamed, so a failed write leaves no half file.
-    const std::string tmp = file + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            log_error("cannot write " + tmp);
-            return 1;
-        }
-        f << value_dump(out, 1) << "\n";
-        f.flush();
-        if (!f) {
-            log_error("cannot write " + tmp);
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        log_error("cannot write " + file + ": " + ec.message());
-        return 1;
-    }
+    // Atomic, so a failed write leaves no half file.
+    if (!file_write_text(file, value_dump(out, 1) + "\n")) return 1;
     return 0;
 }
 

@@ -1,11 +1,12 @@
 #include "engine/audio/ogg_decode.h"
 
+#include "engine/data/files.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace hvx {
 
@@ -229,23 +230,13 @@ std::optional<Pcm> decode_ogg(std::string_view bytes, std::string& error) {
 }
 
 std::shared_ptr<const std::string> read_ogg_file(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    // The read refuses (and logs) files over the cap.
+    auto text = file_read_text(path, kMaxOggBytes);
+    if (!text) {
         error = "cannot read file";
         return nullptr;
     }
-    const auto size = static_cast<std::streamoff>(in.tellg());
-    if (size < 0 || static_cast<std::size_t>(size) > kMaxOggBytes) {
-        error = size < 0 ? "cannot read file" : "file is too large";
-        return nullptr;
-    }
-    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes->data(), size)) {
-        error = "cannot read file";
-        return nullptr;
-    }
-    return bytes;
+    return std::make_shared<const std::string>(std::move(*text));
 }
 
 std::optional<Pcm> decode_ogg_file(const std::string& path, std::string& error) {

@@ -1,21 +1,20 @@
 #include "engine/audio/wav.h"
 
+#include "engine/data/files.h"
 #include "engine/log.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace hvx {
 
 namespace {
-void put32(std::ofstream& out, std::uint32_t v) {
-    const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
-    out.write(b, 4);
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void put16(std::ofstream& out, std::uint16_t v) {
-    const char b[2] = {char(v & 0xff), char((v >> 8) & 0xff)};
-    out.write(b, 2);
+void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xff));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put_tag(std::vector<std::uint8_t>& out, const char* tag) {
+    for (int i = 0; tag[i]; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 } // namespace
 
@@ -25,41 +24,23 @@ bool write_wav(const std::string& path, const std::vector<std::int16_t>& interle
         log_error("wav: too much audio for one file: " + path);
         return false;
     }
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            log_error("wav: cannot write " + tmp);
-            return false;
-        }
-        out.write("RIFF", 4);
-        put32(out, static_cast<std::uint32_t>(36 + bytes));
-        out.write("WAVEfmt ", 8);
-        put32(out, 16);
-        put16(out, 1);
-        put16(out, static_cast<std::uint16_t>(channels));
-        put32(out, static_cast<std::uint32_t>(rate));
-        put32(out, static_cast<std::uint32_t>(rate * channels * 2));
-        put16(out, static_cast<std::uint16_t>(channels * 2));
-        put16(out, 16);
-        out.write("data", 4);
-        put32(out, static_cast<std::uint32_t>(bytes));
-        for (std::int16_t s : interleaved) put16(out, static_cast<std::uint16_t>(s));
-        out.flush();
-        if (!out) {
-            log_error("wav: failed writing " + tmp);
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        log_error("wav: cannot move " + tmp + " to " + path + ": " + ec.message());
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(44 + bytes));
+    put_tag(out, "RIFF");
+    put32(out, static_cast<std::uint32_t>(36 + bytes));
+    put_tag(out, "WAVEfmt ");
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, static_cast<std::uint16_t>(channels));
+    put32(out, static_cast<std::uint32_t>(rate));
+    put32(out, static_cast<std::uint32_t>(rate * channels * 2));
+    put16(out, static_cast<std::uint16_t>(channels * 2));
+    put16(out, 16);
+    put_tag(out, "data");
+    put32(out, static_cast<std::uint32_t>(bytes));
+    for (std::int16_t s : interleaved) put16(out, static_cast<std::uint16_t>(s));
+    // Atomic: a failed write leaves any earlier file whole.
+    return file_write_bytes(path, out);
 }
 
 } // namespace hvx
