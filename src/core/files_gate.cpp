@@ -8,17 +8,9 @@
 
 namespace hvx::files {
 
-std::optional<std::string> read_text(const std::string& path) { return file_read_text(path); }
-
-bool exists(const std::string& path) { return file_exists(path) || dir_exists(path); }
-
-bool is_directory(const std::string& path) { return dir_exists(path); }
-
-bool write_atomic(const std::string& path, const std::string& content) { return file_write_text(path, content); }
-
 std::optional<std::string> move_aside(const std::string& path, const std::string& suffix) {
     std::string to = path + suffix;
-    for (int n = 2; exists(to); ++n) {
+    for (int n = 2; file_exists(to) || dir_exists(to); ++n) {
         if (n > 9999) return std::nullopt;
         to = path + suffix + "." + std::to_string(n);
     }
@@ -28,14 +20,6 @@ std::optional<std::string> move_aside(const std::string& path, const std::string
     }
     return to;
 }
-
-bool rename_replace(const std::string& from, const std::string& to) { return file_move(from, to); }
-
-bool remove_file(const std::string& path) { return file_delete(path); }
-
-bool make_dirs(const std::string& path) { return dir_create(path); }
-
-std::vector<std::string> list(const std::string& folder) { return dir_list(folder); }
 
 bool remove_tree_inside(const std::string& root, const std::string& relative) {
     if (root.empty() || !relative_path_is_safe(relative)) {
@@ -56,8 +40,6 @@ bool remove_tree_inside(const std::string& root, const std::string& relative) {
     if (file_exists(target)) return file_delete(target);
     return dir_delete_recursive(target, root);
 }
-
-std::string default_data_dir() { return resolve_data_dir(LaunchOptions{}); }
 
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;

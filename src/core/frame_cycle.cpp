@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/gmath.h"
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "frontend/pause_button.h"
 #include "modding/console.h"
 #include "player/player.h"
@@ -35,7 +36,7 @@ std::size_t local_slot(World& world) { return input_slot(game(world).load.index)
 
 void delete_snapshot(World& world) {
     const std::string path = work_file(world, "gamestate.dat");
-    if (files::exists(path)) files::remove_file(path);
+    if (file_exists(path)) file_delete(path);
 }
 
 } // namespace

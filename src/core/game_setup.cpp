@@ -2,6 +2,8 @@
 
 #include "core/device_gate.h"
 #include "core/files_gate.h"
+#include "engine/data/files.h"
+#include "engine/data/paths.h"
 #include "core/game.h"
 #include "core/make_game.h"
 #include "core/tolvanek.h"
@@ -13,7 +15,7 @@ namespace hvx {
 namespace {
 std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     auto g = std::make_unique<Game>();
-    g->platform.data_dir = opts.data_dir.empty() ? files::default_data_dir() : opts.data_dir;
+    g->platform.data_dir = opts.data_dir.empty() ? resolve_data_dir(LaunchOptions{}) : opts.data_dir;
     g->platform.assets_dir = find_assets_dir(opts);
     g->platform.locale_dir = files::join(g->platform.assets_dir, "localizations");
     g->platform.system_language = system_language_code();

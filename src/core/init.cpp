@@ -1,6 +1,7 @@
 #include "core/init.h"
 
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
 #include "engine/data/ini.h"
@@ -105,9 +106,9 @@ namespace {
 void read_configs(World& world, ProgressFields& self, bool is_controller) {
     Game& g = game(world);
     const std::string path = data_file(world, "configs.ini");
-    const auto text = files::read_text(path);
+    const auto text = file_read_text(path);
     // A file that is there but cannot be read is left alone, not replaced by defaults.
-    const bool writable = text || !files::exists(path);
+    const bool writable = text || !file_exists(path);
     if (!writable) log_error("cannot read " + path + ": using the default settings and leaving the file as it is");
     IniFile ini;
     std::string why;
@@ -142,7 +143,7 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
     ini.set_text("Visual", "HealthColor", health);
     ini.set_text("Visual", "CrosshairColor", cursor);
     ini.set_number("Visual", "Outlines", self.opt_outlines);
-    if (writable) files::write_atomic(path, ini.to_text());
+    if (writable) file_write_text(path, ini.to_text());
 
     self.opt_healthcol = health == "-1" ? 252 + 256 * 56 : parse_colour(health);
     self.opt_cursorcol = cursor == "-1" ? 16777215 : parse_colour(cursor);
@@ -232,7 +233,7 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     read_configs(world, self, controller != nullptr);
 
     // 7. The last daily seed, kept in "temp".
-    if (const auto temp = files::read_text(work_file(world, "temp"))) {
+    if (const auto temp = file_read_text(work_file(world, "temp"))) {
         save_set_val(world, "etc", "seed", temp->substr(0, temp->find_first_of("\r\n")));
     }
 

@@ -1,6 +1,7 @@
 #include "core/localisation.h"
 
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
@@ -25,7 +26,7 @@ std::string code_of(const std::string& file_name) {
 // The file's lines joined with nothing between them, parsed; nullopt when
 // it is not a JSON object.
 std::optional<Value> read_table(const std::string& path) {
-    const auto text = files::read_text(path);
+    const auto text = file_read_text(path);
     if (!text) {
         log_error("cannot read " + path);
         return std::nullopt;
@@ -45,7 +46,7 @@ std::optional<Value> read_table(const std::string& path) {
 
 void scrLoadLocalizations(UberCont& uc) {
     const std::string dir = game(uc).platform.locale_dir;
-    for (const auto& name : files::list(dir)) {
+    for (const auto& name : dir_list(dir)) {
         if (!is_loc_file(name)) continue;
         if (auto t = read_table(files::join(dir, name))) uc.AllLocales[code_of(name)] = std::move(*t);
     }
@@ -53,7 +54,7 @@ void scrLoadLocalizations(UberCont& uc) {
 
 int load_custom_locales(UberCont& uc, const std::string& folder) {
     int failed = 0;
-    for (const auto& name : files::list(folder)) {
+    for (const auto& name : dir_list(folder)) {
         if (!is_loc_file(name)) continue;
         auto t = read_table(files::join(folder, name));
         if (!t) {

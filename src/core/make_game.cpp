@@ -1,6 +1,7 @@
 #include "core/make_game.h"
 
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "engine/gmath.h"
@@ -28,7 +29,7 @@ void MakeGame::create() {
 #endif
     // Storage access is an Android question; desktop builds have it.
     firstry = 0;
-    loading = files::exists(work_file(world(), kSnapshot)) ? 1 : 0;
+    loading = file_exists(work_file(world(), kSnapshot)) ? 1 : 0;
     pos = 0;
     posy = 8;
     message = -1;
@@ -50,7 +51,7 @@ void MakeGame::boot_step() {
     }
     // Desktop: the data folder is the working folder.
     g.platform.gamepath.clear();
-    files::make_dirs(g.platform.data_dir);
+    dir_create(g.platform.data_dir);
     w.create<UberCont>(0, 0);
     if (loading == 0) {
         w.room_goto(w.room_index("romGame"));
@@ -75,8 +76,8 @@ void MakeGame::quarantine_snapshot(const std::string& error) {
     World& w = world();
     print_error(*this, "Failed to load gamestate:\n" + error, true);
     const std::string kept = work_file(w, "m_gamestate.dat");
-    files::remove_file(kept);
-    files::rename_replace(work_file(w, kSnapshot), kept);
+    file_delete(kept);
+    file_move(work_file(w, kSnapshot), kept);
     if (UberCont* uc = uber(w)) uc->instance_destroy();
     instance_destroy();
     w.activate_all();
@@ -111,7 +112,7 @@ void MakeGame::step() {
 void MakeGame::choose(bool yes) {
     World& w = world();
     if (!yes) {
-        files::remove_file(work_file(w, kSnapshot));
+        file_delete(work_file(w, kSnapshot));
         UberCont* uc = uber(w);
         uc->playerinstances = Value::object();
         uc->daily_run = uc->weekly_run = 0;

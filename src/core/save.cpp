@@ -1,6 +1,7 @@
 #include "core/save.h"
 
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/stat_table.h"
 #include "core/uber_cont.h"
@@ -50,8 +51,8 @@ std::string save_get_text(World& world, const KeyPart& section, const KeyPart& n
 Value load_main_save(World& world, bool& blocked) {
     blocked = false;
     const std::string path = data_file(world, kMainSaveName);
-    if (!files::exists(path)) return Value::object();
-    const auto text = files::read_text(path);
+    if (!file_exists(path)) return Value::object();
+    const auto text = file_read_text(path);
     std::optional<Value> parsed;
     if (text) parsed = value_parse(*text);
     if (parsed && parsed->is_object()) return *parsed;
@@ -91,12 +92,12 @@ void scrSave(UberCont& uc) {
         save_set_val(w, "cgot", c, uc.cgot[c]);
         for (int k = 1; k <= kCrownMax; ++k) save_set_val(w, "crowngot" + number_text(c), k, uc.crowngot[c][k]);
     }
-    files::write_atomic(work_file(w, "temp"), seed_text(save_get_val(w, "etc", "seed", -1)) + "\n");
+    file_write_text(work_file(w, "temp"), seed_text(save_get_val(w, "etc", "seed", -1)) + "\n");
     if (uc.save_blocked) {
         log_error("the main save is not written: an unreadable save could not be kept aside");
         return;
     }
-    files::write_atomic(data_file(w, kMainSaveName), value_dump(uc.saveData));
+    file_write_text(data_file(w, kMainSaveName), value_dump(uc.saveData));
 }
 
 void scrEraseProgress(UberCont& uc) {
@@ -104,7 +105,7 @@ void scrEraseProgress(UberCont& uc) {
     const Value seed = save_get_val(w, "etc", "seed", -1);
     uc.saveData = Value::object();
     uc.saveData["etc_seed"] = seed;
-    if (!uc.save_blocked) files::write_atomic(data_file(w, kMainSaveName), "{}");
+    if (!uc.save_blocked) file_write_text(data_file(w, kMainSaveName), "{}");
     uc.dont_save = 1;
     const TypeInfo* console = TypeRegistry::get().find("Console");
     for (Instance* i : w.snapshot(w.all()))

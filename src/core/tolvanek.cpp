@@ -1,6 +1,7 @@
 #include "core/tolvanek.h"
 
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
 #include "core/splash_cards.h"
@@ -38,7 +39,7 @@ void Tolvanek::create() {
     UberCont* uc = uber(w);
     scr_apply_view_size(w, false);
 
-    if (!w.exists<GameCont>() && files::exists(work_file(w, "gamestate.dat"))) {
+    if (!w.exists<GameCont>() && file_exists(work_file(w, "gamestate.dat"))) {
         if (!restore_run()) return;
     }
     if (uc && uc->want_menu == 1) {
@@ -74,7 +75,7 @@ bool Tolvanek::restore_run() {
     w.create<MusCont>(0, 0);
     if (UberCont* uc = uber(w)) uc->continued_run = 1;
     if (!g.hooks.game_load || !g.hooks.game_load(w)) {
-        files::remove_file(work_file(w, "gamestate.dat"));
+        file_delete(work_file(w, "gamestate.dat"));
         w.game_restart();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "modding/resource_packs.h"
 
 #include "core/files_gate.h"
+#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/uber_cont.h"
 
@@ -8,7 +9,7 @@ namespace hvx {
 
 void load_resourcepacks(UberCont& uc) {
     World& w = uc.world();
-    files::make_dirs(data_file(w, "resourcepacks"));
+    dir_create(data_file(w, "resourcepacks"));
     if (const auto& load = game(w).hooks.load_packs) load(w);
 }
 

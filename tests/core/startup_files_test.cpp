@@ -2,6 +2,8 @@
 // folders only inside the data folder, and the per-install device id.
 #include "core/device_gate.h"
 #include "core/files_gate.h"
+#include "engine/data/files.h"
+#include "engine/data/paths.h"
 #include "core/game.h"
 #include "core/startup_harness.h"
 #include "modding/resource_packs.h"
@@ -16,12 +18,12 @@ namespace fs = std::filesystem;
 TEST(StartupFiles, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     test::TempDir dir;
     const std::string p = dir.file("a.txt");
-    ASSERT_TRUE(files::write_atomic(p, "first"));
-    ASSERT_TRUE(files::write_atomic(p, "second"));
-    EXPECT_EQ(files::read_text(p), "second");
-    EXPECT_EQ(files::list(dir.path().string()), (std::vector<std::string>{"a.txt"}));
-    EXPECT_FALSE(files::write_atomic(dir.file("missing/b.txt"), "x"));
-    EXPECT_FALSE(files::read_text(dir.file("nothing")).has_value());
+    ASSERT_TRUE(file_write_text(p, "first"));
+    ASSERT_TRUE(file_write_text(p, "second"));
+    EXPECT_EQ(file_read_text(p), "second");
+    EXPECT_EQ(dir_list(dir.path().string()), (std::vector<std::string>{"a.txt"}));
+    EXPECT_FALSE(file_write_text(dir.file("missing/b.txt"), "x"));
+    EXPECT_FALSE(file_read_text(dir.file("nothing")).has_value());
 }
 
 TEST(StartupFiles, MoveAsideNeverReplacesAnEarlierOne) {
@@ -78,11 +80,11 @@ TEST(StartupFiles, DefaultDataFolder) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", "/x/share", 1);
-    EXPECT_EQ(files::default_data_dir(), "/x/share/halvorax");
+    EXPECT_EQ(resolve_data_dir(LaunchOptions{}), "/x/share/halvorax");
     unsetenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (home) {
-        EXPECT_EQ(files::default_data_dir(), std::string(home) + "/.local/share/halvorax");
+        EXPECT_EQ(resolve_data_dir(LaunchOptions{}), std::string(home) + "/.local/share/halvorax");
     }
     if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
