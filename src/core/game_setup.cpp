@@ -1,6 +1,6 @@
 #include "core/game_setup.h"
 
-#include "core/device_gate.h"
+#include "engine/os/system.h"
 #include "core/files_gate.h"
 #include "engine/data/files.h"
 #include "engine/data/paths.h"
@@ -18,7 +18,7 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     g->platform.data_dir = opts.data_dir.empty() ? resolve_data_dir(LaunchOptions{}) : opts.data_dir;
     g->platform.assets_dir = find_assets_dir(opts);
     g->platform.locale_dir = files::join(g->platform.assets_dir, "localizations");
-    g->platform.system_language = system_language_code();
+    g->platform.system_language = system_language();
     return g;
 }
 // Points the game's hooks at the program's services, when it has them.

@@ -1,6 +1,7 @@
 #include "core/uber_cont.h"
 
-#include "core/device_gate.h"
+#include "engine/os/datetime.h"
+#include "engine/os/system.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
 #include "core/init.h"
@@ -106,8 +107,8 @@ void UberCont::create() {
     cgot[0] = 1;
     draw_unlock = 0;
     unlock_text.clear();
-    const Date d = g.platform.fixed_day ? Date{g.platform.fixed_day, g.platform.fixed_month, g.platform.fixed_year}
-                                        : today();
+    DateTime d = datetime_now();
+    if (g.platform.fixed_day) d.day = g.platform.fixed_day, d.month = g.platform.fixed_month, d.year = g.platform.fixed_year;
     set_date_flags(*this, d);
 
     daily_run = weekly_run = 0;
@@ -120,7 +121,7 @@ void UberCont::create() {
     weekly_request = hb_api(w, "weekly");
     getpauseimg = can_daily = can_weekly = splat_index = 0;
 
-    local_id = device_local_id(g.platform.data_dir);
+    local_id = device_id(DataFolders(g.platform.data_dir));
     save_set_val(w, "etc", "local_id", local_id);
 
     pausespr = -1;

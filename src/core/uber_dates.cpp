@@ -4,7 +4,7 @@
 
 namespace hvx {
 
-void set_date_flags(UberCont& uc, const Date& d) {
+void set_date_flags(UberCont& uc, const DateTime& d) {
     uc.date_day = d.day;
     uc.date_month = d.month;
     uc.date_year = d.year;

@@ -1,11 +1,11 @@
 #pragma once
 // The controller's date fields and the holiday flags other code reads.
-#include "core/device_gate.h"
+#include "engine/os/datetime.h"
 
 namespace hvx {
 
 class UberCont;
 
-void set_date_flags(UberCont& uc, const Date& d);
+void set_date_flags(UberCont& uc, const DateTime& d);
 
 } // namespace hvx

@@ -1,6 +1,6 @@
 // The files gate: atomic writes, keeping bad files aside, deleting working
 // folders only inside the data folder, and the per-install device id.
-#include "core/device_gate.h"
+#include "engine/os/system.h"
 #include "core/files_gate.h"
 #include "engine/data/files.h"
 #include "engine/data/paths.h"
@@ -67,13 +67,13 @@ TEST(StartupFiles, CleanupStaysInsideTheDataFolderAndFollowsNoLinks) {
 
 TEST(StartupFiles, DeviceIdIsMadeOncePerInstall) {
     test::TempDir a, b;
-    const std::string id = device_local_id(a.path().string());
+    const std::string id = device_id(DataFolders(a.path().string()));
     EXPECT_EQ(id.size(), 32u);
-    EXPECT_EQ(device_local_id(a.path().string()), id);
-    EXPECT_NE(device_local_id(b.path().string()), id);
+    EXPECT_EQ(device_id(DataFolders(a.path().string())), id);
+    EXPECT_NE(device_id(DataFolders(b.path().string())), id);
     // A damaged id file gets a fresh id.
     test::write_file(a.file("device_id"), "../../etc\n");
-    EXPECT_EQ(device_local_id(a.path().string()).size(), 32u);
+    EXPECT_EQ(device_id(DataFolders(a.path().string())).size(), 32u);
 }
 
 TEST(StartupFiles, DefaultDataFolder) {

@@ -132,7 +132,9 @@ TEST(StartupUtils, DateFlags) {
     };
     for (const Case& c : {Case{27, 12, 1, 0, 0, 0}, Case{26, 12, 0, 0, 0, 0}, Case{31, 12, 1, 0, 0, 0},
                           Case{30, 10, 0, 1, 0, 0}, Case{1, 4, 0, 0, 1, 0}, Case{7, 8, 0, 0, 0, 1}}) {
-        set_date_flags(uc, {c.d, c.m, 2026});
+        DateTime when;
+        when.day = c.d, when.month = c.m, when.year = 2026;
+        set_date_flags(uc, when);
         EXPECT_EQ(uc.xmas, c.xmas) << c.d << "/" << c.m;
         EXPECT_EQ(uc.halloween, c.halloween) << c.d << "/" << c.m;
         EXPECT_EQ(uc.april_fools, c.april) << c.d << "/" << c.m;
