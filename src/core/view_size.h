@@ -1,6 +1,7 @@
 #pragma once
 // The view size and the globals the program sets up before the first room.
 // The view is always 240 high; its width follows the display's shape.
+#include "engine/gfx/colour.h"
 #include "engine/value.h"
 #include "engine/world.h"
 
@@ -35,21 +36,18 @@ void apply_view_size(World& world, const ViewSize& size);
 // on the spot.
 void apply_potential_settings(World& world);
 
-// Colours as the runtime packs them: red in the low byte, blue in the high.
-constexpr double colour_bgr(int r, int g, int b) { return r + g * 256.0 + b * 65536.0; }
-
 // The globals created at load, with their initial values (the input record
 // and the gamepad bindings live with the input code).
 struct LoadGlobals {
     double index = 0; // local player's slot 0-3
-    double col_unavailable_val = colour_bgr(96, 96, 96);
+    double col_unavailable_val = make_colour_rgb(96, 96, 96);
     double view_width_val = kViewMinWidth;
     double view_height_val = kViewHeight;
     double pc_build = 0;
     double view_width_max = kViewMinWidth;
     Value coopenemylist = Value::object();
-    std::array<double, 4> TeamColor_val = {colour_bgr(196, 97, 255), colour_bgr(17, 213, 113),
-                                           colour_bgr(255, 41, 41), colour_bgr(41, 149, 255)};
+    std::array<double, 4> TeamColor_val = {make_colour_rgb(196, 97, 255), make_colour_rgb(17, 213, 113),
+                                           make_colour_rgb(255, 41, 41), make_colour_rgb(41, 149, 255)};
     // Weapon ids as decimal text, each with the value 1.
     Value AimAsistBlacklist = aim_assist_record();
 
