@@ -6,11 +6,11 @@
 #include "engine/data/ini.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -25,27 +25,6 @@ inline IniFile parsed_ini(const std::string& text) {
 
 namespace hvx::test {
 
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("hvx_startup_" + std::to_string(rd()) + "_" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline void write_file(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

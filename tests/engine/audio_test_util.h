@@ -1,4 +1,5 @@
 #pragma once
+#include "support/temp_dir.h"
 // Shared helpers of the audio tests: a log listener, test tones and measures
 // of the mixed output.
 #include "engine/audio/audio.h"
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -69,22 +69,7 @@ inline double sounding_seconds(const std::vector<float>& mix, double threshold =
 
 inline int frames_of(double seconds) { return static_cast<int>(seconds * Audio::kRate); }
 
-// A fresh folder per test.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("hvx_audio_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using test::TempDir;
 
 inline std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

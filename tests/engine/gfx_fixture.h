@@ -1,4 +1,5 @@
 #pragma once
+#include "support/temp_dir.h"
 // Shared set-up for the renderer tests: a small manifest, a renderer on it
 // and helpers to paint known pixels and read them back.
 #include "engine/gfx/renderer.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 namespace hvx::test {
@@ -57,21 +57,5 @@ protected:
 };
 
 // A fresh folder under the system temporary folder, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("hvx_gfx_" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 } // namespace hvx::test
