@@ -1,13 +1,14 @@
 #include "app/app.h"
 
 #include "app/desktop.h"
-#include "core/game_setup.h"
+#include "flow/game_setup.h"
 #include "engine/audio/audio.h"
 #include "app/dialog_painter.h"
 #include "engine/gfx/renderer.h"
 #include "engine/data/files.h"
 #include "engine/log.h"
 #include "engine/os/services.h"
+#include "flow/services_host.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
 #include "run/level_dump.h"
@@ -150,7 +151,8 @@ int run_game(const LaunchOptions& opts) {
     attach_dialog_painter(world, renderer, services);
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
-    setup_game(world, opts);
+    ServicesHost host(services);
+    setup_game(world, opts, host);
     world.start(0);
 
     if (!opts.headless) {

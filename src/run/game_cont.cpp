@@ -1,4 +1,5 @@
 #include "run/game_cont.h"
+#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "engine/log.h"
@@ -50,7 +51,7 @@ void GameCont::create() {
         RngSeedSources src;
         g.rng.rng_init(src, world().rand);
     }
-    if (g.run.hardmode != 0) {
+    if (run_globals(g).hardmode != 0) {
         loops = 1;
         hard = 13;
     }
@@ -105,7 +106,7 @@ void GameCont::step() {
         if (player_get(*me, "race") == 14) {
             if (uber_get(w, "cgot", 14) == 0) {
                 uber_set(w, "cgot", 1, 14);
-                if (auto& l = game(w).run.links; l.unlock_popup)
+                if (auto& l = run_globals(w).links; l.unlock_popup)
                     l.unlock_popup("@wSKELETON UNLOCKED@s#FOR REACHING LEVEL ULTRA");
                 create_named(w, "UnlockScreen", 0, 0);
             }
@@ -149,7 +150,7 @@ void GameCont::advance() {
         if (crown > 1 && race != 13 && race != 14 && race != 15 && uber_get(w, "crowngot", r, c) == 0) {
             uber_set(w, "crowngot", 1, r, c);
             uber_set(w, "race_crown", 1, r, c);
-            if (auto& l = game(w).run.links; l.unlock_popup)
+            if (auto& l = run_globals(w).links; l.unlock_popup)
                 l.unlock_popup("@w" + (crowns.row(crown) ? std::string(crowns.row(crown)->crown_name) : std::string()) + "@sUNLOCKED#FOR @w" + race_name(race));
             run_achievement(w, 22, "Crown Life");
         }
@@ -185,7 +186,7 @@ void GameCont::roomEnd() {
     }
     advance();
     hard += 1;
-    if (g.run.hardmode != 0) hard += 1;
+    if (run_globals(g).hardmode != 0) hard += 1;
     add_waypoint(area, subarea, loops);
     waypoints += 1;
     if (hard > uber_get(w, "cbst_diff", r)) uber_set(w, "cbst_diff", hard, r);
@@ -193,9 +194,9 @@ void GameCont::roomEnd() {
         if (w.exists<WeaponChest>()) nochest += 1;
         if (player_exists(w) && (w.exists<RadChest>())) noradch += 1;
     }
-    if (g.run.hardmode != 0 && race == 9 && area == 2 && uber_get(w, "cskingot", 9) == 0) {
+    if (run_globals(g).hardmode != 0 && race == 9 && area == 2 && uber_get(w, "cskingot", 9) == 0) {
         uber_set(w, "cskingot", 1, 9);
-        if (auto& l = g.run.links; l.unlock_popup) l.unlock_popup("@wCHICKEN B-SKIN UNLOCKED@s#FOR REACHING 2-1 IN HARDMODE");
+        if (auto& l = run_globals(g).links; l.unlock_popup) l.unlock_popup("@wCHICKEN B-SKIN UNLOCKED@s#FOR REACHING 2-1 IN HARDMODE");
         create_named(w, "UnlockScreen", 0, 0);
         run_achievement(w, 18, "Way Of The Chicken");
     }
@@ -203,7 +204,7 @@ void GameCont::roomEnd() {
         save_set_val(w, "etc", "hard", 1);
         uber_set(w, "hardgot", 1);
         run_achievement(w, 39, "Go Hard");
-        if (auto& l = g.run.links; l.unlock_popup) l.unlock_popup("@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
+        if (auto& l = run_globals(g).links; l.unlock_popup) l.unlock_popup("@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
     }
     g.rng.rng_reset(area, subarea, loops);
     if (!exists_named(w, "CoopController") && uber_get(w, "opt_console") == 0) {
@@ -215,9 +216,9 @@ void GameCont::roomEnd() {
                     if (p->exists() && !p->is_active()) w.activate(*p), asleep.push_back(p);
         if (level_end != 0) {
             level_end = 0;
-            if (g.run.links.game_save) g.run.links.game_save();
+            if (run_globals(g).links.game_save) run_globals(g).links.game_save();
         }
-        if (player_exists(w) && g.run.links.game_save_info) g.run.links.game_save_info();
+        if (player_exists(w) && run_globals(g).links.game_save_info) run_globals(g).links.game_save_info();
         for (Instance* p : asleep) w.deactivate(*p);
     }
     level_end = 0;

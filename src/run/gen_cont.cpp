@@ -1,4 +1,5 @@
 #include "run/gen_cont.h"
+#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "enemies/bosses.h"
@@ -93,11 +94,11 @@ void GenCont::create() {
         bg = area_background(gc.area);
     }
     const std::string key = number(gc.area);
-    if (g.run.customareacolors.is_object() && g.run.customareacolors.contains(key)) {
-        if (!pack_area_colour(g.run.customareacolors[key], bg))
+    if (run_globals(g).customareacolors.is_object() && run_globals(g).customareacolors.contains(key)) {
+        if (!pack_area_colour(run_globals(g).customareacolors[key], bg))
             log_error("Resource pack colour for area " + key + " is not three numbers; ignored");
     }
-    g.run.background = bg;
+    run_globals(g).background = bg;
 
     tip.clear(); // the loading tips come with the front end
 

@@ -2,6 +2,7 @@
 // the rad canister swaps, the special levels' fix-ups, the run's hidden
 // weapons, the police cap and the enemy count.
 #include "core/game.h"
+#include "run/run_globals.h"
 #include "enemies/bosses.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
@@ -113,7 +114,7 @@ void gen_finish(GenCont& gen) {
     if (!gcp) return;
     GameCont& gc = *gcp;
     const double a = gc.area, s = gc.subarea;
-    const double first_pass = gc.loops - g.run.hardmode;
+    const double first_pass = gc.loops - run_globals(g).hardmode;
 
     for (const char* name : kTouchControls)
         if (!exists_named(w, name)) create_named(w, name, 0, 0);
@@ -228,7 +229,7 @@ void gen_finish(GenCont& gen) {
             if (c->exists()) replace_with<AmmoChest>(*c);
     }
 
-    if (g.run.hardmode != 0 && first_pass <= 0 && a == 1 && s == 1)
+    if (run_globals(g).hardmode != 0 && first_pass <= 0 && a == 1 && s == 1)
         for (Instance* p : players(w)) w.create<BigWeaponChest>(p->x, p->y);
 
     if (uber_get(w, "weekly_run") != 0) w.destroy_all(ProtoStatue::static_type());

@@ -1,4 +1,5 @@
 #include "run/populate.h"
+#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "enemies/bosses.h"
@@ -171,7 +172,7 @@ void police(World& w, GameCont& gc) {
     if (a == 0) {
         for (int i = 0; i < gc.loops; ++i) w.create<ROVUSpawn>(kSpawnX, kSpawnY);
     } else if (gc.novans == 0) {
-        const double vans = gc.loops - game(w).run.hardmode;
+        const double vans = gc.loops - run_globals(w).hardmode;
         for (int i = 0; i < vans; ++i) w.create<WantVan>(kSpawnX, kSpawnY);
     }
 }

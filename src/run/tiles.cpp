@@ -1,4 +1,5 @@
 #include "run/tiles.h"
+#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "engine/gmath.h"
@@ -48,7 +49,7 @@ using TileSprites = RunGlobals::TileSpriteCache;
 
 // The tile sprites of the current area, looked up once per area.
 const TileSprites& tile_sprites(World& w) {
-    auto& cache = game(w).run.tile_sprites;
+    auto& cache = run_globals(w).tile_sprites;
     const double area = tile_area(w);
     if (cache.area != area || cache.table != w.sprites) {
         const std::string a = std::to_string(static_cast<long long>(area));
@@ -100,7 +101,7 @@ double tile_area(World& w) {
 }
 
 void ensure_tile_grid(World& w) {
-    auto& g = game(w).run;
+    auto& g = run_globals(w);
     if (g.tile_grid) return;
     g.tile_grid = true;
     w.set_grid_type(Tile::static_type());
@@ -149,7 +150,7 @@ void FloorExplo::create() {
         const double px = x + 16 * d[0], py = y + 16 * d[1];
         if (!w.collision_point(px, py, Floor::static_type()) && !w.collision_point(px, py, Wall::static_type())) {
             Instance* nw = w.create<Wall>(px, py);
-            if (nw && nw->exists()) game(w).run.lisUpdateWalls.push_back(nw->id);
+            if (nw && nw->exists()) run_globals(w).lisUpdateWalls.push_back(nw->id);
         }
     }
     run_shake(w, 2);

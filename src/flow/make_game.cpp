@@ -1,4 +1,5 @@
-#include "core/make_game.h"
+#include "flow/make_game.h"
+#include "run/run_globals.h"
 
 #include "core/files_gate.h"
 #include "engine/data/files.h"
@@ -6,7 +7,7 @@
 #include "core/uber_cont.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
-#include "modding/print.h"
+#include "core/print.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 
@@ -116,7 +117,7 @@ void MakeGame::choose(bool yes) {
         UberCont* uc = uber(w);
         uc->playerinstances = Value::object();
         uc->daily_run = uc->weekly_run = 0;
-        game(w).run.hardmode = 0;
+        run_globals(w).hardmode = 0;
     }
     // After YES the snapshot stays: the dispatcher restores it.
     w.room_goto(w.room_index("romGame"));
