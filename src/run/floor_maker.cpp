@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "engine/gmath.h"
+#include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/run_links.h"
@@ -34,16 +35,6 @@ constexpr Offset kBarV[] = {{0, 1}, {0, 2}, {0, 0}, {0, -1}, {0, -2}};
 constexpr Offset kBarH[] = {{1, 0}, {2, 0}, {0, 0}, {-1, 0}, {-2, 0}};
 
 constexpr double kTurnDefault[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
-constexpr double kTurn0[] = {0, 90, -90, 90, -90, 180};
-constexpr double kTurn2[] = {0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
-constexpr double kTurn3[] = {0, 0, 0, 0, 90, -90};
-constexpr double kTurn4[] = {0, 0, 0, 0, 90, -90, 180};
-constexpr double kTurn6[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180};
-constexpr double kTurn7[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180};
-constexpr double kTurn100[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180, 180};
-constexpr double kTurn101[] = {0, 0, 0, 90, -90, 90, -90, 180};
-constexpr double kTurn103[] = {0, 0, 0, 90, -90, 180};
-constexpr double kTurn105[] = {0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
 
 constexpr RngStream S0 = RngStream::Layout;
 
@@ -81,41 +72,23 @@ void arm_generator_once(World& w) {
     if (const TypeInfo* t = type_named("MenuGen")) w.with(*t, [](Instance& i) { i.alarm_[1] = 3; });
 }
 
-std::span<const double> own_turns(double area) {
-    if (area == 0 || area == 106) return kTurn0;
-    if (area == 2 || area == 102) return kTurn2;
-    if (area == 3) return kTurn3;
-    if (area == 4) return kTurn4;
-    if (area == 6) return kTurn6;
-    if (area == 7) return kTurn7;
-    if (area == 100) return kTurn100;
-    if (area == 101) return kTurn101;
-    if (area == 103) return kTurn103;
-    if (area == 105) return kTurn105;
-    return {};
-}
-
 void ammo_chest(World& w, const FloorMaker& m) { w.create<AmmoChest>(m.x + 16, m.y + 16); }
 
-// One end-and-branch block. `chest_first`: the ammo chest before the floor;
-// `end_first`: the walker ends before both.
-enum class EndOrder { EndChestFloor, ChestFloorEnd, FloorChestEnd };
-
-void end_roll(FloorMaker& m, double a, double b, EndOrder order) {
+void end_roll(FloorMaker& m, double a, double b, WalkerEndOrder order) {
     World& w = m.world();
     const double n = w.count<FloorMaker>();
     if (!(streams(w).rng_rnd(S0, 0, a + n) > b)) return;
     const bool lay_here = far(m);
     switch (order) {
-    case EndOrder::EndChestFloor:
+    case WalkerEndOrder::EndChestFloor:
         m.instance_destroy();
         if (lay_here) ammo_chest(w, m), lay(w, m.x, m.y);
         break;
-    case EndOrder::ChestFloorEnd:
+    case WalkerEndOrder::ChestFloorEnd:
         if (lay_here) ammo_chest(w, m), lay(w, m.x, m.y);
         m.instance_destroy();
         break;
-    case EndOrder::FloorChestEnd:
+    case WalkerEndOrder::FloorChestEnd:
         if (lay_here) lay(w, m.x, m.y), ammo_chest(w, m);
         m.instance_destroy();
         break;
@@ -201,55 +174,16 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
     }
 }
 
-void end_and_branch(FloorMaker& m, double area) {
+void end_and_branch(FloorMaker& m, const AreaRow& row) {
     World& w = m.world();
-    if (area == 0) {
-        end_roll(m, 19, 22, EndOrder::EndChestFloor);
-        branch_roll(m, 4);
-    }
-    if (area == 106) {
+    if (row.hq_walker) {
         if (chance(w, 1, 10) && far(m)) ammo_chest(w, m), lay(w, m.x, m.y);
         if (w.count<Floor>() > 28 * w.count<FloorMaker>()) w.create<FloorMaker>(m.x, m.y);
     }
-    if (area == 1 || area == 101) {
-        end_roll(m, 19, 20, EndOrder::EndChestFloor);
-        branch_roll(m, 8);
-    }
-    if (area == 2) {
-        end_roll(m, 14, 15, EndOrder::ChestFloorEnd);
-        branch_roll(m, 15);
-    }
-    if (area == 3) {
-        end_roll(m, 39, 40, EndOrder::ChestFloorEnd);
-        branch_roll(m, 25);
-    }
-    if (area == 4 || (area == 104 && chance(w, 1, 4))) {
-        end_roll(m, 9, 10, EndOrder::ChestFloorEnd);
-        branch_roll(m, 4);
-    }
-    if (area == 5) {
-        end_roll(m, 14, 15, EndOrder::FloorChestEnd);
-        branch_roll(m, 15);
-    }
-    if (area == 6) {
-        end_roll(m, 21, 22, EndOrder::FloorChestEnd);
-        branch_roll(m, 20);
-    }
-    if (area == 7) {
-        end_roll(m, 8, 9, EndOrder::ChestFloorEnd);
-        branch_roll(m, 16);
-    }
-    if (area == 102 || area == 7) {
-        end_roll(m, 9, 10, EndOrder::ChestFloorEnd);
-        branch_roll(m, 5);
-    }
-    if (area == 103 || area == 107) {
-        end_roll(m, 31, 32, EndOrder::FloorChestEnd);
-        branch_roll(m, 20);
-    }
-    if (area == 105 || area == 101) {
-        end_roll(m, 19, 20, EndOrder::ChestFloorEnd);
-        branch_roll(m, 14);
+    for (const WalkerRoll& r : row.rolls) {
+        if (!r.used() || (r.gate > 0 && !chance(w, 1, r.gate))) continue;
+        end_roll(m, r.a, r.b, r.order);
+        branch_roll(m, r.branch);
     }
 }
 
@@ -364,7 +298,7 @@ void scrMakeFloor(FloorMaker& m) {
         const double t = streams(w).rng_choose(S0, 90.0, -90.0);
         const double list5[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 180, 180, t};
         turn = choose(w, list5);
-    } else if (auto own = own_turns(area); !own.empty()) {
+    } else if (auto own = area_row(area).turns; !own.empty()) {
         turn = choose(w, own);
     }
     m.direction = wrap(m.direction + turn, 360.0);
@@ -382,7 +316,7 @@ void scrMakeFloor(FloorMaker& m) {
         lay(w, m.x, m.y);
         if (area != 107) w.create<WeaponChest>(m.x + 16, m.y + 16);
     }
-    end_and_branch(m, area);
+    end_and_branch(m, area_row(area));
 }
 
 } // namespace hvx

@@ -9,6 +9,7 @@
 #include "player/skills.h"
 #include "run/depths.h"
 #include "run/floor_maker.h"
+#include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
 #include "run/run_links.h"
@@ -38,33 +39,16 @@ GameCont& run_of(World& w) {
 }
 
 double level_goal(double area, double sub) {
-    double goal = 110;
-    if (area == 100) goal = 40;
-    if (area == 103 || area == 101 || area == 7) goal = 130;
-    if (area == 102 || area == 0) goal = 70;
-    if (area == 106 && sub == 3) goal = 48;
-    if (area == 7 && sub == 3) goal = 420;
-    if (area == 107) goal = 20;
-    if (area == 0) goal = 60;
-    return goal;
+    const AreaRow& r = area_row(area);
+    return sub == 3 && r.floor_goal_sub3 > 0 ? r.floor_goal_sub3 : r.floor_goal;
 }
 
 std::string number(double v) { return std::to_string(static_cast<long long>(v)); }
 } // namespace
 
 std::array<double, 3> area_background(double area) {
-    struct Row {
-        double area, r, g, b;
-    };
-    static constexpr Row kRows[] = {
-        {0, 106, 122, 175}, {1, 175, 143, 106}, {2, 76, 89, 70},     {3, 138, 150, 158},  {4, 129, 82, 188},
-        {5, 180, 189, 197}, {6, 9, 28, 32},     {7, 97, 29, 36},     {100, 67, 53, 35},   {101, 81, 209, 200},
-        {102, 160, 75, 99}, {103, 238, 240, 242}, {104, 255, 156, 35}, {105, 42, 144, 12}, {106, 245, 250, 251},
-        {107, 238, 240, 242},
-    };
-    for (const auto& r : kRows)
-        if (r.area == area) return {r.r, r.g, r.b};
-    return kNoPlayerBackground;
+    const AreaRow& r = area_row(area);
+    return r.id == area ? r.background : kNoPlayerBackground;
 }
 
 bool pack_area_colour(const Value& entry, std::array<double, 3>& out) {

@@ -7,6 +7,7 @@
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "run/floor_maker.h"
+#include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/pizza_entrance.h"
 #include "run/run_links.h"
@@ -212,7 +213,8 @@ void scrPopulate(Instance& caller) {
     }
     if (gc.loops > 0) loop_clones(w, gc);
     w.destroy_all(NOWALLSHEREPLEASE::static_type());
-    if (gc.area != 0) scrPopChests(w);
+    const AreaRow& row = area_row(gc.area);
+    if (row.chests) scrPopChests(w);
     if (gc.area == 1) w.create<WantBoss>(caller.x, caller.y);
     if (gc.area == 3 && gc.subarea == 1) {
         if (Car* car = w.furthest<Car>(kSpawnX, kSpawnY)) {
@@ -223,7 +225,7 @@ void scrPopulate(Instance& caller) {
             if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) w.create<CarVenus>(f->x + 16, f->y + 16);
     }
     const double a = gc.area;
-    if (a != 0 && (a < 5 || a >= 100) && a != 106 && a != 107) {
+    if (row.bandits_on_chests) {
         std::vector<std::pair<double, double>> spots;
         for (const TypeInfo* t : {&WeaponChest::static_type(), &RadChest::static_type(), &AmmoChest::static_type()})
             w.with(*t, [&](Instance& c) { spots.emplace_back(c.x, c.y); });

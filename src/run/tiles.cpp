@@ -1,4 +1,5 @@
 #include "run/tiles.h"
+#include "run/area_rows.h"
 #include "run/run_globals.h"
 
 #include "core/game.h"
@@ -79,14 +80,8 @@ double tile_frame(World& w, double rare_odds) {
 }
 
 double floor_material(double area, double styleb) {
-    const bool b = styleb == 1;
-    if (area == 1 || area == 101) return b ? 4 : 1;
-    if (area == 2 || area == 6 || area == 102 || area == 106) return b ? 3 : 2;
-    if (area == 3 || area == 7 || area == 100) return 2;
-    if (area == 4 || area == 104) return b ? 5 : 2;
-    if (area == 5) return b ? 3 : 1;
-    if (area == 105) return 4;
-    return 1;
+    const AreaRow& r = area_row(area);
+    return styleb == 1 ? r.material_b : r.material;
 }
 
 bool generating(World& w) { return w.exists<GenCont>(); }
