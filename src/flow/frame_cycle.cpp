@@ -1,4 +1,5 @@
 #include "flow/frame_cycle.h"
+#include "core/areas.h"
 #include "run/run_globals.h"
 
 #include "coop/buffer_send.h"
@@ -144,7 +145,7 @@ void run_restart(UberCont& uc) {
     w.destroy_all(MusCont::static_type(), false);
     w.create<MusCont>(0, 0);
     w.room_restart();
-    gc->area = 1; // its room end advances this to 1-1
+    gc->area = area::desert; // its room end advances this to 1-1
     gc->subarea = 0;
     destroy_named(w, "WepPickup", true);
     gc->skillpoints = 0;

@@ -1,15 +1,15 @@
 #include "flow/make_game.h"
-#include "run/run_globals.h"
 
 #include "core/files_gate.h"
-#include "engine/data/files.h"
 #include "core/game.h"
+#include "core/print.h"
 #include "core/uber_cont.h"
+#include "engine/data/files.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
-#include "core/print.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
+#include "run/run_globals.h"
 
 #include <algorithm>
 

@@ -103,9 +103,9 @@ void branch_roll(FloorMaker& m, double k) {
 void lay_cells(FloorMaker& m, double area, double subarea) {
     World& w = m.world();
     const double dx = grid_dx(m.direction), dy = grid_dy(m.direction);
-    if (area == 1) {
+    if (area == area::desert) {
         lay_shape(w, m.x, m.y, chance(w, 1, 2) ? std::span<const Offset>(kB2) : kS1);
-    } else if (area == 3) {
+    } else if (area == area::scrapyard) {
         const bool big = chance(w, 1, 8);
         const bool scrap33 = subarea == 3;
         if (big || scrap33) {
@@ -119,12 +119,12 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
         } else {
             lay_shape(w, m.x, m.y, kS1);
         }
-    } else if (area == 5) {
+    } else if (area == area::frozen_city) {
         if (chance(w, 1, 11)) lay_shape(w, m.x, m.y, chance(w, 1, 2) ? std::span<const Offset>(kR3) : kR5);
         else lay_shape(w, m.x, m.y, kS1);
-    } else if (area == 7) {
+    } else if (area == area::palace) {
         lay_shape(w, m.x, m.y, chance(w, 1, 16) ? std::span<const Offset>(kB4) : kB2);
-    } else if (area == 100) {
+    } else if (area == area::vault) {
         if (chance(w, 1, 8)) {
             // The draw picks 0 or 2, both the vertical bar; 1 would be horizontal.
             const double bar = streams(w).rng_choose(S0, 0.0, 2.0);
@@ -132,10 +132,10 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
         } else {
             lay_shape(w, m.x, m.y, kS1);
         }
-    } else if (area == 101) {
+    } else if (area == area::oasis) {
         lay_shape(w, m.x, m.y, kS1);
         if (chance(w, 1, 3)) lay_shape(w, m.x, m.y, kPlus);
-    } else if (area == 103 || area == 107) {
+    } else if (area == area::zezez || area == area::crib) {
         const int n = w.count<Floor>();
         if (n % 12 == 0 && n != 0) {
             m.x += 32 * dx, m.y += 32 * dy;
@@ -143,16 +143,16 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
         } else {
             lay_shape(w, m.x, m.y, kS1);
         }
-    } else if (area == 104) {
+    } else if (area == area::cursed_caves) {
         if (w.count<Floor>() < 4) lay_shape(w, m.x, m.y, kR3Cursed);
         m.x += streams(w).rng_choose(S0, 64.0, -64.0);
         m.y += streams(w).rng_choose(S0, 64.0, -64.0);
         lay_shape(w, m.x, m.y, kR3Cursed);
-    } else if (area == 105) {
+    } else if (area == area::jungle) {
         lay_shape(w, m.x, m.y, kS1);
         if (chance(w, 1, 4)) lay_shape(w, m.x, m.y, kB2);
         else lay_shape(w, m.x, m.y, kS1);
-    } else if (area == 106) {
+    } else if (area == area::headquarters) {
         const int n = w.count<Floor>();
         if (n % 8 == 0 && n != 0) {
             m.x += 64 * dx, m.y += 64 * dy;
@@ -252,11 +252,11 @@ void FloorMaker::create() {
     direction = rs.rng_choose(S0, 0.0, 90.0, 180.0, 270.0);
     styleb = rs.rng_random(S0, 6) == 0 ? 1 : 0;
     const double area = cur_area(w), sub = cur_subarea(w);
-    if (area == 100) styleb = 0;
+    if (area == area::vault) styleb = 0;
     goal = 110;
     if (GenCont* g = w.first<GenCont>()) {
         goal = g->goal;
-        if (area == 7 && sub == 3) {
+        if (area == area::palace && sub == 3) {
             direction = 90;
             styleb = 0;
         }
@@ -264,13 +264,13 @@ void FloorMaker::create() {
     if (exists_named(w, "MenuGen")) goal = 90;
     if (tutorial_pending(w)) goal = 1;
     lay(w, x, y);
-    if (area == 106 && sub == 3 && w.exists<GenCont>()) build_captains_office(*this);
+    if (area == area::headquarters && sub == 3 && w.exists<GenCont>()) build_captains_office(*this);
 }
 
 void FloorMaker::step() {
     World& w = world();
     const double area = cur_area(w), sub = cur_subarea(w);
-    if (area == 7 && sub == 3 && w.exists<GenCont>()) {
+    if (area == area::palace && sub == 3 && w.exists<GenCont>()) {
         build_seat_hall(*this);
         return;
     }
@@ -294,7 +294,7 @@ void scrMakeFloor(FloorMaker& m) {
     lay_cells(m, area, sub);
 
     double turn = choose(w, kTurnDefault);
-    if (area == 5) {
+    if (area == area::frozen_city) {
         const double t = streams(w).rng_choose(S0, 90.0, -90.0);
         const double list5[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 180, 180, t};
         turn = choose(w, list5);
@@ -304,7 +304,7 @@ void scrMakeFloor(FloorMaker& m) {
     m.direction = wrap(m.direction + turn, 360.0);
     const bool side_turn = turn == 90 || turn == -90;
 
-    if (area == 6 && side_turn && chance(w, 1, 2)) {
+    if (area == area::labs && side_turn && chance(w, 1, 2)) {
         lay_shape(w, m.x, m.y, kR3);
         if (chance(w, 1, 3)) {
             const double spots[4][2] = {{-16, -16}, {48, -16}, {-16, 48}, {48, 48}};
@@ -312,9 +312,9 @@ void scrMakeFloor(FloorMaker& m) {
                 if (chance(w, 3, 4)) create_named(w, "Server", m.x + s[0], m.y + s[1]);
         }
     }
-    if ((turn == 180 || (side_turn && (area == 3 || area == 104))) && far(m)) {
+    if ((turn == 180 || (side_turn && (area == area::scrapyard || area == area::cursed_caves))) && far(m)) {
         lay(w, m.x, m.y);
-        if (area != 107) w.create<WeaponChest>(m.x + 16, m.y + 16);
+        if (area != area::crib) w.create<WeaponChest>(m.x + 16, m.y + 16);
     }
     end_and_branch(m, area_row(area));
 }

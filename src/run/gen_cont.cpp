@@ -1,5 +1,4 @@
 #include "run/gen_cont.h"
-#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "enemies/bosses.h"
@@ -7,11 +6,12 @@
 #include "engine/gmath.h"
 #include "engine/log.h"
 #include "player/skills.h"
+#include "run/area_rows.h"
 #include "run/depths.h"
 #include "run/floor_maker.h"
-#include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
+#include "run/run_globals.h"
 #include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
@@ -87,7 +87,7 @@ void GenCont::create() {
     tip.clear(); // the loading tips come with the front end
 
     goal = level_goal(gc.area, gc.subarea);
-    if (gc.area == 0) {
+    if (gc.area == area::night) {
         for (int i = -2; i <= 2; ++i)
             for (int j = -1; j <= 1; ++j) w.create<Floor>(kOriginX + 32 * i, kOriginY + 32 * j);
         for (int k = 0; k < 7; ++k) w.create<FloorMaker>(kOriginX, kOriginY)->goal = 60;
@@ -98,8 +98,8 @@ void GenCont::create() {
     w.create<FloorMaker>(kOriginX, kOriginY)->goal = goal;
 
     textgenerating = (gc.race == 6 && gc.level >= 10) ? "VERIFYING... " : "GENERATING... ";
-    const bool fixed = gc.area == 0 || gc.area == 107 || gc.area == 100 || (gc.area == 7 && gc.subarea == 3) ||
-                       (gc.area == 106 && gc.subarea == 3);
+    const bool fixed = gc.area == area::night || gc.area == area::crib || gc.area == area::vault ||
+                       is_final_room(gc.area, gc.subarea);
     safespawn = (gc.loops > 0 && !fixed) ? 1 : 0;
     safedir = 90 * w.rand.irandom(3);
 
@@ -162,9 +162,11 @@ void GenCont::special_rooms() {
     World& w = world();
     GameCont& gc = run_of(w);
     const double a = gc.area, s = gc.subarea;
-    if (a == 100) {
+    if (a == area::vault) {
         if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) create_named(w, "CrownPickup", f->x + 16, f->y + 16);
-    } else if (!w.exists<ProtoStatue>() && s == 2 && (a == 3 || a == 5 || ((a == 1 || a == 7) && gc.loops > 0)) &&
+    } else if (!w.exists<ProtoStatue>() && s == 2 &&
+               (a == area::scrapyard || a == area::frozen_city ||
+                ((a == area::desert || a == area::palace) && gc.loops > 0)) &&
                gc.crownvisits < 3) {
         if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) {
             double px = (2 * f->x + kSpawnX) / 3, py = (2 * f->y + kSpawnY) / 3;
@@ -173,7 +175,7 @@ void GenCont::special_rooms() {
             if (Floor* c = w.nearest<Floor>(px, py)) w.create<ProtoStatue>(c->x + 16, c->y + 16);
         }
     }
-    if (a == 107) {
+    if (a == area::crib) {
         Floor* low = nullptr;
         w.with<Floor>([&](Floor& f) {
             if (!low || f.y > low->y) low = &f;
@@ -224,7 +226,7 @@ void GenCont::build() {
     Game& g = game(w);
     GameCont& gc = run_of(w);
     walls_built = true;
-    const bool final_room = (gc.area == 7 && gc.subarea == 3) || (gc.area == 106 && gc.subarea == 3);
+    const bool final_room = is_final_room(gc.area, gc.subarea);
     if (!exists_named(w, "CoopController") && tutorial_pending(w)) create_named(w, "TutorialCont", kSpawnX, kSpawnY);
 
     static constexpr int kRing[12][2] = {{-16, -16}, {0, -16},  {16, -16}, {32, -16}, {32, 0},  {32, 16},
@@ -269,7 +271,7 @@ void GenCont::build() {
 
     if (!final_room && !exists_named(w, "TutorialCont")) {
         scrPopulate(*this);
-        if (gc.area == 0 && player_exists(w)) {
+        if (gc.area == area::night && player_exists(w)) {
             for (Instance* f : w.snapshot(Floor::static_type())) {
                 if (!f->exists() || !f->is_active()) continue;
                 const double roll = g.rng.rng_random(RngStream::Enemies, 10 + gc.hard);
@@ -284,7 +286,7 @@ void GenCont::build() {
     }
 
     Floor* f0 = w.furthest<Floor>(kOriginX, kOriginY);
-    if (gc.area == 3 && gc.subarea == 3) {
+    if (gc.area == area::scrapyard && gc.subarea == 3) {
         if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) {
             const double px = kSpawnX + (f->x - kSpawnX) * 0.75, py = kSpawnY + (f->y - kSpawnY) * 0.75;
             if (Floor* c = w.nearest<Floor>(px, py)) {
@@ -294,9 +296,10 @@ void GenCont::build() {
         }
     }
     if (f0) {
-        if (gc.area == 5 && gc.subarea == 3) w.create<LilHunter>(f0->x + 16, f0->y + 16);
-        if ((gc.area == 4 || gc.area == 104) && gc.loops > 0) w.create<HyperCrystal>(f0->x + 16, f0->y + 16);
-        if (gc.area == 2 && gc.loops > 0) w.create<BallMum>(f0->x + 16, f0->y + 16);
+        if (gc.area == area::frozen_city && gc.subarea == 3) w.create<LilHunter>(f0->x + 16, f0->y + 16);
+        if ((gc.area == area::caves || gc.area == area::cursed_caves) && gc.loops > 0)
+            w.create<HyperCrystal>(f0->x + 16, f0->y + 16);
+        if (gc.area == area::sewers && gc.loops > 0) w.create<BallMum>(f0->x + 16, f0->y + 16);
     }
 
     static constexpr int kAround[8][2] = {{-32, 0}, {32, 0}, {-32, 32}, {32, 32}, {-32, -32}, {32, -32}, {0, 32}, {0, -32}};
@@ -326,7 +329,7 @@ void GenCont::finish() {
         if (const TypeInfo* crown = type_named("Crown")) {
             w.with(*crown, [&](Instance& c) {
                 if (player_get(c, "is_new") == 0) return;
-                if (!(gc.area == 7 && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
+                if (!(gc.area == area::palace && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
                 player_set(c, "is_new", 0);
             });
         }
@@ -335,15 +338,17 @@ void GenCont::finish() {
             player_set(*me, "drawlowhp", 30);
         }
         if (Instance* speaker = w.random_of(*player_type(w))) {
-            if (gc.area == 100) run_sound(w, "snd_valt");
+            if (gc.area == area::vault)
+                run_sound(w, "snd_valt");
             else if (gc.subarea == 1) {
                 run_sound(w, "snd_wrld");
-                if (gc.area == 106) run_sound(w, "sndMutant" + number(player_get(*speaker, "race")) + "ROVU");
+                if (gc.area == area::headquarters)
+                    run_sound(w, "sndMutant" + number(player_get(*speaker, "race")) + "ROVU");
             }
         }
         for (Instance* p : players(w))
             if (player_get(*p, "race") == 6) run_shake(w, 5), run_sound(w, "sndZUArrive");
-        if (gc.area == 103) {
+        if (gc.area == area::zezez) {
             for (Instance* c : w.snapshot(WeaponChest::static_type())) {
                 if (!c->exists()) continue;
                 const double cx = c->x, cy = c->y;
@@ -372,7 +377,7 @@ void GenCont::finish() {
     });
     if (const TypeInfo* bones = &Bones::static_type())
         for (Instance* b : w.snapshot(*bones)) w.activate(*b);
-    if (gc.area == 104) {
+    if (gc.area == area::cursed_caves) {
         for (Instance* c : w.snapshot(WeaponChest::static_type())) {
             if (!c->exists() || c->is<CursedBigChest>()) continue;
             const double cx = c->x, cy = c->y;

@@ -1,15 +1,15 @@
 #include "run/populate.h"
-#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "enemies/bosses.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
-#include "run/floor_maker.h"
 #include "run/area_rows.h"
+#include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/pizza_entrance.h"
+#include "run/run_globals.h"
 #include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
@@ -61,27 +61,31 @@ void second_pass(World& w) {
                               !w.place_meeting(*f, x, y, Wall::static_type());
         const char* decal = nullptr;
         if (corridor) {
-            if (area == 1) {
+            if (area == area::desert) {
                 bones_at(w, x, y, false), bones_at(w, x, y + 16, false);
                 bones_at(w, x + 32, y, true), bones_at(w, x + 32, y + 16, true);
-            } else if (area == 3 || area == 5) {
+            } else if (area == area::scrapyard || area == area::frozen_city) {
                 if (one_in_gen(7)) bones_at(w, x, y, false);
                 if (one_in_gen(7)) bones_at(w, x, y + 16, false);
                 if (one_in_gen(7)) bones_at(w, x + 32, y, true);
                 if (one_in_gen(7)) bones_at(w, x + 32, y + 16, true);
-            } else if (area == 4) {
+            } else if (area == area::caves) {
                 if (one_in_props(9)) bones_at(w, x, y, false);
                 if (one_in_props(9)) bones_at(w, x, y + 16, false);
                 if (one_in_props(9)) bones_at(w, x + 32, y, true);
                 if (one_in_gen(9)) bones_at(w, x + 32, y + 16, true);
-            } else if (area == 2) {
+            } else if (area == area::sewers) {
                 if (one_in_props(10)) bones_at(w, x, y + 16, false), bones_at(w, x + 32, y + 16, true);
             }
         }
-        if (area == 3) decal = "sprScrapDecal";
-        else if (area == 5) decal = "sprIceDecal";
-        else if (area == 4) decal = "sprCaveDecal";
-        else if (area == 2) decal = "sprSewerDecal";
+        if (area == area::scrapyard)
+            decal = "sprScrapDecal";
+        else if (area == area::frozen_city)
+            decal = "sprIceDecal";
+        else if (area == area::caves)
+            decal = "sprCaveDecal";
+        else if (area == area::sewers)
+            decal = "sprSewerDecal";
         if (decal) {
             const double spr = sprite_named(w, decal);
             w.with<Bones>([&](Bones& b) { b.sprite_index = spr; });
@@ -207,7 +211,7 @@ void scrPopulate(Instance& caller) {
     first_pass(w, gc);
     second_pass(w);
     third_pass(w, gc);
-    if (gc.area == 104) {
+    if (gc.area == area::cursed_caves) {
         swap_kind<LaserCrystal, InvLaserCrystal>(w);
         swap_kind<Spider, InvSpider>(w);
     }
@@ -215,8 +219,8 @@ void scrPopulate(Instance& caller) {
     w.destroy_all(NOWALLSHEREPLEASE::static_type());
     const AreaRow& row = area_row(gc.area);
     if (row.chests) scrPopChests(w);
-    if (gc.area == 1) w.create<WantBoss>(caller.x, caller.y);
-    if (gc.area == 3 && gc.subarea == 1) {
+    if (gc.area == area::desert) w.create<WantBoss>(caller.x, caller.y);
+    if (gc.area == area::scrapyard && gc.subarea == 1) {
         if (Car* car = w.furthest<Car>(kSpawnX, kSpawnY)) {
             w.create<CarVenus>(car->x, car->y);
             w.change_type(*car, Wind::static_type(), ChangeMode::NoHandlers);

@@ -1,9 +1,9 @@
 #include "run/run_links.h"
-#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "player/hitme.h"
+#include "run/run_globals.h"
 
 namespace hvx {
 

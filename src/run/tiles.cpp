@@ -113,7 +113,7 @@ void Floor::create() {
     styleb = maker ? maker->styleb : 0;
     const double area = tile_area(w);
     depth = depth::floor;
-    if (styleb == 1 && area != 0) {
+    if (styleb == 1 && area != area::night) {
         depth = depth::floor_b;
         sprite_index = tile_sprites(w).floor_b;
     } else {
