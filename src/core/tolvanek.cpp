@@ -24,7 +24,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(Tolvanek, Instance)
+HVX_REGISTER(Tolvanek)
 
 namespace {
 void replace_music(World& w) {

@@ -21,7 +21,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(UberCont, Instance)
+HVX_REGISTER(UberCont)
 
 UberCont* uber(World& world) { return world.first<UberCont>(); }
 

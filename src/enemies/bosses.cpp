@@ -4,13 +4,13 @@
 
 namespace hvx {
 
-HVX_REGISTER(boss_enemy, enemy)
+HVX_REGISTER(boss_enemy)
 
 #define HVX_BOSS_KIND(Name)                                                                                            \
-    HVX_REGISTER(Name, boss_enemy)                                                                                     \
+    HVX_REGISTER(Name)                                                                                     \
     void Name::create() { enemy::create(); }
 #define HVX_PIECE_KIND(Name)                                                                                           \
-    HVX_REGISTER(Name, Instance)                                                                                       \
+    HVX_REGISTER(Name)                                                                                       \
     void Name::create() { dress_kind(*this, #Name, "mskBandit"); }
 
 HVX_BOSS_KIND(BecomeScrapBoss)

@@ -2,103 +2,103 @@
 
 namespace hvx {
 
-HVX_REGISTER(Bandit, enemy)
+HVX_REGISTER(Bandit)
 void Bandit::create() { enemy::create(); }
-HVX_REGISTER(Maggot, enemy)
+HVX_REGISTER(Maggot)
 void Maggot::create() { enemy::create(); }
-HVX_REGISTER(MaggotSpawn, enemy)
+HVX_REGISTER(MaggotSpawn)
 void MaggotSpawn::create() { enemy::create(); }
-HVX_REGISTER(BigMaggot, enemy)
+HVX_REGISTER(BigMaggot)
 void BigMaggot::create() { enemy::create(); }
-HVX_REGISTER(Scorpion, enemy)
+HVX_REGISTER(Scorpion)
 void Scorpion::create() { enemy::create(); }
-HVX_REGISTER(JungleFly, enemy)
+HVX_REGISTER(JungleFly)
 void JungleFly::create() { enemy::create(); }
-HVX_REGISTER(JungleBandit, enemy)
+HVX_REGISTER(JungleBandit)
 void JungleBandit::create() { enemy::create(); }
-HVX_REGISTER(MeleeBandit, enemy)
+HVX_REGISTER(MeleeBandit)
 void MeleeBandit::create() { enemy::create(); }
-HVX_REGISTER(MeleeFake, enemy)
+HVX_REGISTER(MeleeFake)
 void MeleeFake::create() { enemy::create(); }
-HVX_REGISTER(Sniper, enemy)
+HVX_REGISTER(Sniper)
 void Sniper::create() { enemy::create(); }
-HVX_REGISTER(Crab, enemy)
+HVX_REGISTER(Crab)
 void Crab::create() { enemy::create(); }
-HVX_REGISTER(BoneFish, enemy)
+HVX_REGISTER(BoneFish)
 void BoneFish::create() { enemy::create(); }
-HVX_REGISTER(Rat, enemy)
+HVX_REGISTER(Rat)
 void Rat::create() { enemy::create(); }
-HVX_REGISTER(Ratking, enemy)
+HVX_REGISTER(Ratking)
 void Ratking::create() { enemy::create(); }
-HVX_REGISTER(Gator, enemy)
+HVX_REGISTER(Gator)
 void Gator::create() { enemy::create(); }
-HVX_REGISTER(BuffGator, enemy)
+HVX_REGISTER(BuffGator)
 void BuffGator::create() { enemy::create(); }
-HVX_REGISTER(Exploder, enemy)
+HVX_REGISTER(Exploder)
 void Exploder::create() { enemy::create(); }
-HVX_REGISTER(Turtle, enemy)
+HVX_REGISTER(Turtle)
 void Turtle::create() { enemy::create(); }
-HVX_REGISTER(FireBaller, enemy)
+HVX_REGISTER(FireBaller)
 void FireBaller::create() { enemy::create(); }
-HVX_REGISTER(SuperFireBaller, enemy)
+HVX_REGISTER(SuperFireBaller)
 void SuperFireBaller::create() { enemy::create(); }
-HVX_REGISTER(Salamander, enemy)
+HVX_REGISTER(Salamander)
 void Salamander::create() { enemy::create(); }
-HVX_REGISTER(Raven, enemy)
+HVX_REGISTER(Raven)
 void Raven::create() { enemy::create(); }
-HVX_REGISTER(LaserCrystal, enemy)
+HVX_REGISTER(LaserCrystal)
 void LaserCrystal::create() { enemy::create(); }
-HVX_REGISTER(InvLaserCrystal, enemy)
+HVX_REGISTER(InvLaserCrystal)
 void InvLaserCrystal::create() { enemy::create(); }
-HVX_REGISTER(LightningCrystal, enemy)
+HVX_REGISTER(LightningCrystal)
 void LightningCrystal::create() { enemy::create(); }
-HVX_REGISTER(Spider, enemy)
+HVX_REGISTER(Spider)
 void Spider::create() { enemy::create(); }
-HVX_REGISTER(InvSpider, enemy)
+HVX_REGISTER(InvSpider)
 void InvSpider::create() { enemy::create(); }
-HVX_REGISTER(RhinoFreak, enemy)
+HVX_REGISTER(RhinoFreak)
 void RhinoFreak::create() { enemy::create(); }
-HVX_REGISTER(ExploFreak, enemy)
+HVX_REGISTER(ExploFreak)
 void ExploFreak::create() { enemy::create(); }
-HVX_REGISTER(Freak, enemy)
+HVX_REGISTER(Freak)
 void Freak::create() { enemy::create(); }
-HVX_REGISTER(Necromancer, enemy)
+HVX_REGISTER(Necromancer)
 void Necromancer::create() { enemy::create(); }
-HVX_REGISTER(BecomeTurret, enemy)
+HVX_REGISTER(BecomeTurret)
 void BecomeTurret::create() { enemy::create(); }
-HVX_REGISTER(SnowBot, enemy)
+HVX_REGISTER(SnowBot)
 void SnowBot::create() { enemy::create(); }
-HVX_REGISTER(SnowTank, enemy)
+HVX_REGISTER(SnowTank)
 void SnowTank::create() { enemy::create(); }
-HVX_REGISTER(Wolf, enemy)
+HVX_REGISTER(Wolf)
 void Wolf::create() { enemy::create(); }
-HVX_REGISTER(Guardian, enemy)
+HVX_REGISTER(Guardian)
 void Guardian::create() { enemy::create(); }
-HVX_REGISTER(DogGuardian, enemy)
+HVX_REGISTER(DogGuardian)
 void DogGuardian::create() { enemy::create(); }
-HVX_REGISTER(Exploguardian, enemy)
+HVX_REGISTER(Exploguardian)
 void Exploguardian::create() { enemy::create(); }
-HVX_REGISTER(Jock, enemy)
+HVX_REGISTER(Jock)
 void Jock::create() { enemy::create(); }
-HVX_REGISTER(Molefish, enemy)
+HVX_REGISTER(Molefish)
 void Molefish::create() { enemy::create(); }
-HVX_REGISTER(Molesarge, enemy)
+HVX_REGISTER(Molesarge)
 void Molesarge::create() { enemy::create(); }
-HVX_REGISTER(Grunt, enemy)
+HVX_REGISTER(Grunt)
 void Grunt::create() { enemy::create(); }
-HVX_REGISTER(EliteGrunt, enemy)
+HVX_REGISTER(EliteGrunt)
 void EliteGrunt::create() { enemy::create(); }
-HVX_REGISTER(Inspector, enemy)
+HVX_REGISTER(Inspector)
 void Inspector::create() { enemy::create(); }
-HVX_REGISTER(EliteInspector, enemy)
+HVX_REGISTER(EliteInspector)
 void EliteInspector::create() { enemy::create(); }
-HVX_REGISTER(Shielder, enemy)
+HVX_REGISTER(Shielder)
 void Shielder::create() { enemy::create(); }
-HVX_REGISTER(EliteShielder, enemy)
+HVX_REGISTER(EliteShielder)
 void EliteShielder::create() { enemy::create(); }
-HVX_REGISTER(Mimic, enemy)
+HVX_REGISTER(Mimic)
 void Mimic::create() { enemy::create(); }
-HVX_REGISTER(SuperMimic, enemy)
+HVX_REGISTER(SuperMimic)
 void SuperMimic::create() { enemy::create(); }
 
 } // namespace hvx

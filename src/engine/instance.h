@@ -98,6 +98,10 @@ public:
     void motion_add(double dir, double spd);
     void motion_set(double dir, double spd);
 
+protected:
+    // The start of HVX_OBJECT's check of the parent a class names.
+    virtual void hvx_parent_is(Instance*) {}
+
 private:
     friend class World;
     friend class MotionProp;

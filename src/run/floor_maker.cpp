@@ -13,7 +13,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(FloorMaker, Instance)
+HVX_REGISTER(FloorMaker)
 
 namespace {
 using Offset = std::pair<int, int>;

@@ -22,7 +22,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(GenCont, Instance)
+HVX_REGISTER(GenCont)
 
 namespace {
 constexpr std::array<double, 3> kNoPlayerBackground{106, 122, 175};

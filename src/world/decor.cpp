@@ -6,7 +6,7 @@
 namespace hvx {
 
 #define HVX_DECOR_KIND(Name, Parent)                                                                                   \
-    HVX_REGISTER(Name, Parent)                                                                                         \
+    HVX_REGISTER(Name)                                                                                         \
     void Name::create() { dress_kind(*this, #Name, "mskWepPickup"); }
 
 HVX_DECOR_KIND(TopDecal, Instance)

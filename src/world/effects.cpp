@@ -10,13 +10,13 @@
 
 namespace hvx {
 
-HVX_REGISTER(Wind, Instance)
-HVX_REGISTER(ChestOpen, Instance)
-HVX_REGISTER(FXChestOpen, Instance)
-HVX_REGISTER(Smoke, Instance)
-HVX_REGISTER(Debris, Instance)
-HVX_REGISTER(Corpse, Instance)
-HVX_REGISTER(Detail, Instance)
+HVX_REGISTER(Wind)
+HVX_REGISTER(ChestOpen)
+HVX_REGISTER(FXChestOpen)
+HVX_REGISTER(Smoke)
+HVX_REGISTER(Debris)
+HVX_REGISTER(Corpse)
+HVX_REGISTER(Detail)
 
 void Wind::create() { dress_kind(*this, "Wind", ""); }
 void ChestOpen::create() { dress_kind(*this, "ChestOpen", ""); }

@@ -5,7 +5,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(prop, hitme)
+HVX_REGISTER(prop)
 
 void prop::create() {
     if (sprite_index < 0 && mask_index < 0) dress_kind(*this, type().name, kPropMask);
@@ -19,7 +19,7 @@ void prop::create() {
 }
 
 #define HVX_PROP_KIND(Name)                                                                                            \
-    HVX_REGISTER(Name, prop)                                                                                           \
+    HVX_REGISTER(Name)                                                                                           \
     void Name::create() { prop::create(); }
 
 HVX_PROP_KIND(Barrel)
@@ -59,14 +59,14 @@ HVX_PROP_KIND(BigTV)
 HVX_PROP_KIND(ZezezTV)
 HVX_PROP_KIND(ProtoStatue)
 
-HVX_REGISTER(ZezezCouch, prop)
+HVX_REGISTER(ZezezCouch)
 void ZezezCouch::create() {
     prop::create();
     // The crib's host sits beside the couch.
     if (const TypeInfo* t = TypeRegistry::get().find("YungCuz")) world().create_instance(*t, x + 32, y);
 }
 
-HVX_REGISTER(JungleFlower, prop)
+HVX_REGISTER(JungleFlower)
 void JungleFlower::create() { prop::create(); }
 
 } // namespace hvx

@@ -17,18 +17,18 @@ public:
     void step() override;
     void on_other(ChBase&) { ++hits; }
 };
-HVX_REGISTER(ChBase, Instance)
+HVX_REGISTER(ChBase)
 HVX_COLLISION(ChBase, ChBase, on_other)
 
 class ChA : public ChBase {
     HVX_OBJECT(ChA, ChBase)
 };
-HVX_REGISTER(ChA, ChBase)
+HVX_REGISTER(ChA)
 
 class ChB : public ChBase {
     HVX_OBJECT(ChB, ChBase)
 };
-HVX_REGISTER(ChB, ChBase)
+HVX_REGISTER(ChB)
 
 void ChBase::step() {
     RuntimeRandom& r = world().rand;
@@ -56,7 +56,7 @@ class ChProbe : public Instance {
 public:
     ChProbe() { sprite_index = sprBox16; }
 };
-HVX_REGISTER(ChProbe, Instance)
+HVX_REGISTER(ChProbe)
 
 std::vector<InstId> ids(const std::vector<Instance*>& v) {
     std::vector<InstId> out;

@@ -16,7 +16,7 @@ public:
         solid = true;
     }
 };
-HVX_REGISTER(CoWall, Instance)
+HVX_REGISTER(CoWall)
 
 // The same shape, found by scanning its list.
 class CoBox : public Instance {
@@ -24,21 +24,21 @@ class CoBox : public Instance {
 public:
     CoBox() { sprite_index = sprBox16; }
 };
-HVX_REGISTER(CoBox, Instance)
+HVX_REGISTER(CoBox)
 
 class CoBar : public Instance {
     HVX_OBJECT(CoBar, Instance)
 public:
     CoBar() { sprite_index = sprBar; }
 };
-HVX_REGISTER(CoBar, Instance)
+HVX_REGISTER(CoBar)
 
 class CoProbe : public Instance {
     HVX_OBJECT(CoProbe, Instance)
 public:
     CoProbe() { sprite_index = sprBox8c; }
 };
-HVX_REGISTER(CoProbe, Instance)
+HVX_REGISTER(CoProbe)
 
 // A wall that does not push back.
 class CoSoftWall : public CoWall {
@@ -46,7 +46,7 @@ class CoSoftWall : public CoWall {
 public:
     CoSoftWall() { solid = false; }
 };
-HVX_REGISTER(CoSoftWall, CoWall)
+HVX_REGISTER(CoSoftWall)
 
 // Counts the frames it touched a wall in.
 class CoToucher : public Instance {
@@ -56,7 +56,7 @@ public:
     int touches = 0;
     void on_wall(CoWall&) { ++touches; }
 };
-HVX_REGISTER(CoToucher, Instance)
+HVX_REGISTER(CoToucher)
 HVX_COLLISION(CoToucher, CoWall, on_wall)
 
 class CollisionTest : public WorldTest {

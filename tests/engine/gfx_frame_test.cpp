@@ -25,7 +25,7 @@ public:
     }
     bool grow = false;
 };
-HVX_REGISTER(GfxProbe, Instance)
+HVX_REGISTER(GfxProbe)
 
 } // namespace hvx
 

@@ -15,19 +15,19 @@ public:
         solid = true;
     }
 };
-HVX_REGISTER(MoWall, Instance)
+HVX_REGISTER(MoWall)
 
 class MoThing : public Instance {
     HVX_OBJECT(MoThing, Instance)
 public:
     MoThing() { sprite_index = sprBox8c; }
 };
-HVX_REGISTER(MoThing, Instance)
+HVX_REGISTER(MoThing)
 
 class MoThingChild : public MoThing {
     HVX_OBJECT(MoThingChild, MoThing)
 };
-HVX_REGISTER(MoThingChild, MoThing)
+HVX_REGISTER(MoThingChild)
 
 enum class WallReaction { None, Bounce, Slide };
 
@@ -56,7 +56,7 @@ public:
     }
     void on_thing_child(MoThingChild&) { hits.push_back("thing-child"); }
 };
-HVX_REGISTER(MoMover, Instance)
+HVX_REGISTER(MoMover)
 HVX_COLLISION(MoMover, MoWall, on_wall)
 HVX_COLLISION(MoMover, MoThing, on_thing)
 HVX_COLLISION(MoMover, MoThingChild, on_thing_child)
@@ -67,7 +67,7 @@ class MoMoverChild : public MoMover {
 public:
     void on_thing_mine(MoThing&) { hits.push_back("child-thing"); }
 };
-HVX_REGISTER(MoMoverChild, MoMover)
+HVX_REGISTER(MoMoverChild)
 HVX_COLLISION(MoMoverChild, MoThing, on_thing_mine)
 
 class MotionTest : public WorldTest {
