@@ -1,7 +1,7 @@
 #include "run/gen_cont.h"
 
+#include "bosses/bosses.h"
 #include "core/game.h"
-#include "enemies/bosses.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "engine/log.h"

@@ -47,16 +47,9 @@ void CursedBigChest::create() {
     dress_kind(*this, "CursedChestBig", kChestMask);
 }
 
-void AmmoChest::create() { chestprop::create(); }
-void HealthChest::create() { chestprop::create(); }
 void GiantWeaponChest::create() {
     chestprop::create();
     dress_kind(*this, "GiantWepChest", kChestMask);
 }
-void GiantAmmoChest::create() { chestprop::create(); }
-void GoldChest::create() { chestprop::create(); }
-void ProtoChest::create() { chestprop::create(); }
-void RadMaggotChest::create() { chestprop::create(); }
-void RogueChest::create() { chestprop::create(); }
 
 } // namespace hvx

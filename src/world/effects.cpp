@@ -4,7 +4,6 @@
 #include "run/depths.h"
 #include "run/game_cont.h"
 #include "run/run_links.h"
-#include "world/looks.h"
 
 #include <string>
 
@@ -18,10 +17,6 @@ HVX_REGISTER(Debris)
 HVX_REGISTER(Corpse)
 HVX_REGISTER(Detail)
 
-void Wind::create() { dress_kind(*this, "Wind", ""); }
-void ChestOpen::create() { dress_kind(*this, "ChestOpen", ""); }
-void FXChestOpen::create() { dress_kind(*this, "FXChestOpen", ""); }
-void Smoke::create() { dress_kind(*this, "Smoke", ""); }
 void Debris::create() {
     GameCont* gc = game_cont(world());
     sprite_index = sprite_named(world(), "sprDebris" + std::to_string(static_cast<long long>(gc ? gc->area : 0)));
