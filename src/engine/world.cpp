@@ -814,7 +814,14 @@ void World::draw_frame() {
             if (Instance* i = current(p); i && i->visible && (i->handlers_ & bit)) (i->*h)();
     };
     if (draw_hook) draw_hook(DrawStage::World);
-    pass(order, &Instance::draw, ~0u);
+    // Instances that keep the default draw are drawn here without the call,
+    // and not at all without a renderer or a sprite to show.
+    for (Instance* p : order) {
+        Instance* i = current(p);
+        if (!i || !i->visible) continue;
+        if (i->handlers_ & handler_bit::draw) i->draw();
+        else if (renderer && i->sprite_index >= 0) i->draw_self();
+    }
     if (draw_hook) draw_hook(DrawStage::Overlay);
     pass(gui, &Instance::drawGuiBegin, handler_bit::draw_gui_begin);
     pass(gui, &Instance::drawGui, handler_bit::draw_gui);
