@@ -53,6 +53,21 @@ private:
     int token_ = 0;
 };
 
+// A solid 16 x 16 block, the usual grid type of the engine's tests.
+class TestWall : public Instance {
+    HVX_OBJECT(TestWall, Instance)
+    TestWall() {
+        sprite_index = sprBox16;
+        solid = true;
+    }
+};
+
+// The same shape, not solid: found by scanning its list.
+class TestBox : public Instance {
+    HVX_OBJECT(TestBox, Instance)
+    TestBox() { sprite_index = sprBox16; }
+};
+
 class WorldTest : public ::testing::Test {
 protected:
     WorldTest() : sprites_(make_test_sprites()), world(sprites_.get()) {}

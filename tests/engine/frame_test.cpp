@@ -634,23 +634,13 @@ TEST_F(FrameTest, CopyKeepsFieldsWithAFreshIdAtTheEnd) {
 
 // ---------------------------------------------------------------- activation
 
-class FrWall : public Instance {
-    HVX_OBJECT(FrWall, Instance)
-public:
-    FrWall() {
-        sprite_index = sprBox16;
-        solid = true;
-    }
-};
-HVX_REGISTER(FrWall)
-
 TEST_F(FrameTest, DeactivatedInstancesAreUnseenByEveryQuery) {
-    world.set_grid_type(FrWall::static_type());
+    world.set_grid_type(TestWall::static_type());
     auto* probe = world.create<FrMorphA>(0, 0); // 16x16 at the origin
     auto* r = rec("r", 5, 5);
     r->sprite_index = sprBox16;
     r->alarm_[0] = 1;
-    auto* w = world.create<FrWall>(8, 8);
+    auto* w = world.create<TestWall>(8, 8);
     const InstId rid = r->id;
 
     using Query = std::function<bool()>; // true when something is seen
@@ -669,10 +659,10 @@ TEST_F(FrameTest, DeactivatedInstancesAreUnseenByEveryQuery) {
         {"rectangle", [&] { return world.collision_rectangle(0, 0, 30, 30, FrRec::static_type()) != nullptr; }},
         {"line", [&] { return world.collision_line(0, 0, 30, 30, FrRec::static_type()) != nullptr; }},
         {"circle", [&] { return world.collision_circle(0, 0, 10, FrRec::static_type()) != nullptr; }},
-        {"wall-place", [&] { return world.place_meeting(*probe, 0, 0, FrWall::static_type()); }},
+        {"wall-place", [&] { return world.place_meeting(*probe, 0, 0, TestWall::static_type()); }},
         {"wall-solid", [&] { return !world.place_free(*probe, 0, 0); }},
         {"wall-point", [&] { return !world.position_free(10, 10); }},
-        {"wall-line", [&] { return world.collision_line(0, 0, 30, 30, FrWall::static_type()) != nullptr; }},
+        {"wall-line", [&] { return world.collision_line(0, 0, 30, 30, TestWall::static_type()) != nullptr; }},
     };
     auto seen = [&](bool want_r, bool want_w) {
         for (const auto& [name, q] : queries) {
@@ -682,7 +672,7 @@ TEST_F(FrameTest, DeactivatedInstancesAreUnseenByEveryQuery) {
     };
     seen(true, true);
     world.deactivate(*r);
-    world.deactivate_type(FrWall::static_type());
+    world.deactivate_type(TestWall::static_type());
     seen(false, false);
     g_events.clear();
     frames(3);
