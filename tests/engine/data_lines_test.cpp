@@ -77,6 +77,11 @@ TEST(LineReader, NumbersAreWholeFields) {
 
 // Each format reports a bad line by its origin and number, and keeps the good ones.
 TEST(LineFormats, BadLinesAreReportedWithTheirLineNumbers) {
+    // A font keeps all or nothing.
+    auto font = [](std::string_view text) {
+        BitmapFont f;
+        return f.parse(text, "fnt") && f.glyph(U'A') ? 1 : 0;
+    };
     struct Case {
         const char* what;
         std::function<int(std::string_view)> load; // what was kept
@@ -109,26 +114,17 @@ TEST(LineFormats, BadLinesAreReportedWithTheirLineNumbers) {
          {"snd:3: malformed sound line", "snd:4: bad sound number one"},
          1},
         {"fonts",
-         [](std::string_view text) {
-             BitmapFont f;
-             return f.parse(text, "fnt") ? 1 : 0;
-         },
+         font,
          "# a font\nhvxfont 1 fntT 2 2 2\nU+0041 2\n#.\n.##\n",
          {"fnt:5: unexpected glyph row"},
          0},
         {"a font header",
-         [](std::string_view text) {
-             BitmapFont f;
-             return f.parse(text, "fnt") ? 1 : 0;
-         },
+         font,
          "\nhvxfont one fntT 2 2 2\n",
          {"fnt:2: not a font header"},
          0},
         {"a good font",
-         [](std::string_view text) {
-             BitmapFont f;
-             return f.parse(text, "fnt") && f.glyph(U'A') ? 1 : 0;
-         },
+         font,
          "# a font\nhvxfont 1 fntT 2 2 2\nU+0041 2\n#.\n.#\n",
          {},
          1},

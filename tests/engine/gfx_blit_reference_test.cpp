@@ -105,21 +105,21 @@ TEST(GfxBlitReference, DegenerateInputsDrawWhatTheyDefine) {
                           "........"
                           "........"
                           "........";
+    const char* upright = "........"
+                          "........"
+                          "..rrrr.."
+                          "..rrrr.."
+                          "..rrrr.."
+                          "..rrrr.."
+                          "........"
+                          "........";
     struct Case {
         const char* what;
         std::function<void(Image&)> draw;
         const char* picture;
     };
     const Case cases[] = {
-        {"upright", sprite(place(2, 2, 1, 1, 0)),
-         "........"
-         "........"
-         "..rrrr.."
-         "..rrrr.."
-         "..rrrr.."
-         "..rrrr.."
-         "........"
-         "........"},
+        {"upright", sprite(place(2, 2, 1, 1, 0)), upright},
         {"zero scale", sprite(place(2, 2, 0, 1, 0)), nothing},
         {"scale below a millionth", sprite(place(2, 2, 1, -1e-9, 0)), nothing},
         {"not-a-number position", sprite(place(NAN, 2, 1, 1, 0)), nothing},
@@ -146,15 +146,7 @@ TEST(GfxBlitReference, DegenerateInputsDrawWhatTheyDefine) {
          "........"
          "........"},
         // An angle that is no number draws upright.
-        {"not-a-number angle", sprite(place(2, 2, 1, 1, NAN)),
-         "........"
-         "........"
-         "..rrrr.."
-         "..rrrr.."
-         "..rrrr.."
-         "..rrrr.."
-         "........"
-         "........"},
+        {"not-a-number angle", sprite(place(2, 2, 1, 1, NAN)), upright},
         {"part reaching outside the source",
          [&](Image& dst) { blit(dst, clip, src, -3, 2, 50, 50, place(2, 2, 1, 1, 0), Paint{}); },
          "........"
