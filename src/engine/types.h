@@ -21,7 +21,8 @@ struct CollisionDef {
     std::function<void(Instance& self, Instance& other)> handler;
 };
 
-// Handlers the world may skip for types that leave them as they are.
+// Handlers the world may skip (or, for draw, do itself) for types that
+// leave them as they are.
 namespace handler_bit {
 constexpr unsigned begin_step = 1u << 0, step = 1u << 1, end_step = 1u << 2, alarm = 1u << 3,
                    draw_gui_begin = 1u << 4, draw_gui = 1u << 5, draw_gui_end = 1u << 6,
