@@ -1,9 +1,10 @@
 // The line reader behind the manifests and fonts, and the messages those
 // formats give for a bad line.
+#include "core/log_capture.h"
 #include "engine/audio/sound_table.h"
 #include "engine/data/lines.h"
 #include "engine/gfx/font.h"
-#include "engine_fixture.h"
+#include "engine/sprites.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST(LineFormats, BadLinesAreReportedWithTheirLineNumbers) {
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_EQ(c.load(c.text), c.kept) << c.what;
-        EXPECT_EQ(log.lines, c.messages) << c.what;
+        EXPECT_EQ(log.errors, c.messages) << c.what;
     }
 }
 
