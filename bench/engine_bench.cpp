@@ -23,12 +23,12 @@ public:
         image_speed = 0;
     }
 };
-HVX_REGISTER(BnWall, Instance)
+HVX_REGISTER(BnWall)
 
 class BnTarget : public Instance {
     HVX_OBJECT(BnTarget, Instance)
 };
-HVX_REGISTER(BnTarget, Instance)
+HVX_REGISTER(BnTarget)
 
 class BnMover : public Instance {
     HVX_OBJECT(BnMover, Instance)
@@ -47,7 +47,7 @@ public:
     void on_wall(BnWall&) { world().move_bounce_solid(*this); }
     void on_mover(BnMover&) { ++touches; }
 };
-HVX_REGISTER(BnMover, Instance)
+HVX_REGISTER(BnMover)
 HVX_COLLISION(BnMover, BnWall, on_wall)
 HVX_COLLISION(BnMover, BnMover, on_mover)
 

@@ -9,7 +9,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(enemy, hitme)
+HVX_REGISTER(enemy)
 
 void enemy::create() {
     if (sprite_index < 0 && mask_index < 0) dress_kind(*this, type().name, kEnemyMask);

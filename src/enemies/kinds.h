@@ -1,7 +1,6 @@
 #pragma once
 // The enemy kinds population creates, each an `enemy` placed by position.
 #include "enemies/enemy.h"
-#include "world/kinds.h"
 
 namespace hvx {
 

@@ -12,9 +12,9 @@
 
 namespace hvx {
 
-HVX_REGISTER(ROVUSpawn, Instance)
-HVX_REGISTER(WantPopo, Instance)
-HVX_REGISTER(WantVan, Instance)
+HVX_REGISTER(ROVUSpawn)
+HVX_REGISTER(WantPopo)
+HVX_REGISTER(WantVan)
 
 namespace {
 bool police_free_here(World& w) {

@@ -1,8 +1,9 @@
 #include "engine/input.h"
 
+#include "engine/data/lines.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
@@ -101,14 +102,6 @@ std::string upper(std::string_view s) {
     for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return r;
 }
-bool parse_number(std::string_view s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
-}
-bool parse_int(std::string_view s, long& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
 } // namespace
 
 int key_code_from_name(std::string_view name) {
@@ -126,10 +119,10 @@ int key_code_from_name(std::string_view name) {
     if (auto it = names.find(n); it != names.end()) return it->second;
     if (n.size() >= 2 && n[0] == 'F') {
         long f = 0;
-        if (parse_int(std::string_view(n).substr(1), f) && f >= 1 && f <= 12) return vk::f1 + static_cast<int>(f) - 1;
+        if (parse_whole(std::string_view(n).substr(1), f) && f >= 1 && f <= 12) return vk::f1 + static_cast<int>(f) - 1;
     }
     long code = 0;
-    if (parse_int(name, code) && code > 0 && code < 256) return static_cast<int>(code);
+    if (parse_whole(name, code) && code > 0 && code < 256) return static_cast<int>(code);
     return -1;
 }
 
@@ -145,7 +138,7 @@ int pad_code_from_name(std::string_view name) {
     };
     if (auto it = names.find(std::string(name)); it != names.end()) return it->second;
     long code = 0;
-    if (parse_int(name, code) && code >= gp::first_button && code <= gp::axisrv) return static_cast<int>(code);
+    if (parse_whole(name, code) && code >= gp::first_button && code <= gp::axisrv) return static_cast<int>(code);
     return -1;
 }
 
@@ -174,7 +167,7 @@ std::optional<std::vector<ScriptEvent>> parse_input_script(std::string_view text
         std::string frame_s, dev, act;
         if (!(ls >> frame_s)) continue;
         ScriptEvent e;
-        if (!parse_int(frame_s, e.frame) || e.frame < 0) return fail("frame must be a whole number >= 0");
+        if (!parse_whole(frame_s, e.frame) || e.frame < 0) return fail("frame must be a whole number >= 0");
         if (!(ls >> dev)) return fail("missing device");
         std::vector<std::string> args;
         if (dev == "text") {
@@ -213,11 +206,11 @@ std::optional<std::vector<ScriptEvent>> parse_input_script(std::string_view text
         } else if (dev == "touch") {
             long i = -1;
             if (act == "down" || act == "move") {
-                if (!need(3) || !parse_int(args[0], i) || !parse_number(args[1], e.x) || !parse_number(args[2], e.y))
+                if (!need(3) || !parse_whole(args[0], i) || !parse_number(args[1], e.x) || !parse_number(args[2], e.y))
                     return fail("expected: touch down|move I X Y");
                 e.kind = act == "down" ? ScriptEvent::Kind::TouchDown : ScriptEvent::Kind::TouchMove;
             } else if (act == "up") {
-                if (!need(1) || !parse_int(args[0], i)) return fail("expected: touch up I");
+                if (!need(1) || !parse_whole(args[0], i)) return fail("expected: touch up I");
                 e.kind = ScriptEvent::Kind::TouchUp;
             } else {
                 return fail("unknown touch action '" + act + "'");

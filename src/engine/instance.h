@@ -98,6 +98,10 @@ public:
     void motion_add(double dir, double spd);
     void motion_set(double dir, double spd);
 
+protected:
+    // The start of HVX_OBJECT's check of the parent a class names.
+    virtual void hvx_parent_is(Instance*) {}
+
 private:
     friend class World;
     friend class MotionProp;
@@ -176,6 +180,7 @@ template <class T> constexpr unsigned handler_mask() {
     HVX_HANDLER_BIT(step, void (Instance::*)(), handler_bit::step)
     HVX_HANDLER_BIT(endStep, void (Instance::*)(), handler_bit::end_step)
     HVX_HANDLER_BIT(alarm, void (Instance::*)(int), handler_bit::alarm)
+    HVX_HANDLER_BIT(draw, void (Instance::*)(), handler_bit::draw)
     HVX_HANDLER_BIT(drawGuiBegin, void (Instance::*)(), handler_bit::draw_gui_begin)
     HVX_HANDLER_BIT(drawGui, void (Instance::*)(), handler_bit::draw_gui)
     HVX_HANDLER_BIT(drawGuiEnd, void (Instance::*)(), handler_bit::draw_gui_end)

@@ -1,9 +1,8 @@
 #include "engine/sprites.h"
 
 #include "engine/data/files.h"
+#include "engine/data/lines.h"
 #include "engine/log.h"
-
-#include <sstream>
 
 namespace hvx {
 
@@ -17,41 +16,28 @@ bool SpriteTable::load_manifest(const std::string& path) {
 }
 
 bool SpriteTable::load_manifest_text(std::string_view text, std::string_view origin) {
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int lineno = 0;
-    struct Pending {
-        SpriteInfo info;
-    };
     std::vector<SpriteInfo> automatic;
-    while (std::getline(in, line)) {
-        ++lineno;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream ls(line);
+    for (LineReader in(text, origin); in.next();) {
         SpriteInfo s;
-        std::string num;
-        if (!(ls >> s.name)) continue;
-        if (!(ls >> num >> s.frames >> s.width >> s.height >> s.xorigin >> s.yorigin >> s.bbox_left >> s.bbox_top >>
-              s.bbox_right >> s.bbox_bottom)) {
-            log_error(std::string(origin) + ":" + std::to_string(lineno) + ": malformed sprite line");
+        s.name = std::string(in[0]);
+        if (in.size() < 11 || !parse_whole(in[2], s.frames) || !parse_whole(in[3], s.width) ||
+            !parse_whole(in[4], s.height) || !parse_number(in[5], s.xorigin) || !parse_number(in[6], s.yorigin) ||
+            !parse_whole(in[7], s.bbox_left) || !parse_whole(in[8], s.bbox_top) || !parse_whole(in[9], s.bbox_right) ||
+            !parse_whole(in[10], s.bbox_bottom)) {
+            log_error(in.where() + ": malformed sprite line");
             continue;
         }
-        ls >> s.category;
+        s.category = std::string(in[11]);
         if (s.frames < 1 || s.width < 1 || s.height < 1) {
-            log_error(std::string(origin) + ":" + std::to_string(lineno) + ": sprite needs frames and size");
+            log_error(in.where() + ": sprite needs frames and size");
             continue;
         }
-        if (num == "-") {
+        if (in[1] == "-") {
             automatic.push_back(std::move(s));
             continue;
         }
-        try {
-            s.number = std::stoi(num);
-        } catch (...) {
-            s.number = -1;
-        }
-        if (s.number < 0 || s.number > 1000000) {
-            log_error(std::string(origin) + ":" + std::to_string(lineno) + ": bad sprite number");
+        if (!parse_whole(in[1], s.number) || s.number < 0 || s.number > 1000000) {
+            log_error(in.where() + ": bad sprite number");
             continue;
         }
         add(std::move(s));

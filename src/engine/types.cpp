@@ -22,7 +22,7 @@ TypeRegistry::TypeRegistry() {
     types_.push_back(std::move(root));
 }
 
-TypeInfo& TypeRegistry::declare(std::string name, std::string parent) {
+TypeInfo& TypeRegistry::declare(std::string name, const TypeInfo& parent) {
     for (auto& t : types_) {
         if (t->name != name) continue;
         // Two classes under one name would share lists and factory: a build fault.
@@ -31,10 +31,7 @@ TypeInfo& TypeRegistry::declare(std::string name, std::string parent) {
     }
     auto t = std::make_unique<TypeInfo>();
     t->name = std::move(name);
-    // Parents may be written with their namespace; the root class is
-    // written "Instance" in code and called "all".
-    if (auto colon = parent.rfind("::"); colon != std::string::npos) parent.erase(0, colon + 2);
-    t->parent_name = parent == "Instance" ? "all" : parent;
+    t->parent = &parent;
     t->id = static_cast<int>(types_.size());
     finalised_ = false;
     types_.push_back(std::move(t));
@@ -55,15 +52,6 @@ void TypeRegistry::add_collision(std::string_view type, std::string other,
 
 void TypeRegistry::finalise() {
     if (finalised_) return;
-    for (auto& t : types_) {
-        if (t.get() == root_) continue;
-        const TypeInfo* p = find(t->parent_name);
-        if (!p) {
-            log_error("object type " + t->name + " has unknown parent " + t->parent_name);
-            std::abort();
-        }
-        t->parent = p;
-    }
     for (auto& t : types_) {
         for (auto& c : t->own_collisions) {
             c.other = find(c.other_name);

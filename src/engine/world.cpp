@@ -193,26 +193,17 @@ std::vector<Instance*> World::snapshot(const TypeInfo& t) const {
     return by_type_[t.id];
 }
 
-Instance* World::nearest(double x, double y, const TypeInfo& t) const {
-    if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return nullptr;
-    Instance* best = nullptr;
-    double bd = 0;
-    for (Instance* i : by_type_[t.id]) {
-        if (!i->alive_ || !i->active_) continue;
-        double d = point_distance(x, y, i->x, i->y);
-        if (!best || d < bd) best = i, bd = d;
-    }
-    return best;
-}
+Instance* World::nearest(double x, double y, const TypeInfo& t) const { return by_distance(x, y, t, false); }
+Instance* World::furthest(double x, double y, const TypeInfo& t) const { return by_distance(x, y, t, true); }
 
-Instance* World::furthest(double x, double y, const TypeInfo& t) const {
+Instance* World::by_distance(double x, double y, const TypeInfo& t, bool furthest) const {
     if (t.id < 0 || t.id >= static_cast<int>(by_type_.size())) return nullptr;
     Instance* best = nullptr;
     double bd = 0;
     for (Instance* i : by_type_[t.id]) {
         if (!i->alive_ || !i->active_) continue;
-        double d = point_distance(x, y, i->x, i->y);
-        if (!best || d > bd) best = i, bd = d;
+        const double d = point_distance(x, y, i->x, i->y);
+        if (!best || (furthest ? d > bd : d < bd)) best = i, bd = d;
     }
     return best;
 }
@@ -814,7 +805,14 @@ void World::draw_frame() {
             if (Instance* i = current(p); i && i->visible && (i->handlers_ & bit)) (i->*h)();
     };
     if (draw_hook) draw_hook(DrawStage::World);
-    pass(order, &Instance::draw, ~0u);
+    // Instances that keep the default draw are drawn here without the call,
+    // and not at all without a renderer or a sprite to show.
+    for (Instance* p : order) {
+        Instance* i = current(p);
+        if (!i || !i->visible) continue;
+        if (i->handlers_ & handler_bit::draw) i->draw();
+        else if (renderer && i->sprite_index >= 0) i->draw_self();
+    }
     if (draw_hook) draw_hook(DrawStage::Overlay);
     pass(gui, &Instance::drawGuiBegin, handler_bit::draw_gui_begin);
     pass(gui, &Instance::drawGui, handler_bit::draw_gui);

@@ -457,6 +457,8 @@ private:
     void run_collisions();
     void run_animation();
     void run_pointer_handlers();
+    // The live instance of t closest to (or furthest from) a point; ties go to the first.
+    Instance* by_distance(double x, double y, const TypeInfo& t, bool furthest) const;
     void free_dead();
     void finish_destroy(Instance& inst);
 

@@ -15,7 +15,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(MakeGame, Instance)
+HVX_REGISTER(MakeGame)
 
 namespace {
 constexpr const char* kSnapshot = "gamestate.dat";

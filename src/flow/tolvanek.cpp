@@ -25,7 +25,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(Tolvanek, Instance)
+HVX_REGISTER(Tolvanek)
 
 namespace {
 void replace_music(World& w) {

@@ -24,7 +24,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(UberCont, Instance)
+HVX_REGISTER(UberCont)
 
 namespace {
 

@@ -2,6 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(BackButton, Instance)
+HVX_REGISTER(BackButton)
 
 } // namespace hvx

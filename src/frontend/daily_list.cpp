@@ -2,6 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(DailyList, Instance)
+HVX_REGISTER(DailyList)
 
 } // namespace hvx

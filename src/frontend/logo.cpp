@@ -4,8 +4,8 @@
 
 namespace hvx {
 
-HVX_REGISTER(Logo, Instance)
-HVX_REGISTER(MainMenuButton, Instance)
+HVX_REGISTER(Logo)
+HVX_REGISTER(MainMenuButton)
 
 void Logo::create() {
     if (world().sprites) sprite_index = world().sprites->find("sprLogo");

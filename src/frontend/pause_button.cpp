@@ -10,7 +10,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(PauseButton, Instance)
+HVX_REGISTER(PauseButton)
 
 void PauseButton::create() {
     image_speed = 0;

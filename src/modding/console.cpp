@@ -2,7 +2,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(Console, Instance)
+HVX_REGISTER(Console)
 
 void Console::create() { persistent = true; }
 

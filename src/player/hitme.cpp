@@ -2,7 +2,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(hitme, Instance)
+HVX_REGISTER(hitme)
 
 void hitme::create() { inframes = 0; }
 

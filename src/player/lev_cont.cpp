@@ -2,6 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(LevCont, Instance)
+HVX_REGISTER(LevCont)
 
 } // namespace hvx

@@ -2,7 +2,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(Player, hitme)
+HVX_REGISTER(Player)
 
 void Player::create() {
     hitme::create();

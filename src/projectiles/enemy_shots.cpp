@@ -2,7 +2,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(EnemyBullet1, projectile)
-HVX_REGISTER(EnemyBullet2, EnemyBullet1)
+HVX_REGISTER(EnemyBullet1)
+HVX_REGISTER(EnemyBullet2)
 
 } // namespace hvx

@@ -2,7 +2,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(projectile, Instance)
+HVX_REGISTER(projectile)
 
 void projectile::create() {
     hit_id = -1;

@@ -2,6 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(BackCont, Instance)
+HVX_REGISTER(BackCont)
 
 } // namespace hvx

@@ -7,7 +7,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(MusCont, Instance)
+HVX_REGISTER(MusCont)
 
 void MusCont::create() { persistent = true; }
 

@@ -2,6 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(SpiralCont, Instance)
+HVX_REGISTER(SpiralCont)
 
 } // namespace hvx

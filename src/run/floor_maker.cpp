@@ -14,7 +14,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(FloorMaker, Instance)
+HVX_REGISTER(FloorMaker)
 
 namespace {
 using Offset = std::pair<int, int>;

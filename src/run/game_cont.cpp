@@ -15,7 +15,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(GameCont, Instance)
+HVX_REGISTER(GameCont)
 
 GameCont* game_cont(World& w) { return w.first<GameCont>(); }
 

@@ -1,7 +1,7 @@
 #include "run/gen_cont.h"
 
+#include "bosses/bosses.h"
 #include "core/game.h"
-#include "enemies/bosses.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
@@ -24,7 +24,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(GenCont, Instance)
+HVX_REGISTER(GenCont)
 
 namespace {
 constexpr std::array<double, 3> kNoPlayerBackground{106, 122, 175};

@@ -1,9 +1,9 @@
 // The rules that finish a level before play: the players' per-level extras,
 // the rad canister swaps, the special levels' fix-ups, the run's hidden
 // weapons, the police cap and the enemy count.
+#include "bosses/bosses.h"
 #include "core/areas.h"
 #include "core/game.h"
-#include "enemies/bosses.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"

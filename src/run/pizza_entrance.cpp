@@ -4,7 +4,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(PizzaEntrance, Instance)
+HVX_REGISTER(PizzaEntrance)
 
 void PizzaEntrance::create() { dress_kind(*this, "PizzaEntrance", "sprFloor2"); }
 

@@ -1,7 +1,7 @@
 #include "run/populate.h"
 
+#include "bosses/bosses.h"
 #include "core/game.h"
-#include "enemies/bosses.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"

@@ -14,17 +14,17 @@
 
 namespace hvx {
 
-HVX_REGISTER(Tile, Instance)
-HVX_REGISTER(Floor, Tile)
-HVX_REGISTER(FloorExplo, Floor)
-HVX_REGISTER(Wall, Tile)
-HVX_REGISTER(InvisiWall, Wall)
-HVX_REGISTER(Top, Tile)
-HVX_REGISTER(TopSmall, Tile)
-HVX_REGISTER(PortalClear, Instance)
-HVX_REGISTER(Bones, Instance)
-HVX_REGISTER(CharredGround, Instance)
-HVX_REGISTER(NOWALLSHEREPLEASE, Instance)
+HVX_REGISTER(Tile)
+HVX_REGISTER(Floor)
+HVX_REGISTER(FloorExplo)
+HVX_REGISTER(Wall)
+HVX_REGISTER(InvisiWall)
+HVX_REGISTER(Top)
+HVX_REGISTER(TopSmall)
+HVX_REGISTER(PortalClear)
+HVX_REGISTER(Bones)
+HVX_REGISTER(CharredGround)
+HVX_REGISTER(NOWALLSHEREPLEASE)
 
 HVX_COLLISION(Floor, Floor, on_floor)
 HVX_COLLISION(Wall, Wall, on_wall)

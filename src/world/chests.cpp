@@ -8,18 +8,18 @@
 
 namespace hvx {
 
-HVX_REGISTER(chestprop, Instance)
-HVX_REGISTER(WeaponChest, chestprop)
-HVX_REGISTER(BigWeaponChest, WeaponChest)
-HVX_REGISTER(CursedBigChest, WeaponChest)
-HVX_REGISTER(AmmoChest, chestprop)
-HVX_REGISTER(HealthChest, chestprop)
-HVX_REGISTER(GiantWeaponChest, chestprop)
-HVX_REGISTER(GiantAmmoChest, chestprop)
-HVX_REGISTER(GoldChest, chestprop)
-HVX_REGISTER(ProtoChest, chestprop)
-HVX_REGISTER(RadMaggotChest, chestprop)
-HVX_REGISTER(RogueChest, chestprop)
+HVX_REGISTER(chestprop)
+HVX_REGISTER(WeaponChest)
+HVX_REGISTER(BigWeaponChest)
+HVX_REGISTER(CursedBigChest)
+HVX_REGISTER(AmmoChest)
+HVX_REGISTER(HealthChest)
+HVX_REGISTER(GiantWeaponChest)
+HVX_REGISTER(GiantAmmoChest)
+HVX_REGISTER(GoldChest)
+HVX_REGISTER(ProtoChest)
+HVX_REGISTER(RadMaggotChest)
+HVX_REGISTER(RogueChest)
 
 void chestprop::create() {
     image_speed = 0.4;
@@ -48,16 +48,9 @@ void CursedBigChest::create() {
     dress_kind(*this, "CursedChestBig", kChestMask);
 }
 
-void AmmoChest::create() { chestprop::create(); }
-void HealthChest::create() { chestprop::create(); }
 void GiantWeaponChest::create() {
     chestprop::create();
     dress_kind(*this, "GiantWepChest", kChestMask);
 }
-void GiantAmmoChest::create() { chestprop::create(); }
-void GoldChest::create() { chestprop::create(); }
-void ProtoChest::create() { chestprop::create(); }
-void RadMaggotChest::create() { chestprop::create(); }
-void RogueChest::create() { chestprop::create(); }
 
 } // namespace hvx

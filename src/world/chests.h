@@ -1,7 +1,6 @@
 #pragma once
 // Chests: the base `chestprop` and every kind generation places or swaps.
 #include "engine/instance.h"
-#include "world/kinds.h"
 
 namespace hvx {
 
@@ -26,10 +25,20 @@ public:
     void create() override;
 };
 
-HVX_KIND(CursedBigChest, WeaponChest)
+class CursedBigChest : public WeaponChest {
+    HVX_OBJECT(CursedBigChest, WeaponChest)
+public:
+    void create() override;
+};
+
+class GiantWeaponChest : public chestprop {
+    HVX_OBJECT(GiantWeaponChest, chestprop)
+public:
+    void create() override;
+};
+
 HVX_KIND(AmmoChest, chestprop)
 HVX_KIND(HealthChest, chestprop)
-HVX_KIND(GiantWeaponChest, chestprop)
 HVX_KIND(GiantAmmoChest, chestprop)
 HVX_KIND(GoldChest, chestprop)
 HVX_KIND(ProtoChest, chestprop)

@@ -1,33 +1,26 @@
 #include "world/decor.h"
 
-#include "engine/world.h"
-#include "world/looks.h"
-
 namespace hvx {
 
-#define HVX_DECOR_KIND(Name, Parent)                                                                                   \
-    HVX_REGISTER(Name, Parent)                                                                                         \
-    void Name::create() { dress_kind(*this, #Name, "mskWepPickup"); }
-
-HVX_DECOR_KIND(TopDecal, Instance)
-HVX_DECOR_KIND(TopDecalDesert, TopDecal)
-HVX_DECOR_KIND(TopDecalSewers, TopDecal)
-HVX_DECOR_KIND(TopDecalScrapyard, TopDecal)
-HVX_DECOR_KIND(TopDecalPalace, TopDecal)
-HVX_DECOR_KIND(TopDecalCave, TopDecal)
-HVX_DECOR_KIND(TopDecalCity, TopDecal)
-HVX_DECOR_KIND(TopPot, Instance)
-HVX_DECOR_KIND(Torch, Instance)
-HVX_DECOR_KIND(LightBeam, Instance)
-HVX_DECOR_KIND(Trap, Instance)
-HVX_DECOR_KIND(CaveMushroom, Instance)
-HVX_DECOR_KIND(NightStone, Instance)
-HVX_DECOR_KIND(JungleVines, Instance)
-HVX_DECOR_KIND(Carpet, Instance)
-HVX_DECOR_KIND(FloorMiddle, Instance)
-HVX_DECOR_KIND(CampfireOff, Instance)
-HVX_DECOR_KIND(ZezezCarpet, Instance)
-HVX_DECOR_KIND(CarVenusFixed, Instance)
-HVX_DECOR_KIND(CrownPickup, Instance)
+HVX_REGISTER(TopDecal)
+HVX_REGISTER(TopDecalDesert)
+HVX_REGISTER(TopDecalSewers)
+HVX_REGISTER(TopDecalScrapyard)
+HVX_REGISTER(TopDecalPalace)
+HVX_REGISTER(TopDecalCave)
+HVX_REGISTER(TopDecalCity)
+HVX_REGISTER(TopPot)
+HVX_REGISTER(Torch)
+HVX_REGISTER(LightBeam)
+HVX_REGISTER(Trap)
+HVX_REGISTER(CaveMushroom)
+HVX_REGISTER(NightStone)
+HVX_REGISTER(JungleVines)
+HVX_REGISTER(Carpet)
+HVX_REGISTER(FloorMiddle)
+HVX_REGISTER(CampfireOff)
+HVX_REGISTER(ZezezCarpet)
+HVX_REGISTER(CarVenusFixed)
+HVX_REGISTER(CrownPickup)
 
 } // namespace hvx

@@ -2,31 +2,62 @@
 // Decorations without health: wall-top decals and pots, the fixed rooms'
 // decor, torches, light shafts and the scrapyard's wall fire trap.
 #include "engine/instance.h"
-#include "world/kinds.h"
+#include "world/looks.h"
 
 namespace hvx {
 
-HVX_KIND(TopDecal, Instance)
+inline constexpr char kDecorMask[] = "mskWepPickup";
+using DecorLooks = Dressed<Instance, kDecorMask>;
+
+class TopDecal : public DecorLooks {
+    HVX_OBJECT(TopDecal, Instance)
+};
 HVX_KIND(TopDecalDesert, TopDecal)
 HVX_KIND(TopDecalSewers, TopDecal)
 HVX_KIND(TopDecalScrapyard, TopDecal)
 HVX_KIND(TopDecalPalace, TopDecal)
 HVX_KIND(TopDecalCave, TopDecal)
 HVX_KIND(TopDecalCity, TopDecal)
-HVX_KIND(TopPot, Instance)
-HVX_KIND(Torch, Instance)
-HVX_KIND(LightBeam, Instance)
-HVX_KIND(Trap, Instance)
+class TopPot : public DecorLooks {
+    HVX_OBJECT(TopPot, Instance)
+};
+class Torch : public DecorLooks {
+    HVX_OBJECT(Torch, Instance)
+};
+class LightBeam : public DecorLooks {
+    HVX_OBJECT(LightBeam, Instance)
+};
+class Trap : public DecorLooks {
+    HVX_OBJECT(Trap, Instance)
+};
 // The caves', the night area's and the jungle's own decorations.
-HVX_KIND(CaveMushroom, Instance)
-HVX_KIND(NightStone, Instance)
-HVX_KIND(JungleVines, Instance)
-HVX_KIND(Carpet, Instance)
-HVX_KIND(FloorMiddle, Instance)
-HVX_KIND(CampfireOff, Instance)
-HVX_KIND(ZezezCarpet, Instance)
-HVX_KIND(CarVenusFixed, Instance)
+class CaveMushroom : public DecorLooks {
+    HVX_OBJECT(CaveMushroom, Instance)
+};
+class NightStone : public DecorLooks {
+    HVX_OBJECT(NightStone, Instance)
+};
+class JungleVines : public DecorLooks {
+    HVX_OBJECT(JungleVines, Instance)
+};
+class Carpet : public DecorLooks {
+    HVX_OBJECT(Carpet, Instance)
+};
+class FloorMiddle : public DecorLooks {
+    HVX_OBJECT(FloorMiddle, Instance)
+};
+class CampfireOff : public DecorLooks {
+    HVX_OBJECT(CampfireOff, Instance)
+};
+class ZezezCarpet : public DecorLooks {
+    HVX_OBJECT(ZezezCarpet, Instance)
+};
+class CarVenusFixed : public DecorLooks {
+    HVX_OBJECT(CarVenusFixed, Instance)
+};
 // The vault crown on its pedestal.
-HVX_KIND(CrownPickup, Instance)
+class CrownPickup : public DecorLooks {
+    HVX_OBJECT(CrownPickup, Instance)
+};
 
 } // namespace hvx

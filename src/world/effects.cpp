@@ -4,24 +4,19 @@
 #include "run/depths.h"
 #include "run/game_cont.h"
 #include "run/run_links.h"
-#include "world/looks.h"
 
 #include <string>
 
 namespace hvx {
 
-HVX_REGISTER(Wind, Instance)
-HVX_REGISTER(ChestOpen, Instance)
-HVX_REGISTER(FXChestOpen, Instance)
-HVX_REGISTER(Smoke, Instance)
-HVX_REGISTER(Debris, Instance)
-HVX_REGISTER(Corpse, Instance)
-HVX_REGISTER(Detail, Instance)
+HVX_REGISTER(Wind)
+HVX_REGISTER(ChestOpen)
+HVX_REGISTER(FXChestOpen)
+HVX_REGISTER(Smoke)
+HVX_REGISTER(Debris)
+HVX_REGISTER(Corpse)
+HVX_REGISTER(Detail)
 
-void Wind::create() { dress_kind(*this, "Wind", ""); }
-void ChestOpen::create() { dress_kind(*this, "ChestOpen", ""); }
-void FXChestOpen::create() { dress_kind(*this, "FXChestOpen", ""); }
-void Smoke::create() { dress_kind(*this, "Smoke", ""); }
 void Debris::create() {
     GameCont* gc = game_cont(world());
     sprite_index = sprite_named(world(), "sprDebris" + std::to_string(static_cast<long long>(gc ? gc->area : 0)));

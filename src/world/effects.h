@@ -1,15 +1,33 @@
 #pragma once
 // Short-lived effects and decals that generation creates or removes.
 #include "engine/instance.h"
-#include "world/kinds.h"
+#include "world/looks.h"
 
 namespace hvx {
 
-HVX_KIND(Wind, Instance)
-HVX_KIND(ChestOpen, Instance)
-HVX_KIND(FXChestOpen, Instance)
-HVX_KIND(Smoke, Instance)
-HVX_KIND(Debris, Instance)
+// Effects without a mask of their own.
+inline constexpr char kNoMask[] = "";
+using EffectLooks = Dressed<Instance, kNoMask>;
+
+class Wind : public EffectLooks {
+    HVX_OBJECT(Wind, Instance)
+};
+class ChestOpen : public EffectLooks {
+    HVX_OBJECT(ChestOpen, Instance)
+};
+class FXChestOpen : public EffectLooks {
+    HVX_OBJECT(FXChestOpen, Instance)
+};
+class Smoke : public EffectLooks {
+    HVX_OBJECT(Smoke, Instance)
+};
+
+// Debris in the area's own sprite.
+class Debris : public Instance {
+    HVX_OBJECT(Debris, Instance)
+public:
+    void create() override;
+};
 
 // A lying body; `size` and its shown sprite.
 class Corpse : public Instance {
@@ -20,6 +38,10 @@ public:
 };
 
 // A floor detail decal.
-HVX_KIND(Detail, Instance)
+class Detail : public Instance {
+    HVX_OBJECT(Detail, Instance)
+public:
+    void create() override;
+};
 
 } // namespace hvx

@@ -10,4 +10,12 @@ namespace hvx {
 
 void dress_kind(Instance& inst, std::string_view kind, std::string_view fallback_mask);
 
+// The base of a placed kind whose only behaviour so far is its looks: its
+// creation wears the sprite named after its type. Not an object type of its
+// own: a kind built on it names Base as its parent in HVX_OBJECT.
+template <class Base, const char* FallbackMask> class Dressed : public Base {
+public:
+    void create() override { dress_kind(*this, this->type().name, FallbackMask); }
+};
+
 } // namespace hvx

@@ -5,7 +5,7 @@
 
 namespace hvx {
 
-HVX_REGISTER(prop, hitme)
+HVX_REGISTER(prop)
 
 void prop::create() {
     if (sprite_index < 0 && mask_index < 0) dress_kind(*this, type().name, kPropMask);
@@ -18,55 +18,52 @@ void prop::create() {
     image_xscale = world().rand.choose({1.0, -1.0});
 }
 
-#define HVX_PROP_KIND(Name)                                                                                            \
-    HVX_REGISTER(Name, prop)                                                                                           \
-    void Name::create() { prop::create(); }
+HVX_REGISTER(Barrel)
+HVX_REGISTER(GoldBarrel)
+HVX_REGISTER(ToxicBarrel)
+HVX_REGISTER(Car)
+HVX_REGISTER(CarVenus)
+HVX_REGISTER(BigSkull)
+HVX_REGISTER(BonePile)
+HVX_REGISTER(Cactus)
+HVX_REGISTER(Pipe)
+HVX_REGISTER(Tires)
+HVX_REGISTER(Crystal)
+HVX_REGISTER(Cocoon)
+HVX_REGISTER(SnowMan)
+HVX_REGISTER(SodaMachine)
+HVX_REGISTER(StreetLight)
+HVX_REGISTER(Hydrant)
+HVX_REGISTER(Tube)
+HVX_REGISTER(MutantTube)
+HVX_REGISTER(Pillar)
+HVX_REGISTER(SmallGenerator)
+HVX_REGISTER(NightCactus)
+HVX_REGISTER(NightBonePile)
+HVX_REGISTER(Anchor)
+HVX_REGISTER(WaterPlant)
+HVX_REGISTER(OasisBarrel)
+HVX_REGISTER(WaterMine)
+HVX_REGISTER(PizzaBox)
+HVX_REGISTER(MoneyPile)
+HVX_REGISTER(YVStatue)
+HVX_REGISTER(BigFlower)
+HVX_REGISTER(Bush)
+HVX_REGISTER(PlantPot)
+HVX_REGISTER(Server)
+HVX_REGISTER(BigTV)
+HVX_REGISTER(ZezezTV)
+HVX_REGISTER(ProtoStatue)
 
-HVX_PROP_KIND(Barrel)
-HVX_PROP_KIND(GoldBarrel)
-HVX_PROP_KIND(ToxicBarrel)
-HVX_PROP_KIND(Car)
-HVX_PROP_KIND(CarVenus)
-HVX_PROP_KIND(BigSkull)
-HVX_PROP_KIND(BonePile)
-HVX_PROP_KIND(Cactus)
-HVX_PROP_KIND(Pipe)
-HVX_PROP_KIND(Tires)
-HVX_PROP_KIND(Crystal)
-HVX_PROP_KIND(Cocoon)
-HVX_PROP_KIND(SnowMan)
-HVX_PROP_KIND(SodaMachine)
-HVX_PROP_KIND(StreetLight)
-HVX_PROP_KIND(Hydrant)
-HVX_PROP_KIND(Tube)
-HVX_PROP_KIND(MutantTube)
-HVX_PROP_KIND(Pillar)
-HVX_PROP_KIND(SmallGenerator)
-HVX_PROP_KIND(NightCactus)
-HVX_PROP_KIND(NightBonePile)
-HVX_PROP_KIND(Anchor)
-HVX_PROP_KIND(WaterPlant)
-HVX_PROP_KIND(OasisBarrel)
-HVX_PROP_KIND(WaterMine)
-HVX_PROP_KIND(PizzaBox)
-HVX_PROP_KIND(MoneyPile)
-HVX_PROP_KIND(YVStatue)
-HVX_PROP_KIND(BigFlower)
-HVX_PROP_KIND(Bush)
-HVX_PROP_KIND(PlantPot)
-HVX_PROP_KIND(Server)
-HVX_PROP_KIND(BigTV)
-HVX_PROP_KIND(ZezezTV)
-HVX_PROP_KIND(ProtoStatue)
 
-HVX_REGISTER(ZezezCouch, prop)
+HVX_REGISTER(ZezezCouch)
 void ZezezCouch::create() {
     prop::create();
     // The crib's host sits beside the couch.
     if (const TypeInfo* t = TypeRegistry::get().find("YungCuz")) world().create_instance(*t, x + 32, y);
 }
 
-HVX_REGISTER(JungleFlower, prop)
+HVX_REGISTER(JungleFlower)
 void JungleFlower::create() { prop::create(); }
 
 } // namespace hvx

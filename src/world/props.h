@@ -2,7 +2,6 @@
 // Breakable props (`prop`) and the kinds population and the fixed rooms
 // place. Their own behaviour comes with the props subsystem.
 #include "player/hitme.h"
-#include "world/kinds.h"
 
 namespace hvx {
 
@@ -50,8 +49,14 @@ HVX_KIND(PlantPot, prop)
 HVX_KIND(Server, prop)
 HVX_KIND(BigTV, prop)
 HVX_KIND(ZezezTV, prop)
-HVX_KIND(ZezezCouch, prop)
 HVX_KIND(ProtoStatue, prop)
+
+// The crib's couch, with its host beside it.
+class ZezezCouch : public prop {
+    HVX_OBJECT(ZezezCouch, prop)
+public:
+    void create() override;
+};
 
 // The flower that asks to be fed (turned from a prop or an enemy).
 class JungleFlower : public prop {

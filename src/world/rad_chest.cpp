@@ -8,8 +8,8 @@
 
 namespace hvx {
 
-HVX_REGISTER(RadChest, hitme)
-HVX_REGISTER(RadChestBig, RadChest)
+HVX_REGISTER(RadChest)
+HVX_REGISTER(RadChestBig)
 
 void RadChest::create() {
     hitme::create();

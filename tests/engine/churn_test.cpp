@@ -17,18 +17,18 @@ public:
     void step() override;
     void on_other(ChBase&) { ++hits; }
 };
-HVX_REGISTER(ChBase, Instance)
+HVX_REGISTER(ChBase)
 HVX_COLLISION(ChBase, ChBase, on_other)
 
 class ChA : public ChBase {
     HVX_OBJECT(ChA, ChBase)
 };
-HVX_REGISTER(ChA, ChBase)
+HVX_REGISTER(ChA)
 
 class ChB : public ChBase {
     HVX_OBJECT(ChB, ChBase)
 };
-HVX_REGISTER(ChB, ChBase)
+HVX_REGISTER(ChB)
 
 void ChBase::step() {
     RuntimeRandom& r = world().rand;
@@ -51,13 +51,6 @@ void ChBase::step() {
     }
 }
 
-class ChProbe : public Instance {
-    HVX_OBJECT(ChProbe, Instance)
-public:
-    ChProbe() { sprite_index = sprBox16; }
-};
-HVX_REGISTER(ChProbe, Instance)
-
 std::vector<InstId> ids(const std::vector<Instance*>& v) {
     std::vector<InstId> out;
     for (auto* i : v) out.push_back(i->id);
@@ -72,7 +65,7 @@ TEST(ChurnTest, LookupsAgreeWithAScanWhileEverythingChanges) {
     for (int i = 0; i < 300; ++i)
         world.create_instance(i % 2 ? ChA::static_type() : ChB::static_type(), world.rand.random(400),
                               world.rand.random(400));
-    auto* probe = world.create<ChProbe>(0, 0);
+    auto* probe = world.create<TestBox>(0, 0);
     RuntimeRandom q;
     q.set_seed(5);
     for (int frame = 0; frame < 60; ++frame) {

@@ -7,46 +7,27 @@
 namespace hvx::test {
 namespace {
 
-// Filed in the grid.
-class CoWall : public Instance {
-    HVX_OBJECT(CoWall, Instance)
-public:
-    CoWall() {
-        sprite_index = sprBox16;
-        solid = true;
-    }
-};
-HVX_REGISTER(CoWall, Instance)
-
-// The same shape, found by scanning its list.
-class CoBox : public Instance {
-    HVX_OBJECT(CoBox, Instance)
-public:
-    CoBox() { sprite_index = sprBox16; }
-};
-HVX_REGISTER(CoBox, Instance)
-
 class CoBar : public Instance {
     HVX_OBJECT(CoBar, Instance)
 public:
     CoBar() { sprite_index = sprBar; }
 };
-HVX_REGISTER(CoBar, Instance)
+HVX_REGISTER(CoBar)
 
 class CoProbe : public Instance {
     HVX_OBJECT(CoProbe, Instance)
 public:
     CoProbe() { sprite_index = sprBox8c; }
 };
-HVX_REGISTER(CoProbe, Instance)
+HVX_REGISTER(CoProbe)
 
 // A wall that does not push back.
-class CoSoftWall : public CoWall {
-    HVX_OBJECT(CoSoftWall, CoWall)
+class CoSoftWall : public TestWall {
+    HVX_OBJECT(CoSoftWall, TestWall)
 public:
     CoSoftWall() { solid = false; }
 };
-HVX_REGISTER(CoSoftWall, CoWall)
+HVX_REGISTER(CoSoftWall)
 
 // Counts the frames it touched a wall in.
 class CoToucher : public Instance {
@@ -54,21 +35,21 @@ class CoToucher : public Instance {
 public:
     CoToucher() { sprite_index = sprBox16; }
     int touches = 0;
-    void on_wall(CoWall&) { ++touches; }
+    void on_wall(TestWall&) { ++touches; }
 };
-HVX_REGISTER(CoToucher, Instance)
-HVX_COLLISION(CoToucher, CoWall, on_wall)
+HVX_REGISTER(CoToucher)
+HVX_COLLISION(CoToucher, TestWall, on_wall)
 
 class CollisionTest : public WorldTest {
 protected:
-    CollisionTest() { world.set_grid_type(CoWall::static_type()); }
+    CollisionTest() { world.set_grid_type(TestWall::static_type()); }
     // One wall and one list box at the same place.
     void both_at(double x, double y) {
-        world.create<CoWall>(x, y);
-        world.create<CoBox>(x, y);
+        world.create<TestWall>(x, y);
+        world.create<TestBox>(x, y);
     }
-    const TypeInfo& wall = CoWall::static_type();
-    const TypeInfo& box = CoBox::static_type();
+    const TypeInfo& wall = TestWall::static_type();
+    const TypeInfo& box = TestBox::static_type();
 };
 
 TEST_F(CollisionTest, PointsMeetTheBoxLeftAndTopEdgesOnly) {
@@ -142,13 +123,13 @@ TEST_F(CollisionTest, CirclesMeetTheNearestPointOfTheBox) {
 }
 
 TEST_F(CollisionTest, DistancesBetweenBoxesAndPositions) {
-    auto* a = world.create<CoBox>(0, 0);
+    auto* a = world.create<TestBox>(0, 0);
     struct Case {
         double bx, by, want;
     };
     const Case cases[] = {{16, 0, 0}, {20, 0, 4}, {20, 24, std::hypot(4.0, 8.0)}, {8, 8, 0}, {-30, 0, 14}, {0, -20, 4}};
     for (const auto& c : cases) {
-        auto* b = world.create<CoBox>(c.bx, c.by);
+        auto* b = world.create<TestBox>(c.bx, c.by);
         EXPECT_DOUBLE_EQ(world.distance_to_object(*a, *b), c.want) << c.bx << "," << c.by;
         EXPECT_DOUBLE_EQ(world.distance_to_object(*b, *a), c.want);
         b->instance_destroy(false);
@@ -156,7 +137,7 @@ TEST_F(CollisionTest, DistancesBetweenBoxesAndPositions) {
     EXPECT_DOUBLE_EQ(world.distance_to_point(*a, 20, 8), 4);
     EXPECT_DOUBLE_EQ(world.distance_to_point(*a, 8, 8), 0);
     // Without a mask, the positions count.
-    auto* p = world.create<CoBox>(30, 40);
+    auto* p = world.create<TestBox>(30, 40);
     p->sprite_index = -1;
     EXPECT_DOUBLE_EQ(world.distance_to_object(*a, *p), 50);
 }
@@ -189,7 +170,7 @@ TEST_F(CollisionTest, RotatedAndScaledMasks) {
     ASSERT_TRUE(world.bbox(*bar, b));
     EXPECT_NEAR(b.right - b.left, 18 * std::sqrt(2.0), 1e-9);
 
-    auto* s = world.create<CoBox>(200, 200);
+    auto* s = world.create<TestBox>(200, 200);
     s->image_xscale = 2;
     EXPECT_TRUE(world.collision_point(231, 205, box));
     s->image_xscale = -1; // mirrored to the left of the origin
@@ -200,7 +181,7 @@ TEST_F(CollisionTest, RotatedAndScaledMasks) {
 }
 
 TEST_F(CollisionTest, TheMaskIsTheMaskSpriteElseTheSpriteElseNothing) {
-    auto* b = world.create<CoBox>(0, 0);
+    auto* b = world.create<TestBox>(0, 0);
     auto* probe = world.create<CoProbe>(0, 0);
     EXPECT_TRUE(world.collision_point(1, 1, box));
     b->mask_index = sprInner; // box 4..11
@@ -218,10 +199,10 @@ TEST_F(CollisionTest, TheMaskIsTheMaskSpriteElseTheSpriteElseNothing) {
 
 TEST_F(CollisionTest, PlaceQueriesListInCreationOrderAndSkipSelf) {
     auto* probe = world.create<CoProbe>(50, 50);
-    auto* w1 = world.create<CoWall>(40, 40);
-    auto* b1 = world.create<CoBox>(48, 48);
-    auto* w2 = world.create<CoWall>(52, 40);
-    world.create<CoBox>(200, 200);
+    auto* w1 = world.create<TestWall>(40, 40);
+    auto* b1 = world.create<TestBox>(48, 48);
+    auto* w2 = world.create<TestWall>(52, 40);
+    world.create<TestBox>(200, 200);
     EXPECT_EQ(world.instance_place(*probe, 50, 50, wall), w1);
     EXPECT_EQ(world.instance_place(*probe, 50, 50, world.all()), w1);
     EXPECT_EQ(world.instance_place_list(*probe, 50, 50, world.all()),
@@ -234,12 +215,12 @@ TEST_F(CollisionTest, PlaceQueriesListInCreationOrderAndSkipSelf) {
 }
 
 TEST_F(CollisionTest, NearestFurthestAndRandomInstances) {
-    auto* a = world.create<CoBox>(10, 0);
-    auto* b = world.create<CoBox>(-10, 0); // as near as a: the first created wins
-    auto* c = world.create<CoBox>(50, 0);
-    EXPECT_EQ(world.nearest<CoBox>(0, 0), a);
-    EXPECT_EQ(world.furthest<CoBox>(0, 0), c);
-    EXPECT_EQ(world.nearest<CoBox>(-20, 0), b);
+    auto* a = world.create<TestBox>(10, 0);
+    auto* b = world.create<TestBox>(-10, 0); // as near as a: the first created wins
+    auto* c = world.create<TestBox>(50, 0);
+    EXPECT_EQ(world.nearest<TestBox>(0, 0), a);
+    EXPECT_EQ(world.furthest<TestBox>(0, 0), c);
+    EXPECT_EQ(world.nearest<TestBox>(-20, 0), b);
     EXPECT_EQ(world.nearest<CoBar>(0, 0), nullptr);
     world.rand.set_seed(5);
     int seen[3] = {};
@@ -253,11 +234,11 @@ TEST_F(CollisionTest, NearestFurthestAndRandomInstances) {
 TEST_F(CollisionTest, TheGridAnswersAsAFullScanDoes) {
     RuntimeRandom r;
     r.set_seed(1234);
-    std::vector<CoWall*> walls;
+    std::vector<TestWall*> walls;
     for (int i = 0; i < 400; ++i) {
         const double x = 16 * r.irandom(60) - 100, y = 16 * r.irandom(60) - 100;
-        walls.push_back(world.create<CoWall>(x, y));
-        world.create<CoBox>(x, y);
+        walls.push_back(world.create<TestWall>(x, y));
+        world.create<TestBox>(x, y);
     }
     auto* probe = world.create<CoProbe>(0, 0);
     auto same_place = [](Instance* p, Instance* q) {
@@ -288,8 +269,8 @@ TEST_F(CollisionTest, TheGridAnswersAsAFullScanDoes) {
     };
     compare(300);
     // Walls that move, change mask or go are re-filed by the next frame.
-    std::vector<CoBox*> boxes;
-    world.with<CoBox>([&](CoBox& b) { boxes.push_back(&b); });
+    std::vector<TestBox*> boxes;
+    world.with<TestBox>([&](TestBox& b) { boxes.push_back(&b); });
     for (std::size_t i = 0; i + 2 < walls.size(); i += 3) {
         walls[i]->x += 37, boxes[i]->x += 37;
         walls[i + 1]->image_xscale = 3, boxes[i + 1]->image_xscale = 3;
@@ -300,13 +281,13 @@ TEST_F(CollisionTest, TheGridAnswersAsAFullScanDoes) {
 }
 
 TEST_F(CollisionTest, MovesInAPhaseAreSeenAfterGridUpdate) {
-    auto* w = world.create<CoWall>(0, 0);
+    auto* w = world.create<TestWall>(0, 0);
     w->x = 100;
     world.grid_update(*w);
     EXPECT_EQ(world.collision_point(105, 5, wall), w);
     EXPECT_EQ(world.collision_point(5, 5, wall), nullptr);
     // A huge wall lives outside the cells but is still found.
-    auto* big = world.create<CoWall>(-100000, 500);
+    auto* big = world.create<TestWall>(-100000, 500);
     big->image_xscale = 20000;
     world.grid_update(*big);
     EXPECT_EQ(world.collision_point(150000, 505, wall), big);
@@ -316,7 +297,7 @@ TEST_F(CollisionTest, MovesInAPhaseAreSeenAfterGridUpdate) {
 }
 
 TEST_F(CollisionTest, SolidsOutsideTheGridBlockToo) {
-    auto* b = world.create<CoBox>(100, 100);
+    auto* b = world.create<TestBox>(100, 100);
     auto* probe = world.create<CoProbe>(0, 0);
     EXPECT_TRUE(world.place_free(*probe, 108, 108));
     b->solid = true;

@@ -1,14 +1,11 @@
 #pragma once
 // A world with a small sprite table, for the engine's tests.
-#include "engine/log.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace hvx::test {
 
@@ -33,24 +30,19 @@ inline std::unique_ptr<SpriteTable> make_test_sprites() {
     return t;
 }
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        token_ = add_log_sink([this](LogLevel, std::string_view s) { lines.emplace_back(s); });
+// A solid 16 x 16 block, the usual grid type of the engine's tests.
+class TestWall : public Instance {
+    HVX_OBJECT(TestWall, Instance)
+    TestWall() {
+        sprite_index = sprBox16;
+        solid = true;
     }
-    ~LogCapture() { remove_log_sink(token_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    bool contains(std::string_view part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
+};
 
-private:
-    int token_ = 0;
+// The same shape, not solid: found by scanning its list.
+class TestBox : public Instance {
+    HVX_OBJECT(TestBox, Instance)
+    TestBox() { sprite_index = sprBox16; }
 };
 
 class WorldTest : public ::testing::Test {

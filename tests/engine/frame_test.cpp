@@ -61,12 +61,12 @@ public:
     void leftPressed() override { rec("leftPressed"); }
     void on_target(class FrTarget&) { rec("collision"); }
 };
-HVX_REGISTER(FrRec, Instance)
+HVX_REGISTER(FrRec)
 
 class FrTarget : public Instance {
     HVX_OBJECT(FrTarget, Instance)
 };
-HVX_REGISTER(FrTarget, Instance)
+HVX_REGISTER(FrTarget)
 HVX_COLLISION(FrRec, FrTarget, on_target)
 
 // A family for creation order and per-type lists.
@@ -75,7 +75,7 @@ class FrBase : public Instance {
 public:
     void create() override { note("base#" + std::to_string(static_cast<long long>(id))); }
 };
-HVX_REGISTER(FrBase, Instance)
+HVX_REGISTER(FrBase)
 
 class FrChild : public FrBase {
     HVX_OBJECT(FrChild, FrBase)
@@ -87,7 +87,7 @@ public:
         FrBase::create();
     }
 };
-HVX_REGISTER(FrChild, FrBase)
+HVX_REGISTER(FrChild)
 
 class FrGrandchild : public FrChild {
     HVX_OBJECT(FrGrandchild, FrChild)
@@ -97,7 +97,7 @@ public:
         FrChild::create();
     }
 };
-HVX_REGISTER(FrGrandchild, FrChild)
+HVX_REGISTER(FrGrandchild)
 
 // Creates a child from its creation, which creates a grandchild.
 class FrNest : public FrBase {
@@ -110,7 +110,7 @@ public:
         note("nest-end");
     }
 };
-HVX_REGISTER(FrNest, FrBase)
+HVX_REGISTER(FrNest)
 
 // Types that change into each other share FrMorph's fields.
 class FrMorph : public Instance {
@@ -119,7 +119,7 @@ public:
     double hp = 0;
     void alarm(int n) override { note(object_name() + ":alarm" + std::to_string(n)); }
 };
-HVX_REGISTER(FrMorph, Instance)
+HVX_REGISTER(FrMorph)
 
 class FrMorphA : public FrMorph {
     HVX_OBJECT(FrMorphA, FrMorph)
@@ -129,7 +129,7 @@ public:
     void create() override { note("A:create"); }
     void destroy() override { note("A:destroy"); }
 };
-HVX_REGISTER(FrMorphA, FrMorph)
+HVX_REGISTER(FrMorphA)
 
 class FrMorphB : public FrMorph {
     HVX_OBJECT(FrMorphB, FrMorph)
@@ -138,21 +138,22 @@ public:
     void create() override { note("B:create"); }
     void destroy() override { note("B:destroy"); }
 };
-HVX_REGISTER(FrMorphB, FrMorph)
+HVX_REGISTER(FrMorphB)
 
 // Handlers declared in the private part still run, in the type and its children.
 class FrQuiet : public Instance {
     HVX_OBJECT(FrQuiet, Instance)
+private:
     void step() override { note("quiet:step"); }
     void alarm(int n) override { note("quiet:alarm" + std::to_string(n)); }
     void drawGui() override { note("quiet:gui"); }
 };
-HVX_REGISTER(FrQuiet, Instance)
+HVX_REGISTER(FrQuiet)
 
 class FrQuietChild : public FrQuiet {
     HVX_OBJECT(FrQuietChild, FrQuiet)
 };
-HVX_REGISTER(FrQuietChild, FrQuiet)
+HVX_REGISTER(FrQuietChild)
 
 class FrameTest : public WorldTest {
 protected:
@@ -633,23 +634,13 @@ TEST_F(FrameTest, CopyKeepsFieldsWithAFreshIdAtTheEnd) {
 
 // ---------------------------------------------------------------- activation
 
-class FrWall : public Instance {
-    HVX_OBJECT(FrWall, Instance)
-public:
-    FrWall() {
-        sprite_index = sprBox16;
-        solid = true;
-    }
-};
-HVX_REGISTER(FrWall, Instance)
-
 TEST_F(FrameTest, DeactivatedInstancesAreUnseenByEveryQuery) {
-    world.set_grid_type(FrWall::static_type());
+    world.set_grid_type(TestWall::static_type());
     auto* probe = world.create<FrMorphA>(0, 0); // 16x16 at the origin
     auto* r = rec("r", 5, 5);
     r->sprite_index = sprBox16;
     r->alarm_[0] = 1;
-    auto* w = world.create<FrWall>(8, 8);
+    auto* w = world.create<TestWall>(8, 8);
     const InstId rid = r->id;
 
     using Query = std::function<bool()>; // true when something is seen
@@ -668,10 +659,10 @@ TEST_F(FrameTest, DeactivatedInstancesAreUnseenByEveryQuery) {
         {"rectangle", [&] { return world.collision_rectangle(0, 0, 30, 30, FrRec::static_type()) != nullptr; }},
         {"line", [&] { return world.collision_line(0, 0, 30, 30, FrRec::static_type()) != nullptr; }},
         {"circle", [&] { return world.collision_circle(0, 0, 10, FrRec::static_type()) != nullptr; }},
-        {"wall-place", [&] { return world.place_meeting(*probe, 0, 0, FrWall::static_type()); }},
+        {"wall-place", [&] { return world.place_meeting(*probe, 0, 0, TestWall::static_type()); }},
         {"wall-solid", [&] { return !world.place_free(*probe, 0, 0); }},
         {"wall-point", [&] { return !world.position_free(10, 10); }},
-        {"wall-line", [&] { return world.collision_line(0, 0, 30, 30, FrWall::static_type()) != nullptr; }},
+        {"wall-line", [&] { return world.collision_line(0, 0, 30, 30, TestWall::static_type()) != nullptr; }},
     };
     auto seen = [&](bool want_r, bool want_w) {
         for (const auto& [name, q] : queries) {
@@ -681,7 +672,7 @@ TEST_F(FrameTest, DeactivatedInstancesAreUnseenByEveryQuery) {
     };
     seen(true, true);
     world.deactivate(*r);
-    world.deactivate_type(FrWall::static_type());
+    world.deactivate_type(TestWall::static_type());
     seen(false, false);
     g_events.clear();
     frames(3);

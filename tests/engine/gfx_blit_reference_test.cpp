@@ -3,6 +3,8 @@
 #include "engine/random.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace hvx::test {
 
@@ -73,21 +75,119 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
     EXPECT_GT(drawn, 40000); // the placements really drew
 }
 
-// Wild inputs are drawn or skipped, never crash or write outside.
-TEST(GfxBlitReference, DegenerateInputsAreSafe) {
-    Image dst(8, 8), src(4, 4, make_pixel(c_red, 255));
-    const double wild[] = {0, 1e-9, -1e-9, 1e300, -1e300, NAN, INFINITY, 1e6};
-    for (double v : wild) {
+// Wild inputs draw what they define, or nothing, and never outside the
+// clip. Each draw starts on a blue 8 x 8 image clipped to its inner 6 x 6;
+// the picture is what it holds afterwards ('.' blue, 'r' red, 'w' white).
+TEST(GfxBlitReference, DegenerateInputsDrawWhatTheyDefine) {
+    const Image src(4, 4, kRed);
+    const Clip clip{1, 1, 7, 7};
+    auto place = [](double x, double y, double xs, double ys, double angle) {
         Placement at;
-        at.x = v, at.y = 3, at.xs = v, at.ys = 1, at.angle = v;
-        blit(dst, Clip{0, 0, 8, 8}, src, 0, 0, 4, 4, at, Paint{});
-        at.x = 3, at.xs = 1, at.ys = v;
-        blit(dst, Clip{0, 0, 8, 8}, src, -3, 2, 50, 50, at, Paint{});
-        fill_triangle(dst, Clip{0, 0, 8, 8}, Vertex{v, 0}, Vertex{0, v}, Vertex{8, 8}, BlendMode::Add);
-        fill_disc(dst, Clip{0, 0, 8, 8}, v, 4, v, c_white, 255, BlendMode::Normal);
-        outline_disc(dst, Clip{0, 0, 8, 8}, 4, v, 3, c_white, 255, BlendMode::Normal);
+        at.x = x, at.y = y, at.xs = xs, at.ys = ys, at.angle = angle;
+        return at;
+    };
+    auto sprite = [&](const Placement& at) {
+        return [&src, &clip, at](Image& dst) { blit(dst, clip, src, 0, 0, 4, 4, at, Paint{}); };
+    };
+    auto triangle = [&](Vertex a, Vertex b, Vertex c) {
+        return [&clip, a, b, c](Image& dst) { fill_triangle(dst, clip, a, b, c, BlendMode::Normal); };
+    };
+    auto disc = [&](double cx, double cy, double r, bool outline) {
+        return [&clip, cx, cy, r, outline](Image& dst) {
+            (outline ? outline_disc : fill_disc)(dst, clip, cx, cy, r, c_white, 255, BlendMode::Normal);
+        };
+    };
+    const char* nothing = "........"
+                          "........"
+                          "........"
+                          "........"
+                          "........"
+                          "........"
+                          "........"
+                          "........";
+    const char* upright = "........"
+                          "........"
+                          "..rrrr.."
+                          "..rrrr.."
+                          "..rrrr.."
+                          "..rrrr.."
+                          "........"
+                          "........";
+    struct Case {
+        const char* what;
+        std::function<void(Image&)> draw;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"upright", sprite(place(2, 2, 1, 1, 0)), upright},
+        {"zero scale", sprite(place(2, 2, 0, 1, 0)), nothing},
+        {"scale below a millionth", sprite(place(2, 2, 1, -1e-9, 0)), nothing},
+        {"not-a-number position", sprite(place(NAN, 2, 1, 1, 0)), nothing},
+        {"infinite position", sprite(place(2, INFINITY, 1, 1, 0)), nothing},
+        {"not-a-number scale", sprite(place(2, 2, NAN, 1, 0)), nothing},
+        {"infinite scale", sprite(place(2, 2, 1, -INFINITY, 0)), nothing},
+        {"far away", sprite(place(1e300, -1e300, 1, 1, 0)), nothing},
+        {"huge scale reaches the clip's edge", sprite(place(2, 2, 1e300, 1, 0)),
+         "........"
+         "........"
+         "..rrrrr."
+         "..rrrrr."
+         "..rrrrr."
+         "..rrrrr."
+         "........"
+         "........"},
+        {"huge mirrored scale", sprite(place(2, 2, -1e300, 1, 0)),
+         "........"
+         "........"
+         ".r......"
+         ".r......"
+         ".r......"
+         ".r......"
+         "........"
+         "........"},
+        // An angle that is no number draws upright.
+        {"not-a-number angle", sprite(place(2, 2, 1, 1, NAN)), upright},
+        {"part reaching outside the source",
+         [&](Image& dst) { blit(dst, clip, src, -3, 2, 50, 50, place(2, 2, 1, 1, 0), Paint{}); },
+         "........"
+         "........"
+         ".....rr."
+         ".....rr."
+         "........"
+         "........"
+         "........"
+         "........"},
+        {"triangle with a not-a-number corner", triangle({NAN, 0}, {0, 8}, {8, 8}), nothing},
+        {"triangle with a corner far away", triangle({-1e300, 0}, {0, 8}, {8, 8}), nothing},
+        {"flat triangle", triangle({0, 0}, {4, 4}, {8, 8}), nothing},
+        {"disc of not-a-number radius", disc(4, 4, NAN, false), nothing},
+        {"disc of infinite radius", disc(4, 4, INFINITY, false), nothing},
+        {"disc of negative radius", disc(4, 4, -1, false), nothing},
+        {"disc at an infinite centre", disc(INFINITY, 4, 2, false), nothing},
+        {"ring of not-a-number radius", disc(4, 4, NAN, true), nothing},
+        {"ring of huge radius", disc(4, 4, 1e300, true), nothing},
+        {"disc of huge radius fills the clip", disc(4, 4, 1e300, false),
+         "........"
+         ".wwwwww."
+         ".wwwwww."
+         ".wwwwww."
+         ".wwwwww."
+         ".wwwwww."
+         ".wwwwww."
+         "........"},
+    };
+    auto letter = [](Pixel p) {
+        if (p == kBlue) return '.';
+        if (p == kRed) return 'r';
+        return p == kWhite ? 'w' : '?';
+    };
+    for (const Case& c : cases) {
+        Image dst(8, 8, kBlue);
+        c.draw(dst);
+        std::string got;
+        for (Pixel p : dst.px) got += letter(p);
+        EXPECT_EQ(got, c.picture) << c.what;
     }
-    SUCCEED();
 }
 
 } // namespace hvx::test

@@ -25,7 +25,21 @@ public:
     }
     bool grow = false;
 };
-HVX_REGISTER(GfxProbe, Instance)
+HVX_REGISTER(GfxProbe)
+
+// Overrides no handler at all, as a placed floor tile does.
+class GfxPlain : public Instance {
+    HVX_OBJECT(GfxPlain, Instance)
+};
+HVX_REGISTER(GfxPlain)
+
+// Only its creation, which picks its sprite.
+class GfxDressed : public Instance {
+    HVX_OBJECT(GfxDressed, Instance)
+public:
+    void create() override { sprite_index = 2; }
+};
+HVX_REGISTER(GfxDressed)
 
 } // namespace hvx
 
@@ -63,6 +77,33 @@ TEST_F(GfxFrame, InstancesDrawRelativeToTheCamera) {
     EXPECT_EQ(f.at(6, 3), kBlack);
     EXPECT_EQ(f.at(0, 0), kGreen); // the overlay pass came after
     EXPECT_EQ(r->view_image().at(0, 0), kBlack);
+}
+
+TEST_F(GfxFrame, TheDefaultDrawShowsTheSprite) {
+    set_sprite(2, 2, 2, {kRed, kRed, kRed, kRed});
+    struct Case {
+        const char* what;
+        const TypeInfo& type;
+        double sprite; // -2: the type's own choice
+        bool visible, lit;
+    };
+    const Case cases[] = {
+        {"no handler of its own", GfxPlain::static_type(), 2, true, true},
+        {"only a creation", GfxDressed::static_type(), -2, true, true},
+        {"invisible", GfxPlain::static_type(), 2, false, false},
+        {"no sprite", GfxPlain::static_type(), -1, true, false},
+    };
+    for (const Case& c : cases) {
+        Instance* i = world->create_instance(c.type, 3, 2);
+        if (c.sprite != -2) i->sprite_index = c.sprite;
+        i->visible = c.visible;
+        world->step_frame();
+        const Image& f = r->frame();
+        EXPECT_EQ(f.at(3, 2) == kRed, c.lit) << c.what;
+        EXPECT_EQ(f.at(4, 3) == kRed, c.lit) << c.what;
+        EXPECT_EQ(f.at(5, 2), kBlack) << c.what;
+        i->instance_destroy(false);
+    }
 }
 
 // The darkness composite: a view-size mask drawn at the camera position

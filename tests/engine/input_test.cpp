@@ -131,7 +131,7 @@ public:
                             " moved " + number_text(g.dx) + "," + number_text(g.dy));
     }
 };
-HVX_REGISTER(InButton, Instance)
+HVX_REGISTER(InButton)
 
 class PointerTest : public WorldTest {
 protected:

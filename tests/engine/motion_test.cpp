@@ -7,27 +7,17 @@
 namespace hvx::test {
 namespace {
 
-class MoWall : public Instance {
-    HVX_OBJECT(MoWall, Instance)
-public:
-    MoWall() {
-        sprite_index = sprBox16;
-        solid = true;
-    }
-};
-HVX_REGISTER(MoWall, Instance)
-
 class MoThing : public Instance {
     HVX_OBJECT(MoThing, Instance)
 public:
     MoThing() { sprite_index = sprBox8c; }
 };
-HVX_REGISTER(MoThing, Instance)
+HVX_REGISTER(MoThing)
 
 class MoThingChild : public MoThing {
     HVX_OBJECT(MoThingChild, MoThing)
 };
-HVX_REGISTER(MoThingChild, MoThing)
+HVX_REGISTER(MoThingChild)
 
 enum class WallReaction { None, Bounce, Slide };
 
@@ -39,7 +29,7 @@ public:
     WallReaction reaction = WallReaction::None;
     std::vector<std::string> hits;
     double x_in_handler = 0, y_in_handler = 0;
-    void on_wall(MoWall&) {
+    void on_wall(TestWall&) {
         hits.push_back("wall");
         x_in_handler = x, y_in_handler = y;
         if (reaction == WallReaction::Bounce) world().move_bounce_solid(*this);
@@ -56,8 +46,8 @@ public:
     }
     void on_thing_child(MoThingChild&) { hits.push_back("thing-child"); }
 };
-HVX_REGISTER(MoMover, Instance)
-HVX_COLLISION(MoMover, MoWall, on_wall)
+HVX_REGISTER(MoMover)
+HVX_COLLISION(MoMover, TestWall, on_wall)
 HVX_COLLISION(MoMover, MoThing, on_thing)
 HVX_COLLISION(MoMover, MoThingChild, on_thing_child)
 
@@ -67,12 +57,12 @@ class MoMoverChild : public MoMover {
 public:
     void on_thing_mine(MoThing&) { hits.push_back("child-thing"); }
 };
-HVX_REGISTER(MoMoverChild, MoMover)
+HVX_REGISTER(MoMoverChild)
 HVX_COLLISION(MoMoverChild, MoThing, on_thing_mine)
 
 class MotionTest : public WorldTest {
 protected:
-    MotionTest() { world.set_grid_type(MoWall::static_type()); }
+    MotionTest() { world.set_grid_type(TestWall::static_type()); }
 };
 
 // ---------------------------------------------------------------- motion fields
@@ -166,7 +156,7 @@ TEST_F(MotionTest, GravityAddsAndMotionMovesAfterTheStep) {
 // ---------------------------------------------------------------- collisions
 
 TEST_F(MotionTest, ASolidPutsTheMoverBackBeforeItsHandler) {
-    world.create<MoWall>(120, 96); // x from 120 to 136
+    world.create<TestWall>(120, 96); // x from 120 to 136
     auto* m = world.create<MoMover>(112, 100); // box 108..116
     m->hspeed = 6; // would reach 114..122, into the wall
     frames(1);
@@ -185,7 +175,7 @@ TEST_F(MotionTest, ASolidPutsTheMoverBackBeforeItsHandler) {
 }
 
 TEST_F(MotionTest, AfterAHandlerTheMotionItLeftIsTriedAgain) {
-    world.create<MoWall>(120, 96);
+    world.create<TestWall>(120, 96);
     auto* b = world.create<MoMover>(112, 100);
     b->reaction = WallReaction::Bounce;
     b->hspeed = 6;
@@ -194,9 +184,9 @@ TEST_F(MotionTest, AfterAHandlerTheMotionItLeftIsTriedAgain) {
     EXPECT_EQ(b->x, 106); // bounced away in the same frame
 
     // Sliding along a wall: the free part of the motion carries on.
-    world.create<MoWall>(200, 0);
-    world.create<MoWall>(200, 16);
-    world.create<MoWall>(200, 32);
+    world.create<TestWall>(200, 0);
+    world.create<TestWall>(200, 16);
+    world.create<TestWall>(200, 32);
     auto* s = world.create<MoMover>(194, 30);
     s->reaction = WallReaction::Slide;
     s->hspeed = 3;
@@ -238,7 +228,7 @@ TEST_F(MotionTest, AnOtherDestroyedByAHandlerMeetsNoLaterOne) {
 // ---------------------------------------------------------------- against solids
 
 TEST_F(MotionTest, MoveContactStopsBeforeTheFirstSolid) {
-    world.create<MoWall>(100, 0); // x 100..116, y 0..16
+    world.create<TestWall>(100, 0); // x 100..116, y 0..16
     struct Case {
         double x, y, dir, maxdist, want_x, want_y;
     };
@@ -264,9 +254,9 @@ TEST_F(MotionTest, MoveContactStopsBeforeTheFirstSolid) {
 }
 
 TEST_F(MotionTest, BounceReflectsTheBlockedAxes) {
-    world.create<MoWall>(100, 0);  // a vertical face at x = 100
-    world.create<MoWall>(0, 100);  // a floor at y = 100
-    world.create<MoWall>(200, 200); // a lone corner
+    world.create<TestWall>(100, 0);  // a vertical face at x = 100
+    world.create<TestWall>(0, 100);  // a floor at y = 100
+    world.create<TestWall>(200, 200); // a lone corner
     struct Case {
         double x, y, h, v, want_h, want_v;
     };
@@ -297,9 +287,9 @@ TEST_F(MotionTest, ThePotentialStepGoesAroundAWall) {
     const Case cases[] = {{2, 2, 0}, {5, 2, 0}, {9, 1, 0}, {3, 4, 0}, {12, 2, 0}, {5, 2, 30}, {5, 2, -30}};
     for (const auto& c : cases) {
         World w(sprites_.get());
-        w.set_grid_type(MoWall::static_type());
+        w.set_grid_type(TestWall::static_type());
         const double top = 100 + c.shift - 8.0 * c.blocks;
-        for (int k = 0; k < c.blocks; ++k) w.create<MoWall>(200, top + 16 * k);
+        for (int k = 0; k < c.blocks; ++k) w.create<TestWall>(200, top + 16 * k);
         auto* m = w.create<MoThing>(120, 100);
         const double gx = 260, gy = 100;
         bool reached = false;

@@ -20,7 +20,7 @@ namespace hvx {
 class ManifestMaskProbe : public Instance {
     HVX_OBJECT(ManifestMaskProbe, Instance)
 };
-HVX_REGISTER(ManifestMaskProbe, Instance)
+HVX_REGISTER(ManifestMaskProbe)
 
 namespace {
 

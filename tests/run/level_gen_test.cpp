@@ -1,5 +1,6 @@
 // Whole levels built by a real world stepping frames.
 #include "enemies/enemy.h"
+#include "engine/gfx/renderer.h"
 #include "level_fixture.h"
 #include "run/floor_maker.h"
 #include "run/tiles.h"
@@ -161,6 +162,32 @@ TEST(LevelGen, ManySeedsEveryArea) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("levels in every area: %.2f s\n", seconds);
+}
+
+// Floors keep the default draw: a generated level shows them. The same
+// frame with the floors hidden and shown differs over a floor tile.
+TEST(LevelGen, TheLevelDrawsItsFloors) {
+    Level l = build_level(1, 1, 1);
+    World& w = *l.world;
+    Renderer r(level_sprites(), HVX_SOURCE_ASSETS);
+    r.attach(w);
+    const Floor* f = w.first<Floor>();
+    ASSERT_NE(f, nullptr);
+    w.view_w = w.gui_w = 32;
+    w.view_h = w.gui_h = 32;
+    auto frame_with_floors = [&](bool shown) {
+        w.with<Floor>([&](Floor& i) { i.visible = shown; });
+        w.view_x = f->x;
+        w.view_y = f->y;
+        w.step_frame();
+        return r.frame();
+    };
+    const Image hidden = frame_with_floors(false), shown = frame_with_floors(true);
+    ASSERT_EQ(shown.px.size(), hidden.px.size());
+    int changed = 0;
+    for (std::size_t k = 0; k < shown.px.size(); ++k) changed += shown.px[k] != hidden.px[k];
+    EXPECT_GT(changed, 32 * 32 / 2);
+    r.detach();
 }
 
 } // namespace

@@ -28,7 +28,7 @@ class TestPlayer : public hitme {
 public:
     double race = 1, is_me = 1, ultra = 0, curse = 0, bcurse = 0, drawempty = 0;
 };
-HVX_REGISTER(TestPlayer, hitme)
+HVX_REGISTER(TestPlayer)
 
 namespace {
 

@@ -35,7 +35,7 @@ class CountedPlayer : public Player {
 public:
     void destroy() override { ++Deaths::player; }
 };
-HVX_REGISTER(CountedPlayer, Player)
+HVX_REGISTER(CountedPlayer)
 
 // An enemy whose death would count a kill and, in co-op, tell the peers.
 class CountedEnemy : public enemy {
@@ -43,7 +43,7 @@ class CountedEnemy : public enemy {
 public:
     void destroy() override { ++Deaths::other; }
 };
-HVX_REGISTER(CountedEnemy, enemy)
+HVX_REGISTER(CountedEnemy)
 
 class PauseCycle : public ::testing::Test {
 protected:

@@ -1,11 +1,10 @@
 #include "engine/audio/sound_table.h"
 
 #include "engine/data/files.h"
+#include "engine/data/lines.h"
 #include "engine/log.h"
 
 #include <array>
-#include <charconv>
-#include <sstream>
 
 namespace hvx {
 
@@ -52,31 +51,23 @@ bool SoundTable::load_manifest(const std::string& path) {
 }
 
 bool SoundTable::load_manifest_text(std::string_view text, std::string_view origin) {
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int lineno = 0;
     std::vector<std::pair<SoundInfo, std::string>> automatic;
-    while (std::getline(in, line)) {
-        ++lineno;
-        const std::string where = std::string(origin) + ":" + std::to_string(lineno);
-        std::istringstream ls(line);
+    for (LineReader in(text, origin); in.next();) {
         SoundInfo s;
-        std::string num, cat;
-        if (!(ls >> s.name) || s.name[0] == '#') continue;
-        if (!(ls >> num >> cat) || !parse_sound_category(cat, s.category)) {
-            log_error(where + ": malformed sound line");
+        s.name = std::string(in[0]);
+        if (in.size() < 3 || !parse_sound_category(in[2], s.category)) {
+            log_error(in.where() + ": malformed sound line");
             continue;
         }
-        if (num == "-") {
-            automatic.emplace_back(std::move(s), where);
+        if (in[1] == "-") {
+            automatic.emplace_back(std::move(s), in.where());
             continue;
         }
-        const auto r = std::from_chars(num.data(), num.data() + num.size(), s.number);
-        if (r.ec != std::errc() || r.ptr != num.data() + num.size() || s.number < 0 || s.number > kMaxNumber) {
-            log_error(where + ": bad sound number " + num);
+        if (!parse_whole(in[1], s.number) || s.number < 0 || s.number > kMaxNumber) {
+            log_error(in.where() + ": bad sound number " + std::string(in[1]));
             continue;
         }
-        add(std::move(s), where);
+        add(std::move(s), in.where());
     }
     for (auto& [s, where] : automatic) {
         s.number = static_cast<int>(by_number_.size());

@@ -1,9 +1,11 @@
 #include "engine/gfx/font.h"
 
 #include "engine/data/files.h"
+#include "engine/data/lines.h"
 #include "engine/log.h"
 
-#include <sstream>
+#include <charconv>
+#include <cstdint>
 
 namespace hvx {
 
@@ -22,11 +24,9 @@ bool BitmapFont::load(const std::string& path) {
 
 bool BitmapFont::parse(std::string_view text, std::string_view origin) {
     *this = BitmapFont{};
-    std::istringstream in{std::string(text)};
-    std::string line;
-    int lineno = 0;
+    LineReader in(text, origin);
     auto fail = [&](const std::string& why) {
-        log_error(std::string(origin) + ":" + std::to_string(lineno) + ": " + why);
+        log_error(in.where() + ": " + why);
         *this = BitmapFont{};
         return false;
     };
@@ -37,30 +37,30 @@ bool BitmapFont::parse(std::string_view text, std::string_view origin) {
     };
     std::vector<Raw> raw;
     bool header = false;
-    while (std::getline(in, line)) {
-        ++lineno;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Comments come before the header only: glyph rows start with '#' too.
-        if (line.empty() || (!header && line[0] == '#')) continue;
-        std::istringstream ls(line);
+    while (in.next()) {
         if (!header) {
-            std::string magic;
             int version = 0;
-            if (!(ls >> magic >> version >> name_ >> cell_w_ >> cell_h_ >> ascent_) || magic != "hvxfont" ||
-                version != 1 || cell_w_ < 1 || cell_h_ < 1 || cell_w_ > 64 || cell_h_ > 64)
+            name_ = std::string(in[2]);
+            if (in[0] != "hvxfont" || !parse_whole(in[1], version) || version != 1 || !parse_whole(in[3], cell_w_) ||
+                !parse_whole(in[4], cell_h_) || !parse_whole(in[5], ascent_) || cell_w_ < 1 || cell_h_ < 1 ||
+                cell_w_ > 64 || cell_h_ > 64)
                 return fail("not a font header");
             header = true;
+            // Comments come before the header only: glyph rows hold '#' too.
+            in.set_comments(false);
             continue;
         }
+        const std::string_view line = in.text();
         if (line.rfind("U+", 0) == 0) {
             Raw r{};
-            std::string cp;
-            ls >> cp >> r.advance;
-            try {
-                r.cp = static_cast<char32_t>(std::stoul(cp.substr(2), nullptr, 16));
-            } catch (...) {
+            std::uint32_t cp = 0;
+            const std::string_view hex = in[0].substr(2);
+            const auto got = std::from_chars(hex.data(), hex.data() + hex.size(), cp, 16);
+            if (hex.empty() || got.ec != std::errc() || got.ptr != hex.data() + hex.size())
                 return fail("bad code point");
-            }
+            r.cp = static_cast<char32_t>(cp);
+            // A glyph without a readable advance takes none.
+            if (!parse_whole(in[1], r.advance)) r.advance = 0;
             if (r.cp >= kMaxCodePoint || r.advance < 0 || r.advance > 128) return fail("glyph out of range");
             raw.push_back(std::move(r));
             continue;
@@ -68,7 +68,7 @@ bool BitmapFont::parse(std::string_view text, std::string_view origin) {
         if (raw.empty() || static_cast<int>(line.size()) != cell_w_ ||
             static_cast<int>(raw.back().rows.size()) >= cell_h_)
             return fail("unexpected glyph row");
-        raw.back().rows.push_back(line);
+        raw.back().rows.emplace_back(line);
     }
     if (!header || raw.empty()) return fail("no glyphs");
     atlas_ = Image(cell_w_ * static_cast<int>(raw.size()), cell_h_);

@@ -1,0 +1,18 @@
+#include "bosses/bosses.h"
+
+namespace hvx {
+
+HVX_REGISTER(boss_enemy)
+HVX_REGISTER(BecomeScrapBoss)
+HVX_REGISTER(LilHunter)
+HVX_REGISTER(HyperCrystal)
+HVX_REGISTER(BallMum)
+HVX_REGISTER(TechnoMancer)
+HVX_REGISTER(HostileHorror)
+HVX_REGISTER(WantBoss)
+HVX_REGISTER(HalvoraxStatue)
+HVX_REGISTER(BigGeneratorInactive)
+HVX_REGISTER(NothingInactive)
+HVX_REGISTER(LastIntro)
+
+} // namespace hvx

@@ -1,0 +1,43 @@
+#pragma once
+// The bosses and fixed-room pieces that generation places. Their fights
+// come with the bosses subsystem; here they are kinds with a position.
+#include "enemies/enemy.h"
+#include "world/looks.h"
+
+namespace hvx {
+
+class boss_enemy : public enemy {
+    HVX_OBJECT(boss_enemy, enemy)
+public:
+    bool is_boss() const override { return true; }
+};
+
+HVX_KIND(BecomeScrapBoss, boss_enemy)
+HVX_KIND(LilHunter, boss_enemy)
+HVX_KIND(HyperCrystal, boss_enemy)
+HVX_KIND(BallMum, boss_enemy)
+HVX_KIND(TechnoMancer, boss_enemy)
+HVX_KIND(HostileHorror, boss_enemy)
+
+// Not enemies: the area-1 boss director and the seat hall's and office's
+// pieces, wearing their looks until their own behaviour comes.
+inline constexpr char kPieceMask[] = "mskBandit";
+using PieceLooks = Dressed<Instance, kPieceMask>;
+
+class WantBoss : public PieceLooks {
+    HVX_OBJECT(WantBoss, Instance)
+};
+class HalvoraxStatue : public PieceLooks {
+    HVX_OBJECT(HalvoraxStatue, Instance)
+};
+class BigGeneratorInactive : public PieceLooks {
+    HVX_OBJECT(BigGeneratorInactive, Instance)
+};
+class NothingInactive : public PieceLooks {
+    HVX_OBJECT(NothingInactive, Instance)
+};
+class LastIntro : public PieceLooks {
+    HVX_OBJECT(LastIntro, Instance)
+};
+
+} // namespace hvx
