@@ -1,5 +1,6 @@
 #pragma once
 // Builds one level headless and writes it out: a debugging and testing aid.
+#include "engine/launch.h"
 #include "engine/value.h"
 #include "engine/world.h"
 
@@ -39,8 +40,9 @@ Value level_json(World& w);
 // A 64-bit digest of the level: types, positions and looks, in order.
 std::uint64_t level_digest(World& w);
 
-// The command line's --dump-level: returns the exit code, or nullopt when
-// the arguments ask for no dump.
-std::optional<int> run_level_dump(const std::vector<std::string>& args, const std::string& assets_dir);
+// The command line's --dump-level: builds the level the options name
+// (--seed, --area, --subarea, --loop, --hard), writes it to the file and
+// returns the exit code.
+int run_level_dump(const LaunchOptions& opts);
 
 } // namespace hvx
