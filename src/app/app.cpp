@@ -11,6 +11,7 @@
 #include "engine/sprites.h"
 #include "engine/world.h"
 #include "run/level_dump.h"
+#include "run/world_dump.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,7 +102,7 @@ const Option kOptions[] = {
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.wav = v).empty(); }},
     {"--assets", Arg::Text, "DIR", 0, 0, "", "read the assets from DIR",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.assets_dir = v).empty(); }},
-    {"--dump-world", Arg::Text, "FILE", 0, 0, "", "headless: write the world as JSON at the end of the run",
+    {"--dump-world", Arg::Text, "FILE", 0, 0, "", "write the world as JSON at the end of the run",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_world = v).empty(); }},
     {"--dump-level", Arg::Text, "FILE", 0, 0, "", "build one level, write it as JSON and end",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_level = v).empty(); }},
@@ -248,7 +249,7 @@ int run_game(const LaunchOptions& opts) {
             };
             desktop->run(world, script, opts.frames, frame, game_wants_exit);
             services.window = &services.memory_window;
-            return 0;
+            return opts.dump_world.empty() || write_world_dump(world, opts.dump_world) ? 0 : 1;
         }
     }
     const long frames = opts.frames >= 0 ? opts.frames : 300;
@@ -265,6 +266,7 @@ int run_game(const LaunchOptions& opts) {
         if (!opts.headless) log_warn("--wav is written by headless runs only");
         else if (!audio.write_capture(opts.wav)) return 1;
     }
+    if (!opts.dump_world.empty() && !write_world_dump(world, opts.dump_world)) return 1;
     if (!opts.screenshot.empty() && !renderer.save_frame(opts.screenshot)) return 1;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "run/gen_cont.h"
 #include "run/level_sprites.h"
 #include "run/tiles.h"
+#include "run/world_dump.h"
 
 #include <cmath>
 #include <cstdio>
@@ -64,11 +65,7 @@ Value level_json(World& w) {
         if (i.is<Floor>()) floors.push_back(Value::array({i.x, i.y, static_cast<Floor&>(i).styleb}));
         else if (i.is<Wall>()) walls.push_back(Value::array({i.x, i.y}));
         else if (i.is<TopSmall>() || i.is<Top>()) tops.push_back(Value::array({i.x, i.y}));
-        Value e = Value::object();
-        e["type"] = i.object_name();
-        e["x"] = i.x;
-        e["y"] = i.y;
-        all.push_back(std::move(e));
+        all.push_back(instance_json(i));
     });
     out["floors"] = std::move(floors);
     out["walls"] = std::move(walls);

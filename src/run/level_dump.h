@@ -34,8 +34,8 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
 LevelResult generate_level(World& w);
 inline constexpr long kMaxGenerationFrames = 2000;
 
-// Every instance in creation order with its type name and position, and
-// the floors, walls and wall tops on their own.
+// Every instance in creation order as the world dump writes it, and the
+// floors, walls and wall tops on their own.
 Value level_json(World& w);
 // A 64-bit digest of the level: types, positions and looks, in order.
 std::uint64_t level_digest(World& w);

@@ -1,5 +1,6 @@
 // The program's command line and its headless run, started as a process.
 #include "app/app.h"
+#include "engine/value.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace hvx {
@@ -77,6 +80,48 @@ TEST(HeadlessRunTest, AMissingScriptOrBadNumberIsRefused) {
     EXPECT_NE(run_game_process("--headless --frames 5 --input " + quote((dir.path() / "none.txt").string())).exit_code, 0);
     EXPECT_NE(run_game_process("--headless --frames many").exit_code, 0);
     EXPECT_NE(run_game_process("--headless --frames").exit_code, 0);
+}
+
+std::optional<Value> read_json(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return value_parse(ss.str());
+}
+
+TEST(HeadlessRunTest, DumpWorldWritesEveryInstanceInCreationOrderWithItsFields) {
+    TempDir dir;
+    const fs::path file = dir.path() / "world.json";
+    const auto r = run_game_process("--headless --frames 20 --seed 3 --data-dir " + quote((dir.path() / "d").string()) +
+                                    " --dump-world " + quote(file.string()));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto dump = read_json(file);
+    ASSERT_TRUE(dump && dump->is_object());
+    EXPECT_EQ((*dump)["frame"], 20);
+    EXPECT_EQ((*dump)["room"], "romGame");
+    const Value& all = (*dump)["instances"];
+    ASSERT_GE(all.size(), 2u);
+    double last_id = -1;
+    for (const auto& i : all) {
+        for (const char* key : {"type", "id", "x", "y", "sprite_index", "sprite", "depth", "active"})
+            EXPECT_TRUE(i.contains(key)) << key;
+        EXPECT_GT(i["id"].get<double>(), last_id) << "creation order";
+        last_id = i["id"].get<double>();
+    }
+    // The controller comes first, made by the boot step, with its field table.
+    ASSERT_EQ(all[0]["type"], "UberCont");
+    const Value& uc = all[0]["fields"];
+    EXPECT_EQ(uc["cgot"][1], 1);
+    EXPECT_EQ(uc["cgot"].size(), 16u);
+    EXPECT_FALSE(uc["local_id"].get<std::string>().empty());
+    EXPECT_EQ(uc["saveData"]["cgot_2"], 1);
+    EXPECT_EQ(all[1]["type"], "Tolvanek");
+    EXPECT_FALSE(all[1].contains("fields"));
+
+    // A dump that cannot be written fails the run.
+    const auto bad = run_game_process("--headless --frames 1 --data-dir " + quote((dir.path() / "d").string()) +
+                                      " --dump-world " + quote((dir.path() / "none" / "w.json").string()));
+    EXPECT_EQ(bad.exit_code, 1) << bad.output;
 }
 
 // Counts the pixels of one colour in a PNG the program wrote.
