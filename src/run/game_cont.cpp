@@ -6,6 +6,7 @@
 #include "player/races.h"
 #include "run/gen_cont.h"
 #include "run/run_links.h"
+#include "run/run_start.h"
 #include "world/chests.h"
 #include "world/rad_chest.h"
 
@@ -46,10 +47,7 @@ void GameCont::create() {
     }
     has_skills = true;
     Game& g = game(*this);
-    if (uber_get(world(), "continued_run") == 0) {
-        RngSeedSources src;
-        g.rng.rng_init(src, world().rand);
-    }
+    if (uber_get(world(), "continued_run") == 0) rng_init(world());
     if (g.run.hardmode != 0) {
         loops = 1;
         hard = 13;

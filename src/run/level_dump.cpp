@@ -34,10 +34,9 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
     Game& g = game(*w);
     w->add_room({"romGame", nullptr});
     w->start(0);
+    // The run's creation seeds it, as every run start does.
+    g.platform.launch_seed = want.seed;
     GameCont* gc = w->create<GameCont>(0, 0);
-    RngSeedSources src;
-    src.launch_seed = want.seed;
-    g.rng.rng_init(src, w->rand);
     gc->area = want.area;
     gc->subarea = want.subarea;
     gc->loops = want.loops;
