@@ -1,6 +1,8 @@
 #include "run/game_cont.h"
 
 #include "core/game.h"
+#include "core/localisation.h"
+#include "engine/gmath.h"
 #include "engine/log.h"
 #include "player/crowns.h"
 #include "player/races.h"
@@ -89,7 +91,7 @@ void GameCont::step() {
         run_sound(w, "sndLevelUp");
         rad -= threshold;
         level += 1;
-        run_popup(w, me->x, me->y, "LEVEL " + std::to_string(static_cast<long long>(level)) + "!");
+        run_popup(w, me->x, me->y, loc_sfmt(w, "LEVEL %!", {number_text(level)}));
         create_named(w, "LevelUp", me->x, me->y);
         skillpoints += 1;
     } else if (ultrapoints == 0 && player_get(*me, "ultra") == 0 && coopultra == 0) {
