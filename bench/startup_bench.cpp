@@ -1,6 +1,6 @@
 // Start-up to the first room change, and the main save written at a room end.
 #include "core/game.h"
-#include "core/game_setup.h"
+#include "flow/game_setup.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "engine/log.h"
@@ -25,7 +25,7 @@ std::unique_ptr<hvx::World> boot(const std::string& dir) {
     hvx::LaunchOptions opts;
     opts.headless = true;
     opts.data_dir = dir;
-    hvx::setup_game(*w, opts);
+    hvx::setup_game(*w, opts, hvx::offline_host());
     w->start(0);
     w->input.begin_frame();
     w->step_frame();

@@ -1,13 +1,15 @@
 #include "app/app.h"
 
 #include "app/desktop.h"
-#include "core/game_setup.h"
+#include "core/areas.h"
+#include "flow/game_setup.h"
 #include "engine/audio/audio.h"
 #include "app/dialog_painter.h"
 #include "engine/gfx/renderer.h"
 #include "engine/data/files.h"
 #include "engine/log.h"
 #include "engine/os/services.h"
+#include "flow/services_host.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
 #include "run/level_dump.h"
@@ -73,8 +75,6 @@ struct Option {
 constexpr long long kSeedMax = 4294967295LL;
 constexpr long long kFramesMax = 1LL << 40;
 
-bool known_area(long long a) { return a <= 7 || a >= 100; }
-
 const Option kOptions[] = {
     {"--help", Arg::None, "", 0, 0, "", "print these options and end",
      [](LaunchOptions& o, const std::string&, long long) { return o.help = true; }},
@@ -109,7 +109,7 @@ const Option kOptions[] = {
     {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107", "with --dump-level: the area (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.area = static_cast<double>(n);
-         return known_area(n);
+         return is_area_id(o.area);
      }},
     {"--subarea", Arg::Whole, "B", 0, 3, "a whole number from 0 to 3", "with --dump-level: the sub-level (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
@@ -233,7 +233,8 @@ int run_game(const LaunchOptions& opts) {
     attach_dialog_painter(world, renderer, services);
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
-    setup_game(world, opts);
+    ServicesHost host(services);
+    setup_game(world, opts, host);
     world.start(0);
 
     if (!opts.headless) {

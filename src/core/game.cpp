@@ -22,8 +22,19 @@ std::string work_file(World& world, const std::string& name) { return files::joi
 void show_message(World& world, const std::string& text) {
     Game& g = game(world);
     g.messages.push_back(text);
-    log_info("message: " + text);
-    if (g.hooks.message) g.hooks.message(text);
+    g.host->show_message(text);
+}
+
+std::size_t Game::next_part_slot() {
+    static std::size_t next = 0; // type slots: the same for every game in the process
+    return next++;
+}
+
+void OfflineHost::show_message(const std::string& text) { log_info("message: " + text); }
+
+Host& offline_host() {
+    static OfflineHost host;
+    return host;
 }
 
 } // namespace hvx

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game keeps globally, on one object reached through the
 // world. Grouped by concern; later subsystems add their own groups.
+#include "core/host.h"
 #include "core/key_cont.h"
 #include "core/rng.h"
 #include "core/text.h"
@@ -9,11 +10,11 @@
 #include "engine/instance.h"
 #include "engine/value.h"
 #include "engine/world.h"
-#include "run/run_globals.h"
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <set>
@@ -24,6 +25,17 @@ namespace hvx {
 
 class Game : public GameState {
 public:
+    // ---- Each subsystem's own share of the global state, made on first use
+    // and dropped with the game (a program restart makes a fresh one).
+    // Subsystems above core keep their globals here, so core needs no
+    // header of theirs: `game(w).part<RunGlobals>()`.
+    template <class T> T& part() {
+        const std::size_t slot = part_slot<T>();
+        if (slot >= parts_.size()) parts_.resize(slot + 1);
+        if (!parts_[slot]) parts_[slot] = std::make_shared<T>();
+        return *static_cast<T*>(parts_[slot].get());
+    }
+
     // ---- The seeded streams and the run seed (`global.seed`).
     RngStreams rng;
     // ---- The globals set at load (view size, `global.index`, `global.pc_build`, ...).
@@ -81,29 +93,34 @@ public:
     std::deque<std::string> console_log; // last 19 lines
     std::set<InstId> reported_errors;    // print_error's once-per-instance rule
 
-    // ---- Services other layers plug in; each is optional.
+    // ---- Links to in-tree code that is not built yet; each goes when its
+    // owner arrives.
     struct Hooks {
-        // Starts a web request; returns its id (>= 0) or -1.
-        std::function<double(const HttpRequest&)> http;
         // Restores the run snapshot into the live GameCont and Player.
         std::function<bool(World&)> game_load;
         // Reads the snapshot's records for the "CONTINUE?" offer into the
         // boot object; false with the reason when it cannot.
         std::function<bool(Instance& boot, std::string& error)> read_continue;
-        // Shows an asynchronous message box.
-        std::function<void(const std::string&)> message;
         // Loads the resource packs (after the folder exists).
         std::function<void(World&)> load_packs;
         // Spawns a Player for every player record, `local` being the local
         // player's slot (a run restart calls it).
         std::function<void(World&, double local)> spawn_players;
-        // Sends a co-op message to every client (the host's run restart).
-        std::function<void(World&, const std::vector<std::uint8_t>&)> coop_send;
     } hooks;
 
     // ---- Program end request (the title's QUIT).
     bool want_exit = false;
-    RunGlobals run;
+
+    // ---- What comes from outside the game library; set up with the game.
+    Host* host = &offline_host();
+
+private:
+    static std::size_t next_part_slot();
+    template <class T> static std::size_t part_slot() {
+        static const std::size_t slot = next_part_slot();
+        return slot;
+    }
+    std::vector<std::shared_ptr<void>> parts_;
 };
 
 Game& game(World& world);

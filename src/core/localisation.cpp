@@ -6,7 +6,7 @@
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "engine/log.h"
-#include "modding/print.h"
+#include "core/print.h"
 
 namespace hvx {
 

@@ -3,7 +3,7 @@
 #include "engine/data/codec.h"
 #include "engine/data/files.h"
 #include "engine/log.h"
-#include "modding/print.h"
+#include "core/print.h"
 
 #include <algorithm>
 

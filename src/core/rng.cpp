@@ -1,4 +1,5 @@
 #include "core/rng.h"
+#include "core/areas.h"
 
 #include "engine/gmath.h"
 #include "engine/log.h"
@@ -110,7 +111,7 @@ void RngStreams::rng_reset(double area, double subarea, double loops) {
     for (int i = 0; i < kRngStreamCount; ++i)
         if (i != index(RngStream::Unused5)) state_[i] = start;
     // The police headquarters are laid out the same in every run.
-    if (area == 106) state_[index(RngStream::Layout)] = subarea + 24;
+    if (area == area::headquarters) state_[index(RngStream::Layout)] = subarea + 24;
 }
 
 void RngStreams::rng_set_all(double v) { state_.fill(v); }

@@ -4,7 +4,7 @@
 #include "core/text_colours.h"
 #include "core/uber_cont.h"
 #include "engine/gfx/text.h"
-#include "modding/print.h"
+#include "core/print.h"
 
 #include <algorithm>
 #include <charconv>

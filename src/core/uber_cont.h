@@ -6,7 +6,6 @@
 #include "engine/fields.h"
 #include "engine/instance.h"
 #include "engine/value.h"
-#include "weapons/weapon_table.h"
 
 #include <array>
 #include <string>
@@ -63,11 +62,22 @@ public:
     double localcoop = 0, gamepad_sel = 0;
     std::array<double, 4> touch_duration{};
     double volqueue = -1;
-    WeaponTable weapons; // the controller's copy of the weapon table
     // Set when an unreadable save could not be moved aside: nothing may
     // write over it then.
     bool save_blocked = false;
 };
+
+// The program's build number, shown on screen and compared with the
+// remote update information.
+inline constexpr double kBuildNumber = 2527;
+
+enum class ControlMode { keyboard, gamepad, touch };
+// The gamepad option wins over the keyboard option; neither means touch.
+inline ControlMode control_mode(const UberCont& uc) {
+    if (uc.opt_gamepad) return ControlMode::gamepad;
+    if (uc.opt_keyboard) return ControlMode::keyboard;
+    return ControlMode::touch;
+}
 
 // The controller, or nullptr before the boot object made it.
 UberCont* uber(World& world);

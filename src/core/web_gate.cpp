@@ -12,14 +12,12 @@ double scrHttpRequest(World& world, const std::string& url, const std::string& m
     // No address set: the service behaves as offline. Addresses are not
     // logged here: webhook addresses are secrets.
     if (url.empty()) return -1;
-    const Game& g = game(world);
-    if (!g.hooks.http) return -1;
     HttpRequest req;
     req.method = method;
     req.url = url;
     req.headers = headers;
     req.body = body;
-    return g.hooks.http(req);
+    return game(world).host->http_request(req);
 }
 
 double scrHttpGet(World& world, const std::string& url) { return scrHttpRequest(world, url, "GET", {}, ""); }

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "enemies/enemy.h"
 #include "engine/gmath.h"
+#include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/run_links.h"
 #include "run/tiles.h"
@@ -16,10 +17,9 @@ HVX_REGISTER(WantPopo, Instance)
 HVX_REGISTER(WantVan, Instance)
 
 namespace {
-bool police_free_level(World& w) {
+bool police_free_here(World& w) {
     GameCont* gc = game_cont(w);
-    if (!gc) return false;
-    return gc->area == 100 || gc->area == 0 || gc->area == 107 || (gc->area == 7 && gc->subarea == 3);
+    return gc && police_free_level(gc->area, gc->subarea);
 }
 } // namespace
 
@@ -48,7 +48,7 @@ void ROVUSpawn::create() {
 
 void WantPopo::create() {
     World& w = world();
-    if (police_free_level(w)) {
+    if (police_free_here(w)) {
         instance_destroy();
         return;
     }
@@ -58,7 +58,7 @@ void WantPopo::create() {
 
 void WantVan::create() {
     World& w = world();
-    if (police_free_level(w)) {
+    if (police_free_here(w)) {
         instance_destroy();
         return;
     }

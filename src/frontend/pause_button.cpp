@@ -1,4 +1,5 @@
 #include "frontend/pause_button.h"
+#include "run/run_links.h"
 
 #include "core/game.h"
 #include "core/save.h"

@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "engine/gmath.h"
+#include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/run_links.h"
@@ -34,16 +35,6 @@ constexpr Offset kBarV[] = {{0, 1}, {0, 2}, {0, 0}, {0, -1}, {0, -2}};
 constexpr Offset kBarH[] = {{1, 0}, {2, 0}, {0, 0}, {-1, 0}, {-2, 0}};
 
 constexpr double kTurnDefault[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
-constexpr double kTurn0[] = {0, 90, -90, 90, -90, 180};
-constexpr double kTurn2[] = {0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
-constexpr double kTurn3[] = {0, 0, 0, 0, 90, -90};
-constexpr double kTurn4[] = {0, 0, 0, 0, 90, -90, 180};
-constexpr double kTurn6[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180};
-constexpr double kTurn7[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180};
-constexpr double kTurn100[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180, 180};
-constexpr double kTurn101[] = {0, 0, 0, 90, -90, 90, -90, 180};
-constexpr double kTurn103[] = {0, 0, 0, 90, -90, 180};
-constexpr double kTurn105[] = {0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
 
 constexpr RngStream S0 = RngStream::Layout;
 
@@ -81,41 +72,23 @@ void arm_generator_once(World& w) {
     if (const TypeInfo* t = type_named("MenuGen")) w.with(*t, [](Instance& i) { i.alarm_[1] = 3; });
 }
 
-std::span<const double> own_turns(double area) {
-    if (area == 0 || area == 106) return kTurn0;
-    if (area == 2 || area == 102) return kTurn2;
-    if (area == 3) return kTurn3;
-    if (area == 4) return kTurn4;
-    if (area == 6) return kTurn6;
-    if (area == 7) return kTurn7;
-    if (area == 100) return kTurn100;
-    if (area == 101) return kTurn101;
-    if (area == 103) return kTurn103;
-    if (area == 105) return kTurn105;
-    return {};
-}
-
 void ammo_chest(World& w, const FloorMaker& m) { w.create<AmmoChest>(m.x + 16, m.y + 16); }
 
-// One end-and-branch block. `chest_first`: the ammo chest before the floor;
-// `end_first`: the walker ends before both.
-enum class EndOrder { EndChestFloor, ChestFloorEnd, FloorChestEnd };
-
-void end_roll(FloorMaker& m, double a, double b, EndOrder order) {
+void end_roll(FloorMaker& m, double a, double b, WalkerEndOrder order) {
     World& w = m.world();
     const double n = w.count<FloorMaker>();
     if (!(streams(w).rng_rnd(S0, 0, a + n) > b)) return;
     const bool lay_here = far(m);
     switch (order) {
-    case EndOrder::EndChestFloor:
+    case WalkerEndOrder::EndChestFloor:
         m.instance_destroy();
         if (lay_here) ammo_chest(w, m), lay(w, m.x, m.y);
         break;
-    case EndOrder::ChestFloorEnd:
+    case WalkerEndOrder::ChestFloorEnd:
         if (lay_here) ammo_chest(w, m), lay(w, m.x, m.y);
         m.instance_destroy();
         break;
-    case EndOrder::FloorChestEnd:
+    case WalkerEndOrder::FloorChestEnd:
         if (lay_here) lay(w, m.x, m.y), ammo_chest(w, m);
         m.instance_destroy();
         break;
@@ -130,9 +103,9 @@ void branch_roll(FloorMaker& m, double k) {
 void lay_cells(FloorMaker& m, double area, double subarea) {
     World& w = m.world();
     const double dx = grid_dx(m.direction), dy = grid_dy(m.direction);
-    if (area == 1) {
+    if (area == area::desert) {
         lay_shape(w, m.x, m.y, chance(w, 1, 2) ? std::span<const Offset>(kB2) : kS1);
-    } else if (area == 3) {
+    } else if (area == area::scrapyard) {
         const bool big = chance(w, 1, 8);
         const bool scrap33 = subarea == 3;
         if (big || scrap33) {
@@ -146,12 +119,12 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
         } else {
             lay_shape(w, m.x, m.y, kS1);
         }
-    } else if (area == 5) {
+    } else if (area == area::frozen_city) {
         if (chance(w, 1, 11)) lay_shape(w, m.x, m.y, chance(w, 1, 2) ? std::span<const Offset>(kR3) : kR5);
         else lay_shape(w, m.x, m.y, kS1);
-    } else if (area == 7) {
+    } else if (area == area::palace) {
         lay_shape(w, m.x, m.y, chance(w, 1, 16) ? std::span<const Offset>(kB4) : kB2);
-    } else if (area == 100) {
+    } else if (area == area::vault) {
         if (chance(w, 1, 8)) {
             // The draw picks 0 or 2, both the vertical bar; 1 would be horizontal.
             const double bar = streams(w).rng_choose(S0, 0.0, 2.0);
@@ -159,10 +132,10 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
         } else {
             lay_shape(w, m.x, m.y, kS1);
         }
-    } else if (area == 101) {
+    } else if (area == area::oasis) {
         lay_shape(w, m.x, m.y, kS1);
         if (chance(w, 1, 3)) lay_shape(w, m.x, m.y, kPlus);
-    } else if (area == 103 || area == 107) {
+    } else if (area == area::zezez || area == area::crib) {
         const int n = w.count<Floor>();
         if (n % 12 == 0 && n != 0) {
             m.x += 32 * dx, m.y += 32 * dy;
@@ -170,16 +143,16 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
         } else {
             lay_shape(w, m.x, m.y, kS1);
         }
-    } else if (area == 104) {
+    } else if (area == area::cursed_caves) {
         if (w.count<Floor>() < 4) lay_shape(w, m.x, m.y, kR3Cursed);
         m.x += streams(w).rng_choose(S0, 64.0, -64.0);
         m.y += streams(w).rng_choose(S0, 64.0, -64.0);
         lay_shape(w, m.x, m.y, kR3Cursed);
-    } else if (area == 105) {
+    } else if (area == area::jungle) {
         lay_shape(w, m.x, m.y, kS1);
         if (chance(w, 1, 4)) lay_shape(w, m.x, m.y, kB2);
         else lay_shape(w, m.x, m.y, kS1);
-    } else if (area == 106) {
+    } else if (area == area::headquarters) {
         const int n = w.count<Floor>();
         if (n % 8 == 0 && n != 0) {
             m.x += 64 * dx, m.y += 64 * dy;
@@ -201,55 +174,16 @@ void lay_cells(FloorMaker& m, double area, double subarea) {
     }
 }
 
-void end_and_branch(FloorMaker& m, double area) {
+void end_and_branch(FloorMaker& m, const AreaRow& row) {
     World& w = m.world();
-    if (area == 0) {
-        end_roll(m, 19, 22, EndOrder::EndChestFloor);
-        branch_roll(m, 4);
-    }
-    if (area == 106) {
+    if (row.hq_walker) {
         if (chance(w, 1, 10) && far(m)) ammo_chest(w, m), lay(w, m.x, m.y);
         if (w.count<Floor>() > 28 * w.count<FloorMaker>()) w.create<FloorMaker>(m.x, m.y);
     }
-    if (area == 1 || area == 101) {
-        end_roll(m, 19, 20, EndOrder::EndChestFloor);
-        branch_roll(m, 8);
-    }
-    if (area == 2) {
-        end_roll(m, 14, 15, EndOrder::ChestFloorEnd);
-        branch_roll(m, 15);
-    }
-    if (area == 3) {
-        end_roll(m, 39, 40, EndOrder::ChestFloorEnd);
-        branch_roll(m, 25);
-    }
-    if (area == 4 || (area == 104 && chance(w, 1, 4))) {
-        end_roll(m, 9, 10, EndOrder::ChestFloorEnd);
-        branch_roll(m, 4);
-    }
-    if (area == 5) {
-        end_roll(m, 14, 15, EndOrder::FloorChestEnd);
-        branch_roll(m, 15);
-    }
-    if (area == 6) {
-        end_roll(m, 21, 22, EndOrder::FloorChestEnd);
-        branch_roll(m, 20);
-    }
-    if (area == 7) {
-        end_roll(m, 8, 9, EndOrder::ChestFloorEnd);
-        branch_roll(m, 16);
-    }
-    if (area == 102 || area == 7) {
-        end_roll(m, 9, 10, EndOrder::ChestFloorEnd);
-        branch_roll(m, 5);
-    }
-    if (area == 103 || area == 107) {
-        end_roll(m, 31, 32, EndOrder::FloorChestEnd);
-        branch_roll(m, 20);
-    }
-    if (area == 105 || area == 101) {
-        end_roll(m, 19, 20, EndOrder::ChestFloorEnd);
-        branch_roll(m, 14);
+    for (const WalkerRoll& r : row.rolls) {
+        if (!r.used() || (r.gate > 0 && !chance(w, 1, r.gate))) continue;
+        end_roll(m, r.a, r.b, r.order);
+        branch_roll(m, r.branch);
     }
 }
 
@@ -318,11 +252,11 @@ void FloorMaker::create() {
     direction = rs.rng_choose(S0, 0.0, 90.0, 180.0, 270.0);
     styleb = rs.rng_random(S0, 6) == 0 ? 1 : 0;
     const double area = cur_area(w), sub = cur_subarea(w);
-    if (area == 100) styleb = 0;
+    if (area == area::vault) styleb = 0;
     goal = 110;
     if (GenCont* g = w.first<GenCont>()) {
         goal = g->goal;
-        if (area == 7 && sub == 3) {
+        if (area == area::palace && sub == 3) {
             direction = 90;
             styleb = 0;
         }
@@ -330,13 +264,13 @@ void FloorMaker::create() {
     if (exists_named(w, "MenuGen")) goal = 90;
     if (tutorial_pending(w)) goal = 1;
     lay(w, x, y);
-    if (area == 106 && sub == 3 && w.exists<GenCont>()) build_captains_office(*this);
+    if (area == area::headquarters && sub == 3 && w.exists<GenCont>()) build_captains_office(*this);
 }
 
 void FloorMaker::step() {
     World& w = world();
     const double area = cur_area(w), sub = cur_subarea(w);
-    if (area == 7 && sub == 3 && w.exists<GenCont>()) {
+    if (area == area::palace && sub == 3 && w.exists<GenCont>()) {
         build_seat_hall(*this);
         return;
     }
@@ -360,17 +294,17 @@ void scrMakeFloor(FloorMaker& m) {
     lay_cells(m, area, sub);
 
     double turn = choose(w, kTurnDefault);
-    if (area == 5) {
+    if (area == area::frozen_city) {
         const double t = streams(w).rng_choose(S0, 90.0, -90.0);
         const double list5[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 180, 180, t};
         turn = choose(w, list5);
-    } else if (auto own = own_turns(area); !own.empty()) {
+    } else if (auto own = area_row(area).turns; !own.empty()) {
         turn = choose(w, own);
     }
     m.direction = wrap(m.direction + turn, 360.0);
     const bool side_turn = turn == 90 || turn == -90;
 
-    if (area == 6 && side_turn && chance(w, 1, 2)) {
+    if (area == area::labs && side_turn && chance(w, 1, 2)) {
         lay_shape(w, m.x, m.y, kR3);
         if (chance(w, 1, 3)) {
             const double spots[4][2] = {{-16, -16}, {48, -16}, {-16, 48}, {48, 48}};
@@ -378,11 +312,11 @@ void scrMakeFloor(FloorMaker& m) {
                 if (chance(w, 3, 4)) create_named(w, "Server", m.x + s[0], m.y + s[1]);
         }
     }
-    if ((turn == 180 || (side_turn && (area == 3 || area == 104))) && far(m)) {
+    if ((turn == 180 || (side_turn && (area == area::scrapyard || area == area::cursed_caves))) && far(m)) {
         lay(w, m.x, m.y);
-        if (area != 107) w.create<WeaponChest>(m.x + 16, m.y + 16);
+        if (area != area::crib) w.create<WeaponChest>(m.x + 16, m.y + 16);
     }
-    end_and_branch(m, area);
+    end_and_branch(m, area_row(area));
 }
 
 } // namespace hvx

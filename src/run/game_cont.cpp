@@ -1,4 +1,6 @@
 #include "run/game_cont.h"
+#include "core/areas.h"
+#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "core/localisation.h"
@@ -50,7 +52,7 @@ void GameCont::create() {
     has_skills = true;
     Game& g = game(*this);
     if (uber_get(world(), "continued_run") == 0) rng_init(world());
-    if (g.run.hardmode != 0) {
+    if (run_globals(g).hardmode != 0) {
         loops = 1;
         hard = 13;
     }
@@ -79,7 +81,7 @@ void GameCont::step() {
             seconds = 0;
         }
     }
-    if (area != 106 && area != 100 && area != 102) {
+    if (area != area::headquarters && area != area::vault && area != area::pizza_sewers) {
         hqarea = area;
         hqsubarea = subarea;
     }
@@ -105,7 +107,7 @@ void GameCont::step() {
         if (player_get(*me, "race") == 14) {
             if (uber_get(w, "cgot", 14) == 0) {
                 uber_set(w, "cgot", 1, 14);
-                if (auto& l = game(w).run.links; l.unlock_popup)
+                if (auto& l = run_globals(w).links; l.unlock_popup)
                     l.unlock_popup("@wSKELETON UNLOCKED@s#FOR REACHING LEVEL ULTRA");
                 create_named(w, "UnlockScreen", 0, 0);
             }
@@ -124,22 +126,23 @@ void GameCont::add_waypoint(double a, double s, double l) {
 
 void GameCont::advance() {
     World& w = world();
-    if (subarea < 3 && area != 0 && area != 2 && area != 4 && area != 6) {
+    if (subarea < 3 && area != area::night && area != area::sewers && area != area::caves &&
+        area != area::labs) {
         subarea += 1;
         return;
     }
-    if (area >= 100) return;
-    if (area < 7) {
+    if (area >= area::vault) return; // side areas lead back by their own rules
+    if (area < area::palace) {
         area += 1;
         if (player_exists(w)) {
             Instance* p = first_player(w);
             const bool roll = w.rand.irandom(20) == 0 || (p && player_get(*p, "hp") <= 1);
             proto = (roll && crownvisits < 3) ? 1 : 0;
-            if (loops == 0 && (area == 1 || area == 7)) proto = 0;
+            if (loops == 0 && (area == area::desert || area == area::palace)) proto = 0;
         } else {
             proto = 0;
         }
-        if (area == 4 && holds_cursed_weapon(w)) area = 104;
+        if (area == area::caves && holds_cursed_weapon(w)) area = area::cursed_caves;
     } else {
         const int r = static_cast<int>(race);
         uber_set(w, "ctot_loop", uber_get(w, "ctot_loop", r) + 1, r);
@@ -149,12 +152,12 @@ void GameCont::advance() {
         if (crown > 1 && race != 13 && race != 14 && race != 15 && uber_get(w, "crowngot", r, c) == 0) {
             uber_set(w, "crowngot", 1, r, c);
             uber_set(w, "race_crown", 1, r, c);
-            if (auto& l = game(w).run.links; l.unlock_popup)
+            if (auto& l = run_globals(w).links; l.unlock_popup)
                 l.unlock_popup("@w" + (crowns.row(crown) ? std::string(crowns.row(crown)->crown_name) : std::string()) + "@sUNLOCKED#FOR @w" + race_name(race));
             run_achievement(w, 22, "Crown Life");
         }
         if (loops > uber_get(w, "cbst_loop", r)) uber_set(w, "cbst_loop", loops, r);
-        area = 0;
+        area = area::night;
     }
     subarea = 1;
 }
@@ -166,36 +169,43 @@ void GameCont::roomEnd() {
     uber_set(w, "race_skin", uber_get(w, "cskingot", r), r);
     fromcrib = 0;
     gonna_oasis = want_oasis = spawn_vans = vans = 0;
-    if (area < 100) {
+    if (area < area::vault) {
         lastarea = area;
         lastsubarea = subarea;
     } else if (subarea == 1) {
-        if (area == 107) area = hqarea, subarea = hqsubarea, fromcrib = 1;
-        else if (area == 105) area = 5, subarea = 2;
-        else if (area == 104) area = 5, subarea = 0;
-        else if (area == 103) area = 3, subarea = 2;
-        else if (area == 102) area = 3, subarea = 0;
-        else if (area == 101) area = 3, subarea = 2;
+        if (area == area::crib)
+            area = hqarea, subarea = hqsubarea, fromcrib = 1;
+        else if (area == area::jungle)
+            area = area::frozen_city, subarea = 2;
+        else if (area == area::cursed_caves)
+            area = area::frozen_city, subarea = 0;
+        else if (area == area::zezez)
+            area = area::scrapyard, subarea = 2;
+        else if (area == area::pizza_sewers)
+            area = area::scrapyard, subarea = 0;
+        else if (area == area::oasis)
+            area = area::scrapyard, subarea = 2;
     }
     if (gocrib != 0) {
         gocrib = 0;
-        area = 107;
+        area = area::crib;
         subarea = 1;
         add_waypoint(107, 1, loops);
     }
     advance();
     hard += 1;
-    if (g.run.hardmode != 0) hard += 1;
+    if (run_globals(g).hardmode != 0) hard += 1;
     add_waypoint(area, subarea, loops);
     waypoints += 1;
     if (hard > uber_get(w, "cbst_diff", r)) uber_set(w, "cbst_diff", hard, r);
-    if (!(area == 1 && subarea == 1)) {
+    if (!(area == area::desert && subarea == 1)) {
         if (w.exists<WeaponChest>()) nochest += 1;
         if (player_exists(w) && (w.exists<RadChest>())) noradch += 1;
     }
-    if (g.run.hardmode != 0 && race == 9 && area == 2 && uber_get(w, "cskingot", 9) == 0) {
+    if (run_globals(g).hardmode != 0 && race == 9 && area == area::sewers &&
+        uber_get(w, "cskingot", 9) == 0) {
         uber_set(w, "cskingot", 1, 9);
-        if (auto& l = g.run.links; l.unlock_popup) l.unlock_popup("@wCHICKEN B-SKIN UNLOCKED@s#FOR REACHING 2-1 IN HARDMODE");
+        if (auto& l = run_globals(g).links; l.unlock_popup) l.unlock_popup("@wCHICKEN B-SKIN UNLOCKED@s#FOR REACHING 2-1 IN HARDMODE");
         create_named(w, "UnlockScreen", 0, 0);
         run_achievement(w, 18, "Way Of The Chicken");
     }
@@ -203,7 +213,7 @@ void GameCont::roomEnd() {
         save_set_val(w, "etc", "hard", 1);
         uber_set(w, "hardgot", 1);
         run_achievement(w, 39, "Go Hard");
-        if (auto& l = g.run.links; l.unlock_popup) l.unlock_popup("@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
+        if (auto& l = run_globals(g).links; l.unlock_popup) l.unlock_popup("@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
     }
     g.rng.rng_reset(area, subarea, loops);
     if (!exists_named(w, "CoopController") && uber_get(w, "opt_console") == 0) {
@@ -215,20 +225,20 @@ void GameCont::roomEnd() {
                     if (p->exists() && !p->is_active()) w.activate(*p), asleep.push_back(p);
         if (level_end != 0) {
             level_end = 0;
-            if (g.run.links.game_save) g.run.links.game_save();
+            if (run_globals(g).links.game_save) run_globals(g).links.game_save();
         }
-        if (player_exists(w) && g.run.links.game_save_info) g.run.links.game_save_info();
+        if (player_exists(w) && run_globals(g).links.game_save_info) run_globals(g).links.game_save_info();
         for (Instance* p : asleep) w.deactivate(*p);
     }
     level_end = 0;
 }
 
 void GameCont::roomStart() {
-    novans = (loops == 0 || (area == 7 && subarea == 3) || (area == 106 && subarea == 3) || area == 100 || area == 0 ||
-              area == 107)
+    novans = (loops == 0 || is_final_room(area, subarea) || area == area::vault || area == area::night ||
+              area == area::crib)
                  ? 1
                  : 0;
-    if (area == 100) crownvisits += 1;
+    if (area == area::vault) crownvisits += 1;
 }
 
 void GameCont::cleanup() {

@@ -2,6 +2,7 @@
 // The record of a running run: where it is, how hard it is, the
 // character's progress and the counters the chest rules read. It lives
 // across room restarts and moves the run on at every room end.
+#include "core/areas.h"
 #include "engine/fields.h"
 #include "engine/instance.h"
 #include "engine/value.h"
@@ -23,8 +24,8 @@ public:
     static const FieldTable<GameCont>& fields();
 
     // Run position and difficulty.
-    double area = 1, subarea = 0, loops = 0, hard = 0;
-    double lastarea = 1, lastsubarea = 1, hqarea = 1, hqsubarea = 1;
+    double area = area::desert, subarea = 0, loops = 0, hard = 0;
+    double lastarea = area::desert, lastsubarea = 1, hqarea = area::desert, hqsubarea = 1;
     double triedhq = 0, gocrib = 0, proto = 0, novans = 1, crownvisits = 0, level_end = 0;
     double waypoints = 0;
     Value waypnt = Value::array({1}), waysub = Value::array({1}), waylps = Value::array({0});

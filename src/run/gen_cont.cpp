@@ -11,10 +11,12 @@
 #include "engine/gmath.h"
 #include "engine/log.h"
 #include "player/skills.h"
+#include "run/area_rows.h"
 #include "run/depths.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
+#include "run/run_globals.h"
 #include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
@@ -42,33 +44,16 @@ GameCont& run_of(World& w) {
 }
 
 double level_goal(double area, double sub) {
-    double goal = 110;
-    if (area == 100) goal = 40;
-    if (area == 103 || area == 101 || area == 7) goal = 130;
-    if (area == 102 || area == 0) goal = 70;
-    if (area == 106 && sub == 3) goal = 48;
-    if (area == 7 && sub == 3) goal = 420;
-    if (area == 107) goal = 20;
-    if (area == 0) goal = 60;
-    return goal;
+    const AreaRow& r = area_row(area);
+    return sub == 3 && r.floor_goal_sub3 > 0 ? r.floor_goal_sub3 : r.floor_goal;
 }
 
 std::string number(double v) { return std::to_string(static_cast<long long>(v)); }
 } // namespace
 
 std::array<double, 3> area_background(double area) {
-    struct Row {
-        double area, r, g, b;
-    };
-    static constexpr Row kRows[] = {
-        {0, 106, 122, 175}, {1, 175, 143, 106}, {2, 76, 89, 70},     {3, 138, 150, 158},  {4, 129, 82, 188},
-        {5, 180, 189, 197}, {6, 9, 28, 32},     {7, 97, 29, 36},     {100, 67, 53, 35},   {101, 81, 209, 200},
-        {102, 160, 75, 99}, {103, 238, 240, 242}, {104, 255, 156, 35}, {105, 42, 144, 12}, {106, 245, 250, 251},
-        {107, 238, 240, 242},
-    };
-    for (const auto& r : kRows)
-        if (r.area == area) return {r.r, r.g, r.b};
-    return kNoPlayerBackground;
+    const AreaRow& r = area_row(area);
+    return r.id == area ? r.background : kNoPlayerBackground;
 }
 
 bool pack_area_colour(const Value& entry, std::array<double, 3>& out) {
@@ -98,16 +83,16 @@ void GenCont::create() {
         bg = area_background(gc.area);
     }
     const std::string key = number(gc.area);
-    if (g.run.customareacolors.is_object() && g.run.customareacolors.contains(key)) {
-        if (!pack_area_colour(g.run.customareacolors[key], bg))
+    if (run_globals(g).customareacolors.is_object() && run_globals(g).customareacolors.contains(key)) {
+        if (!pack_area_colour(run_globals(g).customareacolors[key], bg))
             log_error("Resource pack colour for area " + key + " is not three numbers; ignored");
     }
-    g.run.background = bg;
+    run_globals(g).background = bg;
 
     tip.clear(); // the loading tips come with the front end
 
     goal = level_goal(gc.area, gc.subarea);
-    if (gc.area == 0) {
+    if (gc.area == area::night) {
         for (int i = -2; i <= 2; ++i)
             for (int j = -1; j <= 1; ++j) w.create<Floor>(kOriginX + 32 * i, kOriginY + 32 * j);
         for (int k = 0; k < 7; ++k) w.create<FloorMaker>(kOriginX, kOriginY)->goal = 60;
@@ -118,8 +103,8 @@ void GenCont::create() {
     w.create<FloorMaker>(kOriginX, kOriginY)->goal = goal;
 
     textgenerating = loc(w, gc.race == 6 && gc.level >= 10 ? "VERIFYING..." : "GENERATING...") + " ";
-    const bool fixed = gc.area == 0 || gc.area == 107 || gc.area == 100 || (gc.area == 7 && gc.subarea == 3) ||
-                       (gc.area == 106 && gc.subarea == 3);
+    const bool fixed = gc.area == area::night || gc.area == area::crib || gc.area == area::vault ||
+                       is_final_room(gc.area, gc.subarea);
     safespawn = (gc.loops > 0 && !fixed) ? 1 : 0;
     safedir = 90 * w.rand.irandom(3);
 
@@ -182,9 +167,11 @@ void GenCont::special_rooms() {
     World& w = world();
     GameCont& gc = run_of(w);
     const double a = gc.area, s = gc.subarea;
-    if (a == 100) {
+    if (a == area::vault) {
         if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) create_named(w, "CrownPickup", f->x + 16, f->y + 16);
-    } else if (!w.exists<ProtoStatue>() && s == 2 && (a == 3 || a == 5 || ((a == 1 || a == 7) && gc.loops > 0)) &&
+    } else if (!w.exists<ProtoStatue>() && s == 2 &&
+               (a == area::scrapyard || a == area::frozen_city ||
+                ((a == area::desert || a == area::palace) && gc.loops > 0)) &&
                gc.crownvisits < 3) {
         if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) {
             double px = (2 * f->x + kSpawnX) / 3, py = (2 * f->y + kSpawnY) / 3;
@@ -193,7 +180,7 @@ void GenCont::special_rooms() {
             if (Floor* c = w.nearest<Floor>(px, py)) w.create<ProtoStatue>(c->x + 16, c->y + 16);
         }
     }
-    if (a == 107) {
+    if (a == area::crib) {
         Floor* low = nullptr;
         w.with<Floor>([&](Floor& f) {
             if (!low || f.y > low->y) low = &f;
@@ -244,7 +231,7 @@ void GenCont::build() {
     Game& g = game(w);
     GameCont& gc = run_of(w);
     walls_built = true;
-    const bool final_room = (gc.area == 7 && gc.subarea == 3) || (gc.area == 106 && gc.subarea == 3);
+    const bool final_room = is_final_room(gc.area, gc.subarea);
     if (!exists_named(w, "CoopController") && tutorial_pending(w)) create_named(w, "TutorialCont", kSpawnX, kSpawnY);
 
     static constexpr int kRing[12][2] = {{-16, -16}, {0, -16},  {16, -16}, {32, -16}, {32, 0},  {32, 16},
@@ -289,7 +276,7 @@ void GenCont::build() {
 
     if (!final_room && !exists_named(w, "TutorialCont")) {
         scrPopulate(*this);
-        if (gc.area == 0 && player_exists(w)) {
+        if (gc.area == area::night && player_exists(w)) {
             for (Instance* f : w.snapshot(Floor::static_type())) {
                 if (!f->exists() || !f->is_active()) continue;
                 const double roll = g.rng.rng_random(RngStream::Enemies, 10 + gc.hard);
@@ -304,7 +291,7 @@ void GenCont::build() {
     }
 
     Floor* f0 = w.furthest<Floor>(kOriginX, kOriginY);
-    if (gc.area == 3 && gc.subarea == 3) {
+    if (gc.area == area::scrapyard && gc.subarea == 3) {
         if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) {
             const double px = kSpawnX + (f->x - kSpawnX) * 0.75, py = kSpawnY + (f->y - kSpawnY) * 0.75;
             if (Floor* c = w.nearest<Floor>(px, py)) {
@@ -314,9 +301,10 @@ void GenCont::build() {
         }
     }
     if (f0) {
-        if (gc.area == 5 && gc.subarea == 3) w.create<LilHunter>(f0->x + 16, f0->y + 16);
-        if ((gc.area == 4 || gc.area == 104) && gc.loops > 0) w.create<HyperCrystal>(f0->x + 16, f0->y + 16);
-        if (gc.area == 2 && gc.loops > 0) w.create<BallMum>(f0->x + 16, f0->y + 16);
+        if (gc.area == area::frozen_city && gc.subarea == 3) w.create<LilHunter>(f0->x + 16, f0->y + 16);
+        if ((gc.area == area::caves || gc.area == area::cursed_caves) && gc.loops > 0)
+            w.create<HyperCrystal>(f0->x + 16, f0->y + 16);
+        if (gc.area == area::sewers && gc.loops > 0) w.create<BallMum>(f0->x + 16, f0->y + 16);
     }
 
     static constexpr int kAround[8][2] = {{-32, 0}, {32, 0}, {-32, 32}, {32, 32}, {-32, -32}, {32, -32}, {0, 32}, {0, -32}};
@@ -346,7 +334,7 @@ void GenCont::finish() {
         if (const TypeInfo* crown = type_named("Crown")) {
             w.with(*crown, [&](Instance& c) {
                 if (player_get(c, "is_new") == 0) return;
-                if (!(gc.area == 7 && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
+                if (!(gc.area == area::palace && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
                 player_set(c, "is_new", 0);
             });
         }
@@ -355,15 +343,17 @@ void GenCont::finish() {
             player_set(*me, "drawlowhp", 30);
         }
         if (Instance* speaker = w.random_of(*player_type(w))) {
-            if (gc.area == 100) run_sound(w, "snd_valt");
+            if (gc.area == area::vault)
+                run_sound(w, "snd_valt");
             else if (gc.subarea == 1) {
                 run_sound(w, "snd_wrld");
-                if (gc.area == 106) run_sound(w, "sndMutant" + number(player_get(*speaker, "race")) + "ROVU");
+                if (gc.area == area::headquarters)
+                    run_sound(w, "sndMutant" + number(player_get(*speaker, "race")) + "ROVU");
             }
         }
         for (Instance* p : players(w))
             if (player_get(*p, "race") == 6) run_shake(w, 5), run_sound(w, "sndZUArrive");
-        if (gc.area == 103) {
+        if (gc.area == area::zezez) {
             for (Instance* c : w.snapshot(WeaponChest::static_type())) {
                 if (!c->exists()) continue;
                 const double cx = c->x, cy = c->y;
@@ -392,7 +382,7 @@ void GenCont::finish() {
     });
     if (const TypeInfo* bones = &Bones::static_type())
         for (Instance* b : w.snapshot(*bones)) w.activate(*b);
-    if (gc.area == 104) {
+    if (gc.area == area::cursed_caves) {
         for (Instance* c : w.snapshot(WeaponChest::static_type())) {
             if (!c->exists() || c->is<CursedBigChest>()) continue;
             const double cx = c->x, cy = c->y;

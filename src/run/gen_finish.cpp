@@ -1,6 +1,7 @@
 // The rules that finish a level before play: the players' per-level extras,
 // the rad canister swaps, the special levels' fix-ups, the run's hidden
 // weapons, the police cap and the enemy count.
+#include "core/areas.h"
 #include "core/game.h"
 #include "enemies/bosses.h"
 #include "enemies/kinds.h"
@@ -11,6 +12,7 @@
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/run_globals.h"
 #include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
@@ -79,7 +81,8 @@ void rad_canisters(World& w, GameCont& gc) {
             if (c->exists()) c->instance_destroy(false);
         }
         Floor* f = w.nearest<Floor>(cx - 16, cy - 16);
-        if (f && f->styleb == 1 && gc.area == 1 && g.rng.rng_random(RngStream::Chests, 3) == 0 && c->exists())
+        if (f && f->styleb == 1 && gc.area == area::desert && g.rng.rng_random(RngStream::Chests, 3) == 0 &&
+            c->exists())
             w.change_type(*c, RadMaggotChest::static_type(), ChangeMode::DestroyAndCreate);
     }
 }
@@ -113,7 +116,7 @@ void gen_finish(GenCont& gen) {
     if (!gcp) return;
     GameCont& gc = *gcp;
     const double a = gc.area, s = gc.subarea;
-    const double first_pass = gc.loops - g.run.hardmode;
+    const double first_pass = gc.loops - run_globals(g).hardmode;
 
     for (const char* name : kTouchControls)
         if (!exists_named(w, name)) create_named(w, name, 0, 0);
@@ -122,7 +125,7 @@ void gen_finish(GenCont& gen) {
 
     if (Instance* me = local_player(w)) {
         if (const TypeInfo* ui = type_named("MobileUI")) w.with(*ui, [&](Instance& b) { player_set(b, "player", me->id); });
-        if (a == 7 && s != 3)
+        if (a == area::palace && s != 3)
             for (int i = 0; i < 4; ++i) w.create<ROVUSpawn>(me->x, me->y);
     }
     for (Instance* p : players(w)) {
@@ -146,7 +149,7 @@ void gen_finish(GenCont& gen) {
 
     while (w.count<HealthChest>() > 1) w.nearest<HealthChest>(kSpawnX, kSpawnY)->instance_destroy();
 
-    if (a == 104) {
+    if (a == area::cursed_caves) {
         for (Instance* c : w.snapshot(WeaponChest::static_type())) {
             if (!c->exists() || c->is<CursedBigChest>()) continue;
             Instance* nc = replace_with<CursedBigChest>(*c);
@@ -154,7 +157,7 @@ void gen_finish(GenCont& gen) {
         }
     }
 
-    if (a == 5 && s == 1 && skill_get(&gc.skills, mutation::last_wish)) {
+    if (a == area::frozen_city && s == 1 && skill_get(&gc.skills, mutation::last_wish)) {
         if (prop* pr = w.furthest<prop>(kSpawnX, kSpawnY)) {
             w.change_type(*pr, JungleFlower::static_type(), ChangeMode::DestroyAndCreate);
         } else if (Instance* e = w.random_of(enemy::static_type())) {
@@ -162,13 +165,13 @@ void gen_finish(GenCont& gen) {
         }
     }
 
-    if ((a == 7 && s == 3) || a == 0 || a == 107) {
+    if ((a == area::palace && s == 3) || a == area::night || a == area::crib) {
         for (Instance* wi : w.snapshot(Wall::static_type()))
             if (wi->exists() && w.place_meeting(*wi, wi->x, wi->y, Floor::static_type())) wi->instance_destroy();
         for (Instance* c : w.snapshot(chestprop::static_type()))
             if (c->exists() && !c->is<GiantWeaponChest>() && !c->is<GiantAmmoChest>()) c->instance_destroy(false);
         w.destroy_all(RadChest::static_type(), false);
-        if (a == 7 && s == 3) {
+        if (a == area::palace && s == 3) {
             w.create<Carpet>(10016, 8592);
             w.create<WeaponChest>(9984, 9984);
             w.create<AmmoChest>(10048, 9984);
@@ -182,12 +185,12 @@ void gen_finish(GenCont& gen) {
         w.destroy_all(enemy::static_type(), false);
     }
 
-    if (a == 0 && player_exists(w) && first_pass == 1) {
+    if (a == area::night && player_exists(w) && first_pass == 1) {
         bool fish = false;
         for (Instance* p : players(w)) fish = fish || player_get(*p, "race") == 1;
         if (fish) hidden_weapon(w, 115);
     }
-    if (a == 1 && first_pass > 0 && gc.blacksword != 0) {
+    if (a == area::desert && first_pass > 0 && gc.blacksword != 0) {
         hidden_weapon(w, 121);
         gc.blacksword = 0;
     }
@@ -205,12 +208,12 @@ void gen_finish(GenCont& gen) {
 
     gc.enemies = w.count<enemy>();
 
-    if (a == 106 && s != 3) {
+    if (a == area::headquarters && s != 3) {
         for (Instance* wi : w.snapshot(Wall::static_type()))
             if (wi->exists() && w.place_meeting(*wi, wi->x, wi->y, Floor::static_type())) wi->instance_destroy();
     }
 
-    if (a == 0 && gc.loops > 0) campfire(w, gc);
+    if (a == area::night && gc.loops > 0) campfire(w, gc);
 
     if (gc.crown == 3)
         for (Instance* c : w.snapshot(RadChest::static_type()))
@@ -228,11 +231,11 @@ void gen_finish(GenCont& gen) {
             if (c->exists()) replace_with<AmmoChest>(*c);
     }
 
-    if (g.run.hardmode != 0 && first_pass <= 0 && a == 1 && s == 1)
+    if (run_globals(g).hardmode != 0 && first_pass <= 0 && a == area::desert && s == 1)
         for (Instance* p : players(w)) w.create<BigWeaponChest>(p->x, p->y);
 
     if (uber_get(w, "weekly_run") != 0) w.destroy_all(ProtoStatue::static_type());
-    if (a == 7 && s == 3 && uber_get(w, "daily_run") != 0 && uber_get(w, "weekly_run") == 0)
+    if (a == area::palace && s == 3 && uber_get(w, "daily_run") != 0 && uber_get(w, "weekly_run") == 0)
         run_achievement(w, 40, "Not Bad");
 }
 

@@ -1,4 +1,5 @@
 #include "run/level_dump.h"
+#include "core/areas.h"
 
 #include "core/game.h"
 #include "engine/data/files.h"
@@ -16,14 +17,22 @@ namespace hvx {
 
 double natural_hard(double area, double subarea, double loops) {
     double index = 1;
-    if (area == 1) index = subarea;
-    else if (area == 2) index = 4;
-    else if (area == 3) index = 4 + subarea;
-    else if (area == 4 || area == 104) index = 8;
-    else if (area == 5) index = 8 + subarea;
-    else if (area == 6) index = 12;
-    else if (area == 7) index = 12 + subarea;
-    else if (area == 0) index = 16;
+    if (area == area::desert)
+        index = subarea;
+    else if (area == area::sewers)
+        index = 4;
+    else if (area == area::scrapyard)
+        index = 4 + subarea;
+    else if (area == area::caves || area == area::cursed_caves)
+        index = 8;
+    else if (area == area::frozen_city)
+        index = 8 + subarea;
+    else if (area == area::labs)
+        index = 12;
+    else if (area == area::palace)
+        index = 12 + subarea;
+    else if (area == area::night)
+        index = 16;
     return index + 16 * loops;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Builds one level headless and writes it out: a debugging and testing aid.
+#include "core/areas.h"
 #include "engine/launch.h"
 #include "engine/value.h"
 #include "engine/world.h"
@@ -13,7 +14,7 @@ namespace hvx {
 
 struct LevelSpec {
     std::uint32_t seed = 0;
-    double area = 1, subarea = 1, loops = 0;
+    double area = area::desert, subarea = 1, loops = 0;
     std::optional<double> hard; // default: the difficulty a plain run has there
 };
 

@@ -1,4 +1,5 @@
 // Which enemies one floor cell receives, by area.
+#include "core/areas.h"
 #include "core/game.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
@@ -167,19 +168,45 @@ void scrPopEnemies(Floor& cell) {
     w.rand.set_seed(static_cast<std::uint32_t>(rs.rng_next_int(RngStream::Enemies)));
     const Cell c{{cell, w}};
     switch (static_cast<int>(cell.spawnarea)) {
-    case 1: desert(c, *gc); break;
-    case 2: sewers(c, *gc); break;
-    case 3: scrapyard(c, *gc); break;
-    case 4: caves(c, *gc); break;
-    case 104: cursed_caves(c); break;
-    case 5: city(c, *gc); break;
-    case 6: labs(c, *gc); break;
-    case 7: palace(c, *gc); break;
-    case 102: c.at_centre(&Turtle::static_type); break;
-    case 101: oasis(c); break;
-    case 103: zezez(c); break;
-    case 106: headquarters(c, *gc); break;
-    case 105: jungle(c); break;
+    case int(area::desert):
+        desert(c, *gc);
+        break;
+    case int(area::sewers):
+        sewers(c, *gc);
+        break;
+    case int(area::scrapyard):
+        scrapyard(c, *gc);
+        break;
+    case int(area::caves):
+        caves(c, *gc);
+        break;
+    case int(area::cursed_caves):
+        cursed_caves(c);
+        break;
+    case int(area::frozen_city):
+        city(c, *gc);
+        break;
+    case int(area::labs):
+        labs(c, *gc);
+        break;
+    case int(area::palace):
+        palace(c, *gc);
+        break;
+    case int(area::pizza_sewers):
+        c.at_centre(&Turtle::static_type);
+        break;
+    case int(area::oasis):
+        oasis(c);
+        break;
+    case int(area::zezez):
+        zezez(c);
+        break;
+    case int(area::headquarters):
+        headquarters(c, *gc);
+        break;
+    case int(area::jungle):
+        jungle(c);
+        break;
     default: break; // 0, 100 and 107 have no enemies of their own
     }
 }

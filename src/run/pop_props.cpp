@@ -1,5 +1,6 @@
 // Inner wall blocks and props per floor cell, the chest rules, and the
 // wall-top pots.
+#include "core/areas.h"
 #include "core/game.h"
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
@@ -29,46 +30,46 @@ bool inner_wall_allowed(const PropCell& c, const GameCont& gc) {
     if (!c.one_in(5)) return false;
     if (!(point_distance(c.f.x, c.f.y, kSpawnX, kSpawnY) > 100)) return false;
     if (c.w.place_meeting(c.f, c.f.x, c.f.y, NOWALLSHEREPLEASE::static_type())) return false;
-    if (a == 106) return false;
-    if (a == 101 && !c.one_in(3)) return false;
-    if (a == 100 || a == 0 || a == 107 || a == 6) return false;
-    if ((a == 3 && s == 3) || (a == 7 && s == 3)) return false;
-    if (a == 5 && !c.one_in(3)) return false;
-    return a != 102;
+    if (a == area::headquarters) return false;
+    if (a == area::oasis && !c.one_in(3)) return false;
+    if (a == area::vault || a == area::night || a == area::crib || a == area::labs) return false;
+    if ((a == area::scrapyard && s == 3) || (a == area::palace && s == 3)) return false;
+    if (a == area::frozen_city && !c.one_in(3)) return false;
+    return a != area::pizza_sewers;
 }
 
 void place_prop(const PropCell& c, const GameCont& gc) {
     World& w = c.w;
     const bool b = c.f.styleb == 1;
     switch (static_cast<int>(c.f.spawnarea)) {
-    case 1: {
+    case int(area::desert): {
         static constexpr Kind kList[] = {K(Cactus), K(Cactus), K(Cactus), K(TopDecalDesert)};
         if (c.one_in(60)) c.at_centre(K(BigSkull));
         else if (b && c.one_in(5)) c.at_centre(K(BonePile));
         else c.pick(kList);
         break;
     }
-    case 2: {
+    case int(area::sewers): {
         static constexpr Kind kList[] = {K(Pipe), K(Pipe), K(Pipe), K(Pipe), K(ToxicBarrel), K(ToxicBarrel), K(TopDecalSewers)};
         if (c.centre_distance() > 96) c.pick(kList);
         break;
     }
-    case 3: {
+    case int(area::scrapyard): {
         static constexpr Kind kList[] = {K(Tires), K(Tires), K(Tires), K(Car), K(Car), K(Car), K(TopDecalScrapyard)};
         c.pick(kList);
         break;
     }
-    case 4: {
+    case int(area::caves): {
         static constexpr Kind kList[] = {K(Crystal), K(Crystal), K(CaveMushroom), K(Cocoon)};
         if (b && c.one_in(5)) c.at_centre(K(BonePile));
         else c.pick(kList);
         break;
     }
-    case 104:
+    case int(area::cursed_caves):
         if (b && c.one_in(5)) c.at_centre(K(BonePile));
         else c.at_centre(K(TopDecalCave));
         break;
-    case 5: {
+    case int(area::frozen_city): {
         static constexpr Kind kRare[] = {K(SnowMan), K(SodaMachine)};
         static constexpr Kind kStreet[] = {K(Hydrant), K(Car)};
         if (c.one_in(35)) c.pick(kRare);
@@ -85,45 +86,47 @@ void place_prop(const PropCell& c, const GameCont& gc) {
         }
         break;
     }
-    case 6: {
+    case int(area::labs): {
         static constexpr Kind kList[] = {K(Tube), K(Tube), K(Tube), K(Tube), K(MutantTube)};
         if (c.one_in(4)) c.pick(kList);
         break;
     }
-    case 7: {
+    case int(area::palace): {
         static constexpr Kind kList[] = {K(Pillar), K(SmallGenerator), K(TopDecalPalace)};
         if (gc.subarea != 3) c.pick(kList);
         break;
     }
-    case 0: {
+    case int(area::night): {
         static constexpr Kind kList[] = {K(NightCactus), K(NightCactus), K(NightBonePile), K(NightStone)};
         c.pick(kList);
         break;
     }
-    case 100: c.at_centre(K(Torch)); break;
-    case 101: {
+    case int(area::vault):
+        c.at_centre(K(Torch));
+        break;
+    case int(area::oasis): {
         static constexpr Kind kList[] = {K(WaterPlant), K(WaterPlant), K(LightBeam), K(LightBeam), K(OasisBarrel), K(WaterMine), K(WaterMine)};
         if (c.one_in(40)) c.at_centre(K(Anchor));
         else if (c.centre_distance() > 96) c.pick(kList);
         break;
     }
-    case 102: {
+    case int(area::pizza_sewers): {
         static constexpr Kind kList[] = {K(PizzaBox), K(PizzaBox), K(TopDecalSewers)};
         c.pick(kList);
         break;
     }
-    case 103: {
+    case int(area::zezez): {
         static constexpr Kind kList[] = {K(MoneyPile), K(MoneyPile), K(MoneyPile), K(MoneyPile), K(YVStatue), K(GoldBarrel)};
         if (c.centre_distance() > 64) c.pick(kList);
         break;
     }
-    case 105: {
+    case int(area::jungle): {
         static constexpr Kind kList[] = {K(BigFlower), K(BigFlower), K(JungleVines)};
         if (c.one_in(30)) c.pick(kList);
         else c.at_centre(K(Bush));
         break;
     }
-    case 106:
+    case int(area::headquarters):
         if (!b && gc.subarea != 3) c.at_centre(K(PlantPot));
         if (gc.subarea != 3 || c.one_in(6))
             for (int i = 0; i < 3; ++i) c.at_centre(K(TopPot));
@@ -162,12 +165,14 @@ void scrPopProps(Floor& cell) {
         w.create<Wall>(qx, qy);
         w.create<NOWALLSHEREPLEASE>(cell.x, cell.y);
         const bool trap_roll = c.one_in(4);
-        if (trap_roll && cell.spawnarea == 3 && qx == cell.x && qy == cell.y &&
-            point_distance(qx, qy, kSpawnX, kSpawnY) > 64 && !w.place_meeting(cell, qx, qy, chestprop::static_type()))
+        if (trap_roll && cell.spawnarea == area::scrapyard && qx == cell.x && qy == cell.y &&
+            point_distance(qx, qy, kSpawnX, kSpawnY) > 64 &&
+            !w.place_meeting(cell, qx, qy, chestprop::static_type()))
             w.create<Trap>(qx, qy);
         return;
     }
-    const bool comes = c.one_in(10) || (gc->area == 105 && c.one_in(2)) || (gc->area == 0 && c.one_in(7));
+    const bool comes =
+        c.one_in(10) || (gc->area == area::jungle && c.one_in(2)) || (gc->area == area::night && c.one_in(7));
     if (comes) place_prop(c, *gc);
 }
 
@@ -182,7 +187,7 @@ void scrPopChests(World& w) {
         const std::size_t which = w.rand.pick_index(3);
         (which == 0 ? wgol : which == 1 ? agol : rgol) = gc->openminds;
     }
-    if (a == 100) {
+    if (a == area::vault) {
         if (exists_named(w, "Crown")) {
             if (WeaponChest* c = w.furthest<WeaponChest>(kSpawnX, kSpawnY)) {
                 const double cx = c->x, cy = c->y;
@@ -192,13 +197,14 @@ void scrPopChests(World& w) {
         }
         gol = wgol = agol = rgol = 0;
     }
-    if (a == 0 || a == 107 || (a == 106 && s == 3)) gol = wgol = agol = rgol = 0;
-    if ((a == 106 && s == 3) || (a == 7 && s == 3)) rgol = 0;
+    if (a == area::night || a == area::crib || (a == area::headquarters && s == 3))
+        gol = wgol = agol = rgol = 0;
+    if ((a == area::headquarters && s == 3) || (a == area::palace && s == 3)) rgol = 0;
 
-    if (a != 107) thin(w, WeaponChest::static_type(), gol + wgol);
+    if (a != area::crib) thin(w, WeaponChest::static_type(), gol + wgol);
     if (w.exists<RadChest>()) {
         thin(w, RadChest::static_type(), gol + rgol);
-    } else if (!(a == 7 && s == 3) && a < 100) {
+    } else if (!(a == area::palace && s == 3) && a < 100) {
         if (prop* p = w.furthest<prop>(kSpawnX, kSpawnY)) {
             w.create<RadChest>(p->x, p->y);
             w.change_type(*p, Wind::static_type(), ChangeMode::NoHandlers);
@@ -216,14 +222,14 @@ void scrPopChests(World& w) {
     const bool deep = a >= 2 || gc->loops > 0;
     for (Instance* c : w.snapshot(AmmoChest::static_type())) {
         if (!c->exists()) continue;
-        if (w.rand.random(11) < 1 && deep && a != 107) {
+        if (w.rand.random(11) < 1 && deep && a != area::crib) {
             w.create<Mimic>(c->x, c->y);
             w.change_type(*c, Wind::static_type(), ChangeMode::DestroyAndCreate);
         }
     }
     for (Instance* c : w.snapshot(WeaponChest::static_type())) {
         if (!c->exists()) continue;
-        if (w.rand.random(4) < gc->nochest && a != 107) {
+        if (w.rand.random(4) < gc->nochest && a != area::crib) {
             static_cast<WeaponChest*>(c)->curse = 0;
             Instance* big = w.change_type(*c, BigWeaponChest::static_type(), ChangeMode::DestroyAndCreate);
             if (big->exists()) big->create();

@@ -5,9 +5,11 @@
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
+#include "run/area_rows.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/pizza_entrance.h"
+#include "run/run_globals.h"
 #include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
@@ -59,27 +61,31 @@ void second_pass(World& w) {
                               !w.place_meeting(*f, x, y, Wall::static_type());
         const char* decal = nullptr;
         if (corridor) {
-            if (area == 1) {
+            if (area == area::desert) {
                 bones_at(w, x, y, false), bones_at(w, x, y + 16, false);
                 bones_at(w, x + 32, y, true), bones_at(w, x + 32, y + 16, true);
-            } else if (area == 3 || area == 5) {
+            } else if (area == area::scrapyard || area == area::frozen_city) {
                 if (one_in_gen(7)) bones_at(w, x, y, false);
                 if (one_in_gen(7)) bones_at(w, x, y + 16, false);
                 if (one_in_gen(7)) bones_at(w, x + 32, y, true);
                 if (one_in_gen(7)) bones_at(w, x + 32, y + 16, true);
-            } else if (area == 4) {
+            } else if (area == area::caves) {
                 if (one_in_props(9)) bones_at(w, x, y, false);
                 if (one_in_props(9)) bones_at(w, x, y + 16, false);
                 if (one_in_props(9)) bones_at(w, x + 32, y, true);
                 if (one_in_gen(9)) bones_at(w, x + 32, y + 16, true);
-            } else if (area == 2) {
+            } else if (area == area::sewers) {
                 if (one_in_props(10)) bones_at(w, x, y + 16, false), bones_at(w, x + 32, y + 16, true);
             }
         }
-        if (area == 3) decal = "sprScrapDecal";
-        else if (area == 5) decal = "sprIceDecal";
-        else if (area == 4) decal = "sprCaveDecal";
-        else if (area == 2) decal = "sprSewerDecal";
+        if (area == area::scrapyard)
+            decal = "sprScrapDecal";
+        else if (area == area::frozen_city)
+            decal = "sprIceDecal";
+        else if (area == area::caves)
+            decal = "sprCaveDecal";
+        else if (area == area::sewers)
+            decal = "sprSewerDecal";
         if (decal) {
             const double spr = sprite_named(w, decal);
             w.with<Bones>([&](Bones& b) { b.sprite_index = spr; });
@@ -171,7 +177,7 @@ void police(World& w, GameCont& gc) {
     if (a == 0) {
         for (int i = 0; i < gc.loops; ++i) w.create<ROVUSpawn>(kSpawnX, kSpawnY);
     } else if (gc.novans == 0) {
-        const double vans = gc.loops - game(w).run.hardmode;
+        const double vans = gc.loops - run_globals(w).hardmode;
         for (int i = 0; i < vans; ++i) w.create<WantVan>(kSpawnX, kSpawnY);
     }
 }
@@ -205,15 +211,16 @@ void scrPopulate(Instance& caller) {
     first_pass(w, gc);
     second_pass(w);
     third_pass(w, gc);
-    if (gc.area == 104) {
+    if (gc.area == area::cursed_caves) {
         swap_kind<LaserCrystal, InvLaserCrystal>(w);
         swap_kind<Spider, InvSpider>(w);
     }
     if (gc.loops > 0) loop_clones(w, gc);
     w.destroy_all(NOWALLSHEREPLEASE::static_type());
-    if (gc.area != 0) scrPopChests(w);
-    if (gc.area == 1) w.create<WantBoss>(caller.x, caller.y);
-    if (gc.area == 3 && gc.subarea == 1) {
+    const AreaRow& row = area_row(gc.area);
+    if (row.chests) scrPopChests(w);
+    if (gc.area == area::desert) w.create<WantBoss>(caller.x, caller.y);
+    if (gc.area == area::scrapyard && gc.subarea == 1) {
         if (Car* car = w.furthest<Car>(kSpawnX, kSpawnY)) {
             w.create<CarVenus>(car->x, car->y);
             w.change_type(*car, Wind::static_type(), ChangeMode::NoHandlers);
@@ -222,7 +229,7 @@ void scrPopulate(Instance& caller) {
             if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) w.create<CarVenus>(f->x + 16, f->y + 16);
     }
     const double a = gc.area;
-    if (a != 0 && (a < 5 || a >= 100) && a != 106 && a != 107) {
+    if (row.bandits_on_chests) {
         std::vector<std::pair<double, double>> spots;
         for (const TypeInfo* t : {&WeaponChest::static_type(), &RadChest::static_type(), &AmmoChest::static_type()})
             w.with(*t, [&](Instance& c) { spots.emplace_back(c.x, c.y); });

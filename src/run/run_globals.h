@@ -1,5 +1,6 @@
 #pragma once
 // The run flow's share of the game's global state.
+#include "core/game.h"
 #include "engine/instance.h"
 #include "engine/sprites.h"
 #include "engine/value.h"
@@ -24,5 +25,9 @@ struct RunGlobals {
         double floor = -1, floor_b = -1, explo = -1, bot = -1, top = -1, out = -1, trans = -1;
     } tile_sprites;
 };
+
+inline RunGlobals& run_globals(Game& g) { return g.part<RunGlobals>(); }
+inline RunGlobals& run_globals(World& w) { return game(w).part<RunGlobals>(); }
+inline RunGlobals& run_globals(const Instance& i) { return game(i).part<RunGlobals>(); }
 
 } // namespace hvx

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "player/hitme.h"
+#include "run/run_globals.h"
 
 namespace hvx {
 
@@ -49,7 +50,7 @@ void uber_set(World& w, std::string_view field, double v, int i, int j) {
 }
 
 const TypeInfo* player_type(World& w) {
-    auto& l = game(w).run.links;
+    auto& l = run_globals(w).links;
     return l.player_type ? l.player_type : type_named("Player");
 }
 
@@ -70,7 +71,7 @@ Instance* first_player(World& w) {
 }
 
 double player_get(const Instance& p, std::string_view field) {
-    auto& l = game(p).run.links;
+    auto& l = run_globals(p).links;
     if (l.player_get) return l.player_get(p, field);
     if (p.is<hitme>()) {
         const auto& h = static_cast<const hitme&>(p);
@@ -81,7 +82,7 @@ double player_get(const Instance& p, std::string_view field) {
 }
 
 void player_set(Instance& p, std::string_view field, double v) {
-    auto& l = game(p).run.links;
+    auto& l = run_globals(p).links;
     if (l.player_set) l.player_set(p, field, v);
 }
 
@@ -92,22 +93,22 @@ Instance* local_player(World& w) {
 }
 
 void run_popup(World& w, double x, double y, const std::string& text) {
-    auto& l = game(w).run.links;
+    auto& l = run_globals(w).links;
     if (l.popup) l.popup(x, y, text);
 }
 
 void run_achievement(World& w, int id, std::string_view name) {
-    auto& l = game(w).run.links;
+    auto& l = run_globals(w).links;
     if (l.achievement) l.achievement(id, name);
 }
 
 void run_sound(World& w, std::string_view sound) {
-    auto& l = game(w).run.links;
+    auto& l = run_globals(w).links;
     if (l.sound) l.sound(sound);
 }
 
 void run_shake(World& w, double amount) {
-    auto& l = game(w).run.links;
+    auto& l = run_globals(w).links;
     if (l.shake) l.shake(amount);
 }
 

@@ -1,4 +1,6 @@
 #include "run/tiles.h"
+#include "run/area_rows.h"
+#include "run/run_globals.h"
 
 #include "core/game.h"
 #include "engine/gmath.h"
@@ -48,7 +50,7 @@ using TileSprites = RunGlobals::TileSpriteCache;
 
 // The tile sprites of the current area, looked up once per area.
 const TileSprites& tile_sprites(World& w) {
-    auto& cache = game(w).run.tile_sprites;
+    auto& cache = run_globals(w).tile_sprites;
     const double area = tile_area(w);
     if (cache.area != area || cache.table != w.sprites) {
         const std::string a = std::to_string(static_cast<long long>(area));
@@ -78,14 +80,8 @@ double tile_frame(World& w, double rare_odds) {
 }
 
 double floor_material(double area, double styleb) {
-    const bool b = styleb == 1;
-    if (area == 1 || area == 101) return b ? 4 : 1;
-    if (area == 2 || area == 6 || area == 102 || area == 106) return b ? 3 : 2;
-    if (area == 3 || area == 7 || area == 100) return 2;
-    if (area == 4 || area == 104) return b ? 5 : 2;
-    if (area == 5) return b ? 3 : 1;
-    if (area == 105) return 4;
-    return 1;
+    const AreaRow& r = area_row(area);
+    return styleb == 1 ? r.material_b : r.material;
 }
 
 bool generating(World& w) { return w.exists<GenCont>(); }
@@ -100,7 +96,7 @@ double tile_area(World& w) {
 }
 
 void ensure_tile_grid(World& w) {
-    auto& g = game(w).run;
+    auto& g = run_globals(w);
     if (g.tile_grid) return;
     g.tile_grid = true;
     w.set_grid_type(Tile::static_type());
@@ -117,7 +113,7 @@ void Floor::create() {
     styleb = maker ? maker->styleb : 0;
     const double area = tile_area(w);
     depth = depth::floor;
-    if (styleb == 1 && area != 0) {
+    if (styleb == 1 && area != area::night) {
         depth = depth::floor_b;
         sprite_index = tile_sprites(w).floor_b;
     } else {
@@ -149,7 +145,7 @@ void FloorExplo::create() {
         const double px = x + 16 * d[0], py = y + 16 * d[1];
         if (!w.collision_point(px, py, Floor::static_type()) && !w.collision_point(px, py, Wall::static_type())) {
             Instance* nw = w.create<Wall>(px, py);
-            if (nw && nw->exists()) game(w).run.lisUpdateWalls.push_back(nw->id);
+            if (nw && nw->exists()) run_globals(w).lisUpdateWalls.push_back(nw->id);
         }
     }
     run_shake(w, 2);

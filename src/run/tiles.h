@@ -2,6 +2,7 @@
 // The level's ground and walls: floor cells, walls, wall tops, the floor
 // left where a wall broke, the wall eraser and the wall-edge decals. Tiles
 // sit on whole pixel positions; their creation picks looks by area.
+#include "core/areas.h"
 #include "engine/instance.h"
 
 namespace hvx {
@@ -18,7 +19,7 @@ public:
     void create() override;
     void on_floor(Floor& other);
 
-    double styleb = 0, material = 1, spawnarea = 0;
+    double styleb = 0, material = 1, spawnarea = area::night;
 };
 
 class FloorExplo : public Floor {

@@ -3,6 +3,7 @@
 // figures by AmmoType. Each holder builds its own copy with scrWeapons; the
 // weapon columns are constant, the ammunition figures are those of the
 // moment the copy was built.
+#include "core/game.h"
 #include "weapons/weapon_ids.h"
 
 #include <array>
@@ -72,6 +73,13 @@ private:
 // Player (each FISH raises the pickup amounts) and whether BACK MUSCLE is
 // taken (higher maxima).
 WeaponTable scrWeapons(std::span<const CharacterId> player_races, bool back_muscle);
+
+// The persistent controller's copy, built at its creation; weapon choice
+// for chests and drops reads it.
+struct ControllerWeapons {
+    WeaponTable table;
+};
+inline WeaponTable& uber_weapons(World& w) { return game(w).part<ControllerWeapons>().table; }
 
 // The developer listing for the clipboard: "NAME: tier#" for ids 0 to maxwep - 1.
 std::string scrGetWeapons(const WeaponTable& t);

@@ -1,4 +1,5 @@
 #include "world/chests.h"
+#include "core/areas.h"
 
 #include "engine/world.h"
 #include "run/game_cont.h"
@@ -33,7 +34,7 @@ void chestprop::destroy() {
 void WeaponChest::create() {
     chestprop::create();
     GameCont* gc = game_cont(world());
-    if (gc && gc->area == 0) instance_destroy(false);
+    if (gc && gc->area == area::night) instance_destroy(false);
 }
 
 void BigWeaponChest::create() {

@@ -1,4 +1,5 @@
 #include "world/rad_chest.h"
+#include "core/areas.h"
 
 #include "engine/world.h"
 #include "run/game_cont.h"
@@ -14,7 +15,7 @@ void RadChest::create() {
     hitme::create();
     dress_kind(*this, type().name, kChestMask);
     GameCont* gc = game_cont(world());
-    if (gc && gc->area == 0) instance_destroy(false);
+    if (gc && gc->area == area::night) instance_destroy(false);
 }
 
 void RadChestBig::create() { RadChest::create(); }

@@ -2,12 +2,12 @@
 // mouse or gamepad 0, in a real booted game.
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "core/input_fill.h"
+#include "flow/input_fill.h"
 #include "core/log_capture.h"
 #include "core/save.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
-#include "modding/print.h"
+#include "core/print.h"
 #include "player/player.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A real game world in a fresh temporary data folder, for start-up tests.
 #include "core/game.h"
-#include "core/game_setup.h"
+#include "flow/game_setup.h"
 #include "core/uber_cont.h"
 #include "engine/data/ini.h"
 #include "engine/log.h"
@@ -42,6 +42,16 @@ inline std::string read_file(const std::string& path) {
     return ss.str();
 }
 
+// The program's outside world as tests see it: web requests go to
+// `on_http` (none sent by default), messages are kept.
+class TestHost : public OfflineHost {
+public:
+    std::function<double(const HttpRequest&)> on_http;
+    std::vector<std::string> shown;
+    double http_request(const HttpRequest& r) override { return on_http ? on_http(r) : -1; }
+    void show_message(const std::string& text) override { shown.push_back(text); }
+};
+
 // The game as the program sets it up, not yet started. `tune` adjusts the
 // game state before the first room (and after every program restart).
 class GameWorld {
@@ -55,7 +65,7 @@ public:
         opts.data_dir = data_dir;
         opts.seed = seed;
         world.rand.set_seed(seed.value_or(12345));
-        setup_game(world, opts);
+        setup_game(world, opts, host);
         auto make = world.make_globals;
         auto adjust = [tune](Game& g) {
             g.platform.system_language = "en";
@@ -124,6 +134,7 @@ public:
         return until([&] { return !world.exists<GenCont>(); }, kMaxGenerationFrames) >= 0;
     }
 
+    TestHost host; // before the world: it must outlive it
     World world;
 };
 

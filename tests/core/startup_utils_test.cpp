@@ -1,6 +1,6 @@
 // The small utilities, the INI reader and writer, colours and dates.
 #include "engine/data/ini.h"
-#include "core/init.h"
+#include "flow/init.h"
 #include "core/uber_cont.h"
 #include "core/uber_dates.h"
 #include "core/save.h"

@@ -12,12 +12,10 @@ using test::write_file;
 namespace {
 struct Recorder {
     std::vector<HttpRequest> sent;
-    std::function<void(Game&)> tune() {
-        return [this](Game& g) {
-            g.hooks.http = [this](const HttpRequest& r) {
-                sent.push_back(r);
-                return static_cast<double>(sent.size());
-            };
+    void attach(GameWorld& gw) {
+        gw.host.on_http = [this](const HttpRequest& r) {
+            sent.push_back(r);
+            return static_cast<double>(sent.size());
         };
     }
 };
@@ -27,7 +25,8 @@ TEST(StartupWeb, OfflineSendsNothingAndEveryIdIsMinusOne) {
     TempDir dir;
     write_file(dir.file("configs.ini"), "[Options]\nOnlineFeatures=0\n[Network]\nDataBase=http://127.0.0.1:9/data\n");
     Recorder rec;
-    GameWorld gw(dir.path().string(), rec.tune());
+    GameWorld gw(dir.path().string());
+    rec.attach(gw);
     gw.start();
     gw.frame();
     UberCont& uc = *gw.uc();
@@ -44,7 +43,8 @@ TEST(StartupWeb, OfflineSendsNothingAndEveryIdIsMinusOne) {
 TEST(StartupWeb, NoAddressBehavesAsOffline) {
     TempDir dir;
     Recorder rec;
-    GameWorld gw(dir.path().string(), rec.tune());
+    GameWorld gw(dir.path().string());
+    rec.attach(gw);
     gw.start();
     gw.frame();
     EXPECT_EQ(gw.uc()->daily_request, -1);
@@ -57,7 +57,8 @@ TEST(StartupWeb, OnlineRequestsGoThroughTheHook) {
     TempDir dir;
     write_file(dir.file("configs.ini"), "[Network]\nDataBase=http://127.0.0.1:9/data\n");
     Recorder rec;
-    GameWorld gw(dir.path().string(), rec.tune());
+    GameWorld gw(dir.path().string());
+    rec.attach(gw);
     gw.start();
     gw.frame();
     std::vector<std::string> urls;
@@ -79,8 +80,8 @@ TEST(StartupWeb, OnlineRequestsGoThroughTheHook) {
     EXPECT_EQ(rec.sent.back().headers.at("Content-Type"), "text/plain");
     EXPECT_EQ(rec.sent.back().body, "x");
 
-    // No web client plugged in: -1.
-    gw.g().hooks.http = nullptr;
+    // A host that cannot send: -1.
+    gw.host.on_http = nullptr;
     EXPECT_EQ(scrHttpGet(gw.world, "http://127.0.0.1:9/x"), -1);
 }
 
@@ -88,7 +89,8 @@ TEST(StartupWeb, UpdateCheckOnlyWithItsOption) {
     TempDir dir;
     write_file(dir.file("configs.ini"), "[Options]\nUpdateChecker=0\n[Network]\nDataBase=http://127.0.0.1:9/\n");
     Recorder rec;
-    GameWorld gw(dir.path().string(), rec.tune());
+    GameWorld gw(dir.path().string());
+    rec.attach(gw);
     gw.start();
     gw.frame();
     EXPECT_EQ(gw.uc()->update_request, -1);

@@ -1,6 +1,7 @@
 // The run record: its advance from level to level, levelling on rads, and
 // its fields by name.
 #include "core/game.h"
+#include "run/run_globals.h"
 #include "run/game_cont.h"
 #include "world/chests.h"
 
@@ -14,7 +15,7 @@ struct RunWorld {
     GameCont* gc = nullptr;
     explicit RunWorld(bool hardmode = false) {
         w.globals = std::make_unique<Game>();
-        game(w).run.hardmode = hardmode ? 1 : 0;
+        run_globals(w).hardmode = hardmode ? 1 : 0;
         w.add_room({"romGame", nullptr});
         w.start(0);
         gc = w.create<GameCont>(0, 0);

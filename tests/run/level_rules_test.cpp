@@ -1,5 +1,7 @@
 // Generation's rules and mends, on small fixtures and real levels.
 #include "enemies/enemy.h"
+#include "run/run_links.h"
+#include "run/run_globals.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "level_fixture.h"
@@ -31,7 +33,7 @@ HVX_REGISTER(TestPlayer, hitme)
 namespace {
 
 void wire_player(World& w) {
-    auto& l = game(w).run.links;
+    auto& l = run_globals(w).links;
     l.player_type = &TestPlayer::static_type();
     l.player_get = [](const Instance& p, std::string_view f) -> double {
         if (!p.is<TestPlayer>()) return 0;
@@ -207,9 +209,9 @@ TEST(LevelRules, PackAreaColours) {
 
     auto w = level_world(1, 2, 1);
     add_player(*w);
-    game(*w).run.customareacolors["2"] = Value::array({10, 20, 999});
+    run_globals(*w).customareacolors["2"] = Value::array({10, 20, 999});
     w->create<GenCont>(0, 0);
-    EXPECT_EQ(game(*w).run.background, (std::array<double, 3>{10, 20, 255}));
+    EXPECT_EQ(run_globals(*w).background, (std::array<double, 3>{10, 20, 255}));
 }
 
 TEST(LevelRules, PlayerLevelsPopulateWithPoliceAndChests) {

@@ -1,7 +1,8 @@
 // The controller's frame cycle in a real booted game with scripted keys:
 // pausing and resuming, the restart by R twice, the quit to the menu, and
 // pause presses that must not count.
-#include "core/frame_cycle.h"
+#include "flow/frame_cycle.h"
+#include "run/run_globals.h"
 #include "core/game.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
@@ -283,9 +284,9 @@ TEST_F(PauseCycle, ListsHoldWhatLiesStrictlyInsideTheWidenedView) {
     w.create<Floor>(5000, 5000);
     gw.frame(); // the lists follow the view as it stood before this step's camera move
     EXPECT_EQ(w.view_x, 1000);
-    EXPECT_TRUE(gw.g().run.lisUpdateWalls.empty());
+    EXPECT_TRUE(run_globals(gw.g()).lisUpdateWalls.empty());
     gw.frame();
-    EXPECT_EQ(gw.g().run.lisUpdateWalls, (std::vector<InstId>{in1, in2}));
+    EXPECT_EQ(run_globals(gw.g()).lisUpdateWalls, (std::vector<InstId>{in1, in2}));
     EXPECT_EQ(gw.g().floor_screen, (std::vector<InstId>{fl}));
 }
 

@@ -1,10 +1,10 @@
 // Whole start-up runs: the boot object, the controller, the save files,
 // the splash cards and the "CONTINUE?" offer, in a fresh data folder each.
 #include "engine/data/ini.h"
-#include "core/init.h"
-#include "core/make_game.h"
+#include "flow/init.h"
+#include "flow/make_game.h"
 #include "core/save.h"
-#include "core/tolvanek.h"
+#include "flow/tolvanek.h"
 #include "core/uber_cont.h"
 #include "core/startup_harness.h"
 #include "frontend/back_button.h"

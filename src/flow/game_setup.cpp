@@ -1,12 +1,12 @@
-#include "core/game_setup.h"
+#include "flow/game_setup.h"
 
 #include "engine/os/system.h"
 #include "core/files_gate.h"
 #include "engine/data/files.h"
 #include "engine/data/paths.h"
 #include "core/game.h"
-#include "core/make_game.h"
-#include "core/tolvanek.h"
+#include "flow/make_game.h"
+#include "flow/tolvanek.h"
 #include "core/view_size.h"
 #include "engine/os/services.h"
 
@@ -22,19 +22,12 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     if (opts.headless) g->platform.launch_seed = opts.seed;
     return g;
 }
-// Points the game's hooks at the program's services, when it has them.
-void connect_services(World& world, Game& g) {
-    Services* s = world.services;
-    if (!s) return;
-    g.hooks.http = [s](const HttpRequest& r) -> double { return s->http.request(r); };
-    g.hooks.message = [s](const std::string& text) { s->dialogs.message(text); };
-}
 } // namespace
 
-void setup_game(World& world, const LaunchOptions& opts) {
-    world.make_globals = [opts, &world]() -> std::unique_ptr<GameState> {
+void setup_game(World& world, const LaunchOptions& opts, Host& host) {
+    world.make_globals = [opts, &host]() -> std::unique_ptr<GameState> {
         auto g = make_game_state(opts);
-        connect_services(world, static_cast<Game&>(*g));
+        static_cast<Game&>(*g).host = &host;
         return g;
     };
     world.globals = world.make_globals();

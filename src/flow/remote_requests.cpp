@@ -1,4 +1,4 @@
-#include "core/remote_requests.h"
+#include "flow/remote_requests.h"
 
 #include "core/web_gate.h"
 #include "frontend/hb_api.h"

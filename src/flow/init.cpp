@@ -1,4 +1,4 @@
-#include "core/init.h"
+#include "flow/init.h"
 
 #include "core/files_gate.h"
 #include "engine/data/files.h"

@@ -6,7 +6,9 @@
 
 namespace hvx {
 
-void setup_game(World& world, const LaunchOptions& opts);
+class Host;
+// `host` must outlive the world.
+void setup_game(World& world, const LaunchOptions& opts, Host& host);
 // True once the game has asked the program to end.
 bool game_wants_exit(const World& world);
 

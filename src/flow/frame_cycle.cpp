@@ -1,8 +1,11 @@
-#include "core/frame_cycle.h"
+#include "flow/frame_cycle.h"
+#include "core/areas.h"
+#include "run/run_globals.h"
 
+#include "coop/buffer_send.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "core/input_fill.h"
+#include "flow/input_fill.h"
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
 #include "engine/gmath.h"
@@ -40,12 +43,6 @@ void delete_snapshot(World& world) {
 }
 
 } // namespace
-
-ControlMode control_mode(const UberCont& uc) {
-    if (uc.opt_gamepad) return ControlMode::gamepad;
-    if (uc.opt_keyboard) return ControlMode::keyboard;
-    return ControlMode::touch;
-}
 
 std::vector<std::uint8_t> run_restart_message(std::uint32_t seed) {
     return {kCoopRunRestart, static_cast<std::uint8_t>(seed & 0xff), static_cast<std::uint8_t>((seed >> 8) & 0xff),
@@ -114,7 +111,7 @@ void run_restart(UberCont& uc) {
         const std::uint32_t seed = w.rand.get_seed();
         g.rng.rng_set_delivered_seed(static_cast<double>(seed));
         // Sent before anything is destroyed, so clients restart from the same seed.
-        if (g.hooks.coop_send) g.hooks.coop_send(w, run_restart_message(seed));
+        buffer_send(w, run_restart_message(seed));
         w.rand.set_seed(seed);
     }
 
@@ -148,7 +145,7 @@ void run_restart(UberCont& uc) {
     w.destroy_all(MusCont::static_type(), false);
     w.create<MusCont>(0, 0);
     w.room_restart();
-    gc->area = 1; // its room end advances this to 1-1
+    gc->area = area::desert; // its room end advances this to 1-1
     gc->subarea = 0;
     destroy_named(w, "WepPickup", true);
     gc->skillpoints = 0;
@@ -220,14 +217,14 @@ void handle_pause_presses(UberCont& uc) {
 
 void update_view_lists(World& world, const TypeInfo* wall, const TypeInfo* floor) {
     Game& g = game(world);
-    g.run.lisUpdateWalls.clear();
+    run_globals(g).lisUpdateWalls.clear();
     g.floor_screen.clear();
     const double l = world.view_x - 32, t = world.view_y - 32;
     const double r = world.view_x + world.view_w + 32, b = world.view_y + world.view_h + 32;
     auto near_view = [&](const Instance& i) { return i.x > l && i.y > t && i.x < r && i.y < b; };
     const bool cinematic = exists_named(world, "Cinematic");
     if (wall) world.with(*wall, [&](Instance& i) {
-        if (cinematic || near_view(i)) g.run.lisUpdateWalls.push_back(i.id);
+        if (cinematic || near_view(i)) run_globals(g).lisUpdateWalls.push_back(i.id);
     });
     if (floor) world.with(*floor, [&](Instance& i) {
         if (near_view(i)) g.floor_screen.push_back(i.id);

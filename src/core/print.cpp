@@ -1,4 +1,4 @@
-#include "modding/print.h"
+#include "core/print.h"
 
 #include "core/game.h"
 #include "core/uber_cont.h"

@@ -11,9 +11,6 @@ namespace hvx {
 
 class UberCont;
 
-enum class ControlMode { keyboard, gamepad, touch };
-// The gamepad option wins over the keyboard option; neither means touch.
-ControlMode control_mode(const UberCont& uc);
 
 // `RunRestart`: kind 9, then the new run seed as unsigned 32 bits, little-endian.
 inline constexpr std::uint8_t kCoopRunRestart = 9;

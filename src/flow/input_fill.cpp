@@ -1,4 +1,4 @@
-#include "core/input_fill.h"
+#include "flow/input_fill.h"
 
 #include "core/game.h"
 #include "core/gpad_bindings.h"

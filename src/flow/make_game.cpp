@@ -1,14 +1,15 @@
-#include "core/make_game.h"
+#include "flow/make_game.h"
 
 #include "core/files_gate.h"
-#include "engine/data/files.h"
 #include "core/game.h"
+#include "core/print.h"
 #include "core/uber_cont.h"
+#include "engine/data/files.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
-#include "modding/print.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
+#include "run/run_globals.h"
 
 #include <algorithm>
 
@@ -116,7 +117,7 @@ void MakeGame::choose(bool yes) {
         UberCont* uc = uber(w);
         uc->playerinstances = Value::object();
         uc->daily_run = uc->weekly_run = 0;
-        game(w).run.hardmode = 0;
+        run_globals(w).hardmode = 0;
     }
     // After YES the snapshot stays: the dispatcher restores it.
     w.room_goto(w.room_index("romGame"));

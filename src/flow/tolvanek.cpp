@@ -1,10 +1,10 @@
-#include "core/tolvanek.h"
+#include "flow/tolvanek.h"
 
 #include "core/files_gate.h"
 #include "engine/data/files.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "core/splash_cards.h"
+#include "flow/splash_cards.h"
 #include "core/text.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/font_table.h"
@@ -21,6 +21,7 @@
 #include "render/spiral_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/run_links.h"
 
 namespace hvx {
 

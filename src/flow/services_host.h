@@ -1,0 +1,27 @@
+#pragma once
+// The program's host: web requests, message boxes and datagrams through
+// its services.
+#include "core/host.h"
+#include "engine/os/services.h"
+
+namespace hvx {
+
+class ServicesHost : public Host {
+public:
+    explicit ServicesHost(Services& s) : s_(s) {}
+    double http_request(const HttpRequest& req) override { return s_.http.request(req); }
+    void show_message(const std::string& text) override;
+    int udp_open(int port, bool shared) override { return s_.udp_open(port, shared); }
+    void udp_close(int socket) override { s_.udp_close(socket); }
+    bool udp_send(int socket, const std::string& address, int port, std::span<const std::uint8_t> bytes) override {
+        return s_.udp_send(socket, address, port, bytes);
+    }
+    bool udp_broadcast(int socket, int port, std::span<const std::uint8_t> bytes) override {
+        return s_.udp_broadcast(socket, port, bytes);
+    }
+
+private:
+    Services& s_;
+};
+
+} // namespace hvx

@@ -1,0 +1,76 @@
+#include "run/area_rows.h"
+
+namespace hvx {
+
+namespace {
+using O = WalkerEndOrder;
+
+constexpr double kTurn0[] = {0, 90, -90, 90, -90, 180};
+constexpr double kTurn2[] = {0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
+constexpr double kTurn3[] = {0, 0, 0, 0, 90, -90};
+constexpr double kTurn4[] = {0, 0, 0, 0, 90, -90, 180};
+constexpr double kTurn6[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180};
+constexpr double kTurn7[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180};
+constexpr double kTurn100[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 90, -90, 180, 180};
+constexpr double kTurn101[] = {0, 0, 0, 90, -90, 90, -90, 180};
+constexpr double kTurn103[] = {0, 0, 0, 90, -90, 180};
+constexpr double kTurn105[] = {0, 0, 0, 0, 0, 90, -90, 90, -90, 180};
+
+constexpr AreaRow row(AreaId id, std::array<double, 3> bg, std::span<const double> turns,
+                      std::array<WalkerRoll, 2> rolls, double material, double material_b, double goal) {
+    AreaRow r;
+    r.id = id;
+    r.background = bg;
+    r.turns = turns;
+    r.rolls = rolls;
+    r.material = material;
+    r.material_b = material_b;
+    r.floor_goal = goal;
+    return r;
+}
+
+constexpr auto kRows = [] {
+    std::array<AreaRow, 16> t{
+        row(area::night, {106, 122, 175}, kTurn0, {{{19, 22, O::EndChestFloor, 4}}}, 1, 1, 60),
+        row(area::desert, {175, 143, 106}, {}, {{{19, 20, O::EndChestFloor, 8}}}, 1, 4, 110),
+        row(area::sewers, {76, 89, 70}, kTurn2, {{{14, 15, O::ChestFloorEnd, 15}}}, 2, 3, 110),
+        row(area::scrapyard, {138, 150, 158}, kTurn3, {{{39, 40, O::ChestFloorEnd, 25}}}, 2, 2, 110),
+        row(area::caves, {129, 82, 188}, kTurn4, {{{9, 10, O::ChestFloorEnd, 4}}}, 2, 5, 110),
+        row(area::frozen_city, {180, 189, 197}, {}, {{{14, 15, O::FloorChestEnd, 15}}}, 1, 3, 110),
+        row(area::labs, {9, 28, 32}, kTurn6, {{{21, 22, O::FloorChestEnd, 20}}}, 2, 3, 110),
+        row(area::palace, {97, 29, 36}, kTurn7,
+            {{{8, 9, O::ChestFloorEnd, 16}, {9, 10, O::ChestFloorEnd, 5}}}, 2, 2, 130),
+        row(area::vault, {67, 53, 35}, kTurn100, {}, 2, 2, 40),
+        row(area::oasis, {81, 209, 200}, kTurn101,
+            {{{19, 20, O::EndChestFloor, 8}, {19, 20, O::ChestFloorEnd, 14}}}, 1, 4, 130),
+        row(area::pizza_sewers, {160, 75, 99}, kTurn2, {{{9, 10, O::ChestFloorEnd, 5}}}, 2, 3, 70),
+        row(area::zezez, {238, 240, 242}, kTurn103, {{{31, 32, O::FloorChestEnd, 20}}}, 1, 1, 130),
+        row(area::cursed_caves, {255, 156, 35}, {}, {{{9, 10, O::ChestFloorEnd, 4, 4}}}, 2, 5, 110),
+        row(area::jungle, {42, 144, 12}, kTurn105, {{{19, 20, O::ChestFloorEnd, 14}}}, 4, 4, 110),
+        row(area::headquarters, {245, 250, 251}, kTurn0, {}, 2, 3, 110),
+        row(area::crib, {238, 240, 242}, {}, {{{31, 32, O::FloorChestEnd, 20}}}, 1, 1, 20),
+    };
+    for (AreaRow& r : t) {
+        r.chests = r.id != area::night;
+        r.bandits_on_chests = r.id != area::night && (r.id < area::frozen_city || r.id >= area::vault) &&
+                              r.id != area::headquarters && r.id != area::crib;
+        r.police_free = r.id == area::vault || r.id == area::night || r.id == area::crib;
+        if (r.id == area::headquarters) r.hq_walker = true, r.floor_goal_sub3 = 48;
+        if (r.id == area::palace) r.floor_goal_sub3 = 420;
+    }
+    return t;
+}();
+} // namespace
+
+const AreaRow& area_row(AreaId a) {
+    static constexpr AreaRow kPlain{};
+    for (const AreaRow& r : kRows)
+        if (r.id == a) return r;
+    return kPlain;
+}
+
+bool police_free_level(AreaId a, double subarea) {
+    return area_row(a).police_free || (a == area::palace && subarea == 3);
+}
+
+} // namespace hvx

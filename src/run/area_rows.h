@@ -1,0 +1,44 @@
+#pragma once
+// The rules that differ per area, one constant row each.
+#include "core/areas.h"
+
+#include <array>
+#include <span>
+
+namespace hvx {
+
+// Where the walker's ammo chest and floor go around its end.
+enum class WalkerEndOrder { EndChestFloor, ChestFloorEnd, FloorChestEnd };
+
+// One end-and-branch roll of the floor walker: it ends when a stream-0 draw
+// from 0 to `a` + walkers exceeds `b`, then starts a new walker 1 in `branch`.
+// `gate` > 0: the pair runs only 1 in `gate`.
+struct WalkerRoll {
+    double a = 0, b = 0;
+    WalkerEndOrder order = WalkerEndOrder::EndChestFloor;
+    double branch = 0;
+    double gate = 0;
+    constexpr bool used() const { return a > 0; }
+};
+
+struct AreaRow {
+    AreaId id = -1;
+    std::array<double, 3> background{}; // the room's colour behind the floors
+    std::span<const double> turns;      // the walker's turns; empty: the common list
+    std::array<WalkerRoll, 2> rolls{};  // in this order
+    bool hq_walker = false;             // the headquarters' own chest and walker rule instead of rolls
+    double material = 1, material_b = 1; // footstep material of floors, plain and b style
+    double floor_goal = 110;             // floor cells a level lays
+    double floor_goal_sub3 = 0;          // on sub-level 3 when set
+    bool chests = true;                  // chests are populated
+    bool bandits_on_chests = false;      // a bandit waits on every chest
+    bool police_free = false;            // no police on any of its levels
+};
+
+// The row of an area; areas without one (none in play) get a plain row.
+const AreaRow& area_row(AreaId a);
+
+// Police never come to these levels.
+bool police_free_level(AreaId a, double subarea);
+
+} // namespace hvx
