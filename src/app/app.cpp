@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/desktop.h"
+#include "core/areas.h"
 #include "flow/game_setup.h"
 #include "engine/audio/audio.h"
 #include "app/dialog_painter.h"
@@ -12,7 +13,9 @@
 #include "engine/sprites.h"
 #include "engine/world.h"
 #include "run/level_dump.h"
+#include "run/world_dump.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace hvx {
@@ -55,57 +58,136 @@ bool parse_long(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+
+// Every option once: the parser, the help and the refusals all read this.
+enum class Arg { None, Text, Whole };
+struct Option {
+    const char* name;
+    Arg arg;
+    const char* shown; // the value as the help shows it
+    long long lo, hi;  // Arg::Whole: the accepted range
+    const char* need;  // Arg::Whole: what the refusal says it needs
+    const char* help;
+    // False refuses a value the range alone lets through.
+    bool (*set)(LaunchOptions&, const std::string& text, long long n);
+};
+
+constexpr long long kSeedMax = 4294967295LL;
+constexpr long long kFramesMax = 1LL << 40;
+
+const Option kOptions[] = {
+    {"--help", Arg::None, "", 0, 0, "", "print these options and end",
+     [](LaunchOptions& o, const std::string&, long long) { return o.help = true; }},
+    {"--headless", Arg::None, "", 0, 0, "", "run with no window and no audio device",
+     [](LaunchOptions& o, const std::string&, long long) { return o.headless = true; }},
+    {"--frames", Arg::Whole, "N", 0, kFramesMax, "a whole number >= 0",
+     "frames to run (headless: 300 when not given)",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.frames = static_cast<long>(n);
+         return true;
+     }},
+    {"--seed", Arg::Whole, "S", 0, kSeedMax, "a whole number from 0 to 4294967295",
+     "the runtime's random source starts from S; headless, every new run takes S as its seed",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.seed = static_cast<std::uint32_t>(n);
+         return true;
+     }},
+    {"--input", Arg::Text, "FILE", 0, 0, "", "play the input script FILE (one frame-stamped event a line)",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.input_file = v).empty(); }},
+    {"--data-dir", Arg::Text, "DIR", 0, 0, "", "keep the game's data in DIR",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.data_dir = v).empty(); }},
+    {"--screenshot", Arg::Text, "FILE", 0, 0, "", "headless: write the last frame as PNG",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.screenshot = v).empty(); }},
+    {"--wav", Arg::Text, "FILE", 0, 0, "", "headless: write the run's mixed sound as WAV",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.wav = v).empty(); }},
+    {"--assets", Arg::Text, "DIR", 0, 0, "", "read the assets from DIR",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.assets_dir = v).empty(); }},
+    {"--dump-world", Arg::Text, "FILE", 0, 0, "", "write the world as JSON at the end of the run",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_world = v).empty(); }},
+    {"--dump-level", Arg::Text, "FILE", 0, 0, "", "build one level, write it as JSON and end",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_level = v).empty(); }},
+    {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107", "with --dump-level: the area (default 1)",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.area = static_cast<double>(n);
+         return is_area_id(o.area);
+     }},
+    {"--subarea", Arg::Whole, "B", 0, 3, "a whole number from 0 to 3", "with --dump-level: the sub-level (default 1)",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.subarea = static_cast<double>(n);
+         return true;
+     }},
+    {"--loop", Arg::Whole, "L", 0, 1000, "a whole number from 0 to 1000", "with --dump-level: the loop (default 0)",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.loop = static_cast<double>(n);
+         return true;
+     }},
+    {"--hard", Arg::Whole, "H", 0, 100000, "a whole number from 0 to 100000",
+     "with --dump-level: the difficulty (default: a plain run's there)",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.hard = static_cast<double>(n);
+         return true;
+     }},
+};
+
+const Option* find_option(const std::string& name) {
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+bool level_option(const Option& o) {
+    const std::string_view n = o.name;
+    return n == "--area" || n == "--subarea" || n == "--loop" || n == "--hard";
+}
 } // namespace
+
+std::string command_line_help() {
+    std::string out = "usage: halvorax [options]\n";
+    for (const Option& o : kOptions) {
+        std::string left = std::string("  ") + o.name;
+        if (o.arg != Arg::None) left += std::string(" ") + o.shown;
+        left.resize(std::max<std::size_t>(left.size() + 2, 22), ' ');
+        out += left + o.help + "\n";
+    }
+    return out;
+}
 
 bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
     out.args = args;
+    const Option* level_only = nullptr;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& dst) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            dst = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v) || !parse_long(v, n) || n < 0) {
-                if (error.empty()) error = "--frames needs a whole number >= 0";
-                return false;
-            }
-            out.frames = static_cast<long>(n);
-        } else if (a == "--seed") {
-            long long n = 0;
-            if (!value(v) || !parse_long(v, n) || n < 0 || n > 4294967295LL) {
-                if (error.empty()) error = "--seed needs a whole number from 0 to 4294967295";
-                return false;
-            }
-            out.seed = static_cast<std::uint32_t>(n);
-        } else if (a == "--input") {
-            if (!value(out.input_file)) return false;
-        } else if (a == "--data-dir") {
-            if (!value(out.data_dir)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
-        } else if (a == "--wav") {
-            if (!value(out.wav)) return false;
-        } else if (a == "--assets") {
-            if (!value(out.assets_dir)) return false;
-        } else {
-            // Later options (the level dump, game switches) are read by the game from args.
-            continue;
+        const Option* o = find_option(args[i]);
+        if (!o) {
+            error = "unknown option " + args[i] + " (see --help)";
+            return false;
         }
+        std::string v;
+        long long n = 0;
+        if (o->arg != Arg::None) {
+            // An option in the value's place means the value was left out.
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = std::string(o->name) + " needs " + (o->arg == Arg::Whole ? o->need : o->shown);
+                return false;
+            }
+            v = args[++i];
+        }
+        const bool in_range = o->arg != Arg::Whole || (parse_long(v, n) && n >= o->lo && n <= o->hi);
+        if (!in_range || !o->set(out, v, n)) {
+            error = std::string(o->name) + " needs " + (o->arg == Arg::Whole ? o->need : o->shown) + ", not \"" +
+                    v + "\"";
+            return false;
+        }
+        if (level_option(*o)) level_only = o;
+    }
+    if (level_only && out.dump_level.empty()) {
+        error = std::string(level_only->name) + " goes with --dump-level";
+        return false;
     }
     return true;
 }
 
 int run_game(const LaunchOptions& opts) {
-    if (auto code = run_level_dump(opts.args, find_assets_dir(opts))) return *code;
+    if (!opts.dump_level.empty()) return run_level_dump(opts);
     std::vector<ScriptEvent> script;
     if (!opts.input_file.empty()) {
         const auto text = file_read_text(opts.input_file);
@@ -168,7 +250,7 @@ int run_game(const LaunchOptions& opts) {
             };
             desktop->run(world, script, opts.frames, frame, game_wants_exit);
             services.window = &services.memory_window;
-            return 0;
+            return opts.dump_world.empty() || write_world_dump(world, opts.dump_world) ? 0 : 1;
         }
     }
     const long frames = opts.frames >= 0 ? opts.frames : 300;
@@ -185,6 +267,7 @@ int run_game(const LaunchOptions& opts) {
         if (!opts.headless) log_warn("--wav is written by headless runs only");
         else if (!audio.write_capture(opts.wav)) return 1;
     }
+    if (!opts.dump_world.empty() && !write_world_dump(world, opts.dump_world)) return 1;
     if (!opts.screenshot.empty() && !renderer.save_frame(opts.screenshot)) return 1;
     return 0;
 }

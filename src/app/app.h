@@ -8,8 +8,11 @@
 
 namespace hvx {
 
-// Parses the command line; on a bad one returns false with a message.
+// Parses the command line; on a bad one (an unknown option, a missing or
+// malformed value) returns false with a message naming the option.
 bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
+// Every option, one a line, for --help.
+std::string command_line_help();
 
 // Runs the game as the options say; returns the process exit code.
 int run_game(const LaunchOptions& opts);

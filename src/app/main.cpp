@@ -1,6 +1,8 @@
 #include "app/app.h"
 #include "engine/log.h"
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     hvx::LaunchOptions opts;
@@ -8,6 +10,10 @@ int main(int argc, char** argv) {
     if (!hvx::parse_command_line(args, opts, error)) {
         hvx::log_error(error);
         return 2;
+    }
+    if (opts.help) {
+        std::fputs(hvx::command_line_help().c_str(), stdout);
+        return 0;
     }
     return hvx::run_game(opts);
 }

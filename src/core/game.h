@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
         double display_w = 0, display_h = 0; // 0: no display (headless)
         // 0 = read the clock; otherwise the date to use (tests).
         int fixed_day = 0, fixed_month = 0, fixed_year = 0;
+        // --seed on a headless run: the seed of every run that no other
+        // source gives one, so the run plays the same every time.
+        std::optional<std::uint32_t> launch_seed;
     } platform;
 
     // ---- Remote addresses: settings, all empty by default. An empty

@@ -37,8 +37,9 @@ double save_get_num(World& world, const KeyPart& section, const KeyPart& name, d
 double save_get_index(World& world, const KeyPart& section, const KeyPart& name, double fallback, double lo, double hi);
 std::string save_get_text(World& world, const KeyPart& section, const KeyPart& name, std::string_view fallback);
 
-// Reads the whole main-save file into a map. A file that does not decode to
-// an object is moved aside first (never lost) and the message is shown.
+// Reads the main-save file into a map: its first line (or, when that is no
+// record, the whole file). A file that does not decode to an object is
+// moved aside first (never lost) and the message is shown.
 Value load_main_save(World& world, bool& blocked);
 // Copies the per-character arrays into the map and writes "temp" and the
 // main save, both atomically. Nothing while the console option is on.

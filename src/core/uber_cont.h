@@ -3,6 +3,7 @@
 // unlocks and statistics, the run's player records, the daily and weekly
 // state, the remote requests, and the request flags other code sets.
 #include "core/progress.h"
+#include "engine/fields.h"
 #include "engine/instance.h"
 #include "engine/value.h"
 
@@ -23,6 +24,10 @@ public:
     void roomStart() override;
     void roomEnd() override;
     void cleanup() override;
+
+    // Its numbers, texts, records and per-character arrays by name (the
+    // world dump reads them; the tables and the language files are left out).
+    static const FieldTable<UberCont>& fields();
 
     double font = 2;
     double mainvol = 1;

@@ -17,6 +17,13 @@ struct LaunchOptions {
     std::string wav;
     std::string assets_dir;
     std::vector<std::string> args; // everything as given, program name first
+
+    // Testing aids.
+    std::string dump_world; // the world as JSON at the end of a headless run
+    std::string dump_level; // builds one level, writes it and ends
+    double area = 1, subarea = 1, loop = 0; // the level --dump-level builds
+    std::optional<double> hard;             // its difficulty; default: a plain run's there
+    bool help = false;                      // print the options and end
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

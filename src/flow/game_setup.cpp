@@ -19,6 +19,7 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     g->platform.assets_dir = find_assets_dir(opts);
     g->platform.locale_dir = files::join(g->platform.assets_dir, "localizations");
     g->platform.system_language = system_language();
+    if (opts.headless) g->platform.launch_seed = opts.seed;
     return g;
 }
 } // namespace

@@ -3,11 +3,14 @@
 #include "run/run_globals.h"
 
 #include "core/game.h"
+#include "core/localisation.h"
+#include "engine/gmath.h"
 #include "engine/log.h"
 #include "player/crowns.h"
 #include "player/races.h"
 #include "run/gen_cont.h"
 #include "run/run_links.h"
+#include "run/run_start.h"
 #include "world/chests.h"
 #include "world/rad_chest.h"
 
@@ -48,10 +51,7 @@ void GameCont::create() {
     }
     has_skills = true;
     Game& g = game(*this);
-    if (uber_get(world(), "continued_run") == 0) {
-        RngSeedSources src;
-        g.rng.rng_init(src, world().rand);
-    }
+    if (uber_get(world(), "continued_run") == 0) rng_init(world());
     if (run_globals(g).hardmode != 0) {
         loops = 1;
         hard = 13;
@@ -93,7 +93,7 @@ void GameCont::step() {
         run_sound(w, "sndLevelUp");
         rad -= threshold;
         level += 1;
-        run_popup(w, me->x, me->y, "LEVEL " + std::to_string(static_cast<long long>(level)) + "!");
+        run_popup(w, me->x, me->y, loc_sfmt(w, "LEVEL %!", {number_text(level)}));
         create_named(w, "LevelUp", me->x, me->y);
         skillpoints += 1;
     } else if (ultrapoints == 0 && player_get(*me, "ultra") == 0 && coopultra == 0) {

@@ -2,7 +2,12 @@
 
 #include "bosses/bosses.h"
 #include "core/game.h"
+#include "core/localisation.h"
+#include "core/text.h"
+#include "core/text_colours.h"
+#include "core/utils.h"
 #include "enemies/police.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
 #include "player/skills.h"
@@ -97,7 +102,7 @@ void GenCont::create() {
     alarm_[5] = kWalkerTimeout;
     w.create<FloorMaker>(kOriginX, kOriginY)->goal = goal;
 
-    textgenerating = (gc.race == 6 && gc.level >= 10) ? "VERIFYING... " : "GENERATING... ";
+    textgenerating = loc(w, gc.race == 6 && gc.level >= 10 ? "VERIFYING..." : "GENERATING...") + " ";
     const bool fixed = gc.area == area::night || gc.area == area::crib || gc.area == area::vault ||
                        is_final_room(gc.area, gc.subarea);
     safespawn = (gc.loops > 0 && !fixed) ? 1 : 0;
@@ -390,16 +395,21 @@ void GenCont::finish() {
 void GenCont::destroy() { gen_finish(*this); }
 
 std::string GenCont::progress_text() const {
-    World& w = world();
-    const double pct = round_even(w.count<Floor>() / goal * 100);
-    std::string digits = number(pct);
-    while (digits.size() < 3) digits = "0" + digits;
-    return textgenerating + digits + "%";
+    const double pct = round_even(world().count<Floor>() / goal * 100);
+    return textgenerating + scrAddZero(pct, 2) + "%";
 }
 
+// The heading and progress over the spiral (nothing while a cinematic plays).
 void GenCont::draw() {
-    // The generation screen is drawn by the renderer from progress_text()
-    // and the tip while this exists (nothing while a Cinematic exists).
+    World& w = world();
+    Renderer* r = w.renderer;
+    if (!r || exists_named(w, "Cinematic")) return;
+    const double cx = w.view_x + w.view_w / 2, cy = w.view_y + w.view_h / 2;
+    r->draw_set_halign(HAlign::Centre);
+    r->draw_set_colour(text_colour(125, 131, 141));
+    draw_text_shadow(w, cx, cy - 54, progress_text());
+    if (!tip.empty()) draw_text_hvx(w, cx, cy + 24, "@s" + loc(w, tip));
+    r->draw_set_halign(HAlign::Left);
 }
 
 } // namespace hvx

@@ -8,8 +8,8 @@
 #include "run/gen_cont.h"
 #include "run/level_sprites.h"
 #include "run/tiles.h"
+#include "run/world_dump.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -43,10 +43,9 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
     Game& g = game(*w);
     w->add_room({"romGame", nullptr});
     w->start(0);
+    // The run's creation seeds it, as every run start does.
+    g.platform.launch_seed = want.seed;
     GameCont* gc = w->create<GameCont>(0, 0);
-    RngSeedSources src;
-    src.launch_seed = want.seed;
-    g.rng.rng_init(src, w->rand);
     gc->area = want.area;
     gc->subarea = want.subarea;
     gc->loops = want.loops;
@@ -74,11 +73,7 @@ Value level_json(World& w) {
         if (i.is<Floor>()) floors.push_back(Value::array({i.x, i.y, static_cast<Floor&>(i).styleb}));
         else if (i.is<Wall>()) walls.push_back(Value::array({i.x, i.y}));
         else if (i.is<TopSmall>() || i.is<Top>()) tops.push_back(Value::array({i.x, i.y}));
-        Value e = Value::object();
-        e["type"] = i.object_name();
-        e["x"] = i.x;
-        e["y"] = i.y;
-        all.push_back(std::move(e));
+        all.push_back(instance_json(i));
     });
     out["floors"] = std::move(floors);
     out["walls"] = std::move(walls);
@@ -104,65 +99,14 @@ std::uint64_t level_digest(World& w) {
     return h;
 }
 
-namespace {
-bool parse_number(const std::string& s, double& out) {
-    long long v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
-    out = static_cast<double>(v);
-    return true;
-}
-} // namespace
-
-std::optional<int> run_level_dump(const std::vector<std::string>& args, const std::string& assets_dir) {
-    std::string file;
-    bool wanted = false;
+int run_level_dump(const LaunchOptions& opts) {
     LevelSpec want;
-    double seed = 0;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool has_value = i + 1 < args.size();
-        double v = 0;
-        auto number = [&](double lo, double hi) {
-            if (!has_value || !parse_number(args[i + 1], v) || v < lo || v > hi) {
-                log_error(a + " needs a whole number from " + std::to_string(static_cast<long long>(lo)) + " to " +
-                          std::to_string(static_cast<long long>(hi)));
-                return false;
-            }
-            ++i;
-            return true;
-        };
-        if (a == "--dump-level") {
-            if (!has_value) {
-                log_error("--dump-level needs a file");
-                return 2;
-            }
-            wanted = true;
-            file = args[++i];
-        } else if (a == "--seed") {
-            if (!number(0, 4294967295.0)) return 2;
-            seed = v;
-        } else if (a == "--area") {
-            if (!number(0, 107)) return 2;
-            want.area = v;
-        } else if (a == "--subarea") {
-            if (!number(0, 3)) return 2;
-            want.subarea = v;
-        } else if (a == "--loop") {
-            if (!number(0, 1000)) return 2;
-            want.loops = v;
-        } else if (a == "--hard") {
-            if (!number(0, 100000)) return 2;
-            want.hard = v;
-        }
-    }
-    if (!wanted) return std::nullopt;
-    const bool known_area = is_area_id(want.area);
-    if (!known_area) {
-        log_error("--area must be 0-7 or 100-107");
-        return 2;
-    }
-    want.seed = static_cast<std::uint32_t>(seed);
+    want.seed = opts.seed.value_or(0);
+    want.area = opts.area;
+    want.subarea = opts.subarea;
+    want.loops = opts.loop;
+    want.hard = opts.hard;
+    const std::string assets_dir = find_assets_dir(opts);
     SpriteTable sprites;
     sprites.load_manifest(assets_dir + "/sprites.txt");
     add_generation_sprites(sprites);
@@ -185,7 +129,7 @@ std::optional<int> run_level_dump(const std::vector<std::string>& args, const st
     Value level = level_json(*world);
     for (auto it = level.begin(); it != level.end(); ++it) out[it.key()] = it.value();
     // Atomic, so a failed write leaves no half file.
-    if (!file_write_text(file, value_dump(out, 1) + "\n")) return 1;
+    if (!file_write_text(opts.dump_level, value_dump(out, 1) + "\n")) return 1;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Builds one level headless and writes it out: a debugging and testing aid.
 #include "core/areas.h"
+#include "engine/launch.h"
 #include "engine/value.h"
 #include "engine/world.h"
 
@@ -34,14 +35,15 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
 LevelResult generate_level(World& w);
 inline constexpr long kMaxGenerationFrames = 2000;
 
-// Every instance in creation order with its type name and position, and
-// the floors, walls and wall tops on their own.
+// Every instance in creation order as the world dump writes it, and the
+// floors, walls and wall tops on their own.
 Value level_json(World& w);
 // A 64-bit digest of the level: types, positions and looks, in order.
 std::uint64_t level_digest(World& w);
 
-// The command line's --dump-level: returns the exit code, or nullopt when
-// the arguments ask for no dump.
-std::optional<int> run_level_dump(const std::vector<std::string>& args, const std::string& assets_dir);
+// The command line's --dump-level: builds the level the options name
+// (--seed, --area, --subarea, --loop, --hard), writes it to the file and
+// returns the exit code.
+int run_level_dump(const LaunchOptions& opts);
 
 } // namespace hvx

@@ -1,5 +1,6 @@
 // The program's command line and its headless run, started as a process.
 #include "app/app.h"
+#include "engine/value.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
 namespace hvx {
@@ -33,8 +36,9 @@ struct RunResult {
     std::string output; // stdout and stderr together
 };
 
-RunResult run_game_process(const std::string& args) {
-    const std::string cmd = quote(HVX_GAME_BINARY) + " " + args + " 2>&1";
+// `streams` says which of the program's outputs are read: both by default.
+RunResult run_game_process(const std::string& args, const char* streams = "2>&1") {
+    const std::string cmd = quote(HVX_GAME_BINARY) + " " + args + " " + streams;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -76,6 +80,48 @@ TEST(HeadlessRunTest, AMissingScriptOrBadNumberIsRefused) {
     EXPECT_NE(run_game_process("--headless --frames 5 --input " + quote((dir.path() / "none.txt").string())).exit_code, 0);
     EXPECT_NE(run_game_process("--headless --frames many").exit_code, 0);
     EXPECT_NE(run_game_process("--headless --frames").exit_code, 0);
+}
+
+std::optional<Value> read_json(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return value_parse(ss.str());
+}
+
+TEST(HeadlessRunTest, DumpWorldWritesEveryInstanceInCreationOrderWithItsFields) {
+    TempDir dir;
+    const fs::path file = dir.path() / "world.json";
+    const auto r = run_game_process("--headless --frames 20 --seed 3 --data-dir " + quote((dir.path() / "d").string()) +
+                                    " --dump-world " + quote(file.string()));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto dump = read_json(file);
+    ASSERT_TRUE(dump && dump->is_object());
+    EXPECT_EQ((*dump)["frame"], 20);
+    EXPECT_EQ((*dump)["room"], "romGame");
+    const Value& all = (*dump)["instances"];
+    ASSERT_GE(all.size(), 2u);
+    double last_id = -1;
+    for (const auto& i : all) {
+        for (const char* key : {"type", "id", "x", "y", "sprite_index", "sprite", "depth", "active"})
+            EXPECT_TRUE(i.contains(key)) << key;
+        EXPECT_GT(i["id"].get<double>(), last_id) << "creation order";
+        last_id = i["id"].get<double>();
+    }
+    // The controller comes first, made by the boot step, with its field table.
+    ASSERT_EQ(all[0]["type"], "UberCont");
+    const Value& uc = all[0]["fields"];
+    EXPECT_EQ(uc["cgot"][1], 1);
+    EXPECT_EQ(uc["cgot"].size(), 16u);
+    EXPECT_FALSE(uc["local_id"].get<std::string>().empty());
+    EXPECT_EQ(uc["saveData"]["cgot_2"], 1);
+    EXPECT_EQ(all[1]["type"], "Tolvanek");
+    EXPECT_FALSE(all[1].contains("fields"));
+
+    // A dump that cannot be written fails the run.
+    const auto bad = run_game_process("--headless --frames 1 --data-dir " + quote((dir.path() / "d").string()) +
+                                      " --dump-world " + quote((dir.path() / "none" / "w.json").string()));
+    EXPECT_EQ(bad.exit_code, 1) << bad.output;
 }
 
 // Counts the pixels of one colour in a PNG the program wrote.
@@ -125,7 +171,15 @@ TEST(CommandLineTest, ReadsTheOptions) {
         {{"halvorax", "--frames", "-2"}, false},
         {{"halvorax", "--frames", "3x"}, false},
         {{"halvorax", "--data-dir"}, false},
-        {{"halvorax", "--some-game-switch"}, true}, // left for the game to read
+        {{"halvorax", "--some-game-switch"}, false},
+        {{"halvorax", "--headless", "--bogus", "--frames", "3"}, false},
+        {{"halvorax", "--input", "--headless"}, false}, // an option where the file should be
+        {{"halvorax", "--dump-world"}, false},
+        {{"halvorax", "--dump-level", "l.json", "--area", "3", "--subarea", "2", "--loop", "1", "--hard", "9"}, true},
+        {{"halvorax", "--dump-level", "l.json", "--area", "50"}, false},
+        {{"halvorax", "--dump-level", "l.json", "--area", "104"}, true},
+        {{"halvorax", "--area", "3"}, false}, // only with --dump-level
+        {{"halvorax", "--help"}, true},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -146,6 +200,52 @@ TEST(CommandLineTest, ReadsTheOptions) {
     EXPECT_EQ(o.input_file, "in.txt");
     EXPECT_EQ(o.data_dir, "d");
     EXPECT_EQ(o.screenshot, "s.png");
+}
+
+TEST(CommandLineTest, RefusalsNameTheOptionOnStandardErrorWithExitCode2) {
+    TempDir dir;
+    const struct {
+        std::string args, named;
+    } cases[] = {
+        {"--bogus", "--bogus"},
+        {"--headless --frames x", "--frames"},
+        {"--headless --seed -1", "--seed"},
+        {"--headless --frames", "--frames"},
+        {"--headless --screenshot", "--screenshot"},
+        {"--headless --dump-world --frames 5", "--dump-world"},
+        {"--headless --frames 5 --subarea 2", "--subarea"},
+    };
+    for (const auto& c : cases) {
+        // Standard error only; nothing may reach standard output.
+        const RunResult err = run_game_process(c.args + " --data-dir " + quote((dir.path() / "d").string()),
+                                               "2>&1 >/dev/null");
+        EXPECT_EQ(err.exit_code, 2) << c.args;
+        EXPECT_NE(err.output.find(c.named), std::string::npos) << c.args << ": " << err.output;
+        EXPECT_EQ(run_game_process(c.args, "2>/dev/null").output, "") << c.args;
+    }
+    // Refused before anything ran: no data folder was made.
+    EXPECT_FALSE(fs::exists(dir.path() / "d"));
+}
+
+TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
+    TempDir dir;
+    const RunResult r = run_game_process("--help --data-dir " + quote((dir.path() / "d").string()), "2>/dev/null");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_FALSE(fs::exists(dir.path() / "d")) << "the game did not start";
+    const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
+                             "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
+                             "--dump-level", "--area",     "--subarea",    "--loop", "--hard"};
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = r.output.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(r.output.substr(at, nl - at));
+    for (const char* o : options) {
+        int found = 0;
+        for (const auto& l : lines)
+            if (l.starts_with(std::string("  ") + o + " ")) ++found;
+        EXPECT_EQ(found, 1) << o << " in\n" << r.output;
+    }
+    EXPECT_EQ(lines.size(), std::size(options) + 1) << "a usage line, then one line per option";
 }
 
 } // namespace

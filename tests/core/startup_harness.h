@@ -6,11 +6,15 @@
 #include "engine/data/ini.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "run/game_cont.h"
+#include "run/gen_cont.h"
+#include "run/level_dump.h"
 #include "support/temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -52,12 +56,15 @@ public:
 // game state before the first room (and after every program restart).
 class GameWorld {
 public:
-    explicit GameWorld(const std::string& data_dir, std::function<void(Game&)> tune = nullptr) {
+    // `seed` is the command line's --seed.
+    explicit GameWorld(const std::string& data_dir, std::function<void(Game&)> tune = nullptr,
+                       std::optional<std::uint32_t> seed = std::nullopt) {
         set_log_to_stderr(false);
         LaunchOptions opts;
         opts.headless = true;
         opts.data_dir = data_dir;
-        world.rand.set_seed(12345);
+        opts.seed = seed;
+        world.rand.set_seed(seed.value_or(12345));
         setup_game(world, opts, host);
         auto make = world.make_globals;
         auto adjust = [tune](Game& g) {
@@ -110,6 +117,22 @@ public:
     }
     Game& g() { return game(world); }
     UberCont* uc() { return uber(world); }
+
+    // Starts a run as the character select will once it exists: the run
+    // record is made (its creation seeds the run from every seed source),
+    // the runtime's random source takes the run seed, and the room restarts,
+    // so the dispatcher starts the first level. No player is spawned yet.
+    GameCont& start_run() {
+        GameCont* gc = world.create<GameCont>(0, 0);
+        world.rand.set_seed(static_cast<std::uint32_t>(g().rng.seed()));
+        world.room_restart();
+        frame();
+        return *gc;
+    }
+    // Steps until the level generator is done; false when it never was.
+    bool finish_level() {
+        return until([&] { return !world.exists<GenCont>(); }, kMaxGenerationFrames) >= 0;
+    }
 
     TestHost host; // before the world: it must outlive it
     World world;

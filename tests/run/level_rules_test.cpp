@@ -278,6 +278,13 @@ TEST(LevelRules, DumpLevelCommand) {
     EXPECT_FALSE((*v)["walls"].empty());
     EXPECT_FALSE((*v)["tops"].empty());
     EXPECT_EQ((*v)["instances"][0]["type"], "GameCont");
+    // The instances are written as the world dump writes them.
+    EXPECT_EQ((*v)["instances"][0]["fields"]["area"], 1);
+    EXPECT_EQ((*v)["instances"][0]["fields"]["subarea"], 1);
+    int floors = 0;
+    for (const auto& i : (*v)["instances"])
+        if (i["type"] == "Floor" && i["sprite"] == "sprFloor1") ++floors;
+    EXPECT_EQ(floors, static_cast<int>((*v)["floors"].size()));
     const std::string bad = std::string(HVX_GAME_BINARY) + " --headless --dump-level " + file.string() +
                             " --area 55 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);

@@ -157,6 +157,23 @@ TEST(StartupBoot, SaveWholeFileIsReadNotOnlyTheFirstLine) {
     EXPECT_EQ(read_save(dir)["etc_name"], "Wren");
 }
 
+TEST(StartupBoot, OnlyTheSavesFirstLineIsRead) {
+    const char* after[] = {"\n{\"cgot_7\":0,\"etc_na", "\r\nnot json at all", "\n\n\n", "\n[1,2]"};
+    for (const char* rest : after) {
+        SCOPED_TRACE(rest);
+        TempDir dir;
+        write_file(dir.file("Halvorax.sav"), std::string("{\"cgot_7\":1,\"etc_name\":\"Wren\"}") + rest);
+        GameWorld gw(dir.path().string());
+        gw.start();
+        gw.frame();
+        EXPECT_TRUE(gw.g().messages.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir.file("Halvorax.sav.bad")));
+        EXPECT_EQ(gw.uc()->cgot[7], 1);
+        // The first room end wrote the save back as its one line.
+        EXPECT_EQ(read_save(dir)["etc_name"], "Wren");
+    }
+}
+
 TEST(StartupBoot, OlderDesktopSaveConverts) {
     TempDir dir;
     write_file(dir.file("Halvorax.sav"), read_file(std::string(HVX_TEST_FIXTURES) + "/startup/legacy_desktop.sav"));
