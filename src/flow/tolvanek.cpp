@@ -1,5 +1,7 @@
 #include "flow/tolvanek.h"
 
+#include "bosses/scene_kinds.h"
+
 #include "core/files_gate.h"
 #include "engine/data/files.h"
 #include "core/game.h"
@@ -15,13 +17,14 @@
 #include "frontend/daily_list.h"
 #include "frontend/logo.h"
 #include "player/lev_cont.h"
+#include "player/player.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
-#include "run/run_links.h"
+#include "run/snapshot.h"
 
 namespace hvx {
 
@@ -32,7 +35,7 @@ void replace_music(World& w) {
     w.destroy_all(MusCont::static_type());
     w.create<MusCont>(0, 0);
 }
-bool cinematic(const World& w) { return exists_named(w, "Cinematic"); }
+bool cinematic(const World& w) { return w.exists<Cinematic>(); }
 } // namespace
 
 void Tolvanek::create() {
@@ -72,10 +75,10 @@ bool Tolvanek::restore_run() {
     World& w = world();
     Game& g = game(w);
     w.create<GameCont>(0, 0);
-    create_named(w, "Player", 0, 0);
+    w.create<Player>(0, 0);
     w.create<MusCont>(0, 0);
     if (UberCont* uc = uber(w)) uc->continued_run = 1;
-    if (!g.hooks.game_load || !g.hooks.game_load(w)) {
+    if (!scrGameLoad(w)) {
         file_delete(work_file(w, "gamestate.dat"));
         w.game_restart();
         return false;

@@ -1,5 +1,4 @@
 #include "core/uber_cont.h"
-#include "run/run_links.h"
 #include "run/run_globals.h"
 
 #include "engine/os/datetime.h"
@@ -18,6 +17,7 @@
 #include "frontend/hb_api.h"
 #include "frontend/loadout.h"
 #include "modding/resource_packs.h"
+#include "player/player.h"
 #include "weapons/weapon_table.h"
 
 #include <cmath>
@@ -175,7 +175,7 @@ void UberCont::roomEnd() {
 }
 
 void UberCont::roomStart() {
-    if (exists_named(world(), "Player")) return; // the volume keys are a phone matter
+    if (world().exists<Player>()) return; // the volume keys are a phone matter
     run_globals(*this).hardmode = 0;
     scrLoadLoadout(world(), *this);
 }

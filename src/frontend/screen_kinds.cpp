@@ -1,5 +1,8 @@
 #include "frontend/screen_kinds.h"
 
+#include "core/save.h"
+#include "core/uber_cont.h"
+
 namespace hvx {
 
 HVX_REGISTER(MenuGen, Instance)
@@ -10,5 +13,7 @@ HVX_REGISTER(Credits, Instance)
 HVX_REGISTER(TutorialCont, Instance)
 HVX_REGISTER(UnlockScreen, Instance)
 HVX_REGISTER(ParButton, Instance)
+
+bool tutorial_pending(World& world) { return uber(world) && save_get_num(world, "game", "tutorial", 1) != 0; }
 
 } // namespace hvx

@@ -2,6 +2,7 @@
 // Front-end screens and scenes that other code names before their own work
 // builds them. Thin: the menus, the tutorial and the cards come later.
 #include "engine/instance.h"
+#include "engine/world.h"
 
 namespace hvx {
 
@@ -28,6 +29,9 @@ class Credits : public Instance {
 class TutorialCont : public Instance {
     HVX_OBJECT(TutorialCont, Instance)
 };
+// Whether runs start with the tutorial: the main save's flag. With no
+// controller (level tools, tests) there is no save and so no tutorial.
+bool tutorial_pending(World& world);
 
 // The card announcing an unlocked character or skin; made hidden, shown
 // once the local player is gone.

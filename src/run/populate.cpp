@@ -9,12 +9,14 @@
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/pizza_entrance.h"
-#include "run/run_links.h"
+#include "core/utils.h"
+#include "player/player.h"
 #include "run/tiles.h"
 #include "world/chests.h"
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/world_kinds.h"
 
 namespace hvx {
 
@@ -143,7 +145,9 @@ void pizza_sewers(World& w) {
         }
         w.create<Rat>(cx, cy);
     }
-    for (const char* name : {"Rad", "AmmoPickup", "HPPickup"}) destroy_named(w, name);
+    w.destroy_all(Rad::static_type());
+    w.destroy_all(AmmoPickup::static_type());
+    w.destroy_all(HPPickup::static_type());
     w.destroy_all(Corpse::static_type());
 }
 
@@ -163,11 +167,12 @@ void sewer_hatches(World& w) {
 }
 
 void police(World& w, GameCont& gc) {
-    if (!player_exists(w)) return;
+    if (!w.exists<Player>()) return;
     const double a = gc.area, s = gc.subarea;
     if (a == 100 || a == 107 || (a == 106 && s == 3) || (a == 7 && s == 3)) return;
-    for (Instance* p : players(w))
-        if (player_get(*p, "race") == 12) w.create<WantPopo>(kSpawnX, kSpawnY);
+    w.with<Player>([&](Player& p) {
+        if (p.race == character::rogue) w.create<WantPopo>(kSpawnX, kSpawnY);
+    });
     for (int i = 0; i < gc.loops; ++i) w.create<WantPopo>(kSpawnX, kSpawnY);
     if (a == 0) {
         for (int i = 0; i < gc.loops; ++i) w.create<ROVUSpawn>(kSpawnX, kSpawnY);

@@ -3,7 +3,7 @@
 #include "engine/world.h"
 #include "run/depths.h"
 #include "run/game_cont.h"
-#include "run/run_links.h"
+#include "core/utils.h"
 #include "world/looks.h"
 
 #include <string>
