@@ -13,6 +13,7 @@
 #include "core/files_gate.h"
 #include "engine/data/files.h"
 #include "core/touch_kinds.h"
+#include "enemies/enemy.h"
 #include "frontend/pause_button.h"
 #include "frontend/screen_kinds.h"
 #include "modding/console.h"
@@ -27,10 +28,9 @@
 #include "run/gen_cont.h"
 #include "run/tiles.h"
 #include "weapons/weapon_kinds.h"
+#include "world/effects.h"
 #include "world/rad_chest.h"
 #include "world/world_kinds.h"
-#include "enemies/enemy.h"
-#include "world/effects.h"
 
 #include <algorithm>
 #include <array>
