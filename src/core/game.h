@@ -93,21 +93,6 @@ public:
     std::deque<std::string> console_log; // last 19 lines
     std::set<InstId> reported_errors;    // print_error's once-per-instance rule
 
-    // ---- Links to in-tree code that is not built yet; each goes when its
-    // owner arrives.
-    struct Hooks {
-        // Restores the run snapshot into the live GameCont and Player.
-        std::function<bool(World&)> game_load;
-        // Reads the snapshot's records for the "CONTINUE?" offer into the
-        // boot object; false with the reason when it cannot.
-        std::function<bool(Instance& boot, std::string& error)> read_continue;
-        // Loads the resource packs (after the folder exists).
-        std::function<void(World&)> load_packs;
-        // Spawns a Player for every player record, `local` being the local
-        // player's slot (a run restart calls it).
-        std::function<void(World&, double local)> spawn_players;
-    } hooks;
-
     // ---- Program end request (the title's QUIT).
     bool want_exit = false;
 

@@ -5,6 +5,8 @@
 #include "engine/value.h"
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <string>
 
 namespace hvx {
@@ -15,6 +17,23 @@ constexpr int kAchievementCount = 44;
 
 using CharArray = std::array<double, kCharacterMax + 1>;
 using CrownArray = std::array<double, kCrownMax + 1>;
+
+// The entry of a per-character or per-crown array (or a row of a table of
+// them) for an id kept in a double; nullptr unless the id is a whole number
+// inside the array.
+template <class T, std::size_t N> T* progress_slot(std::array<T, N>& a, double id) {
+    if (!(id >= 0 && id < static_cast<double>(N)) || id != std::floor(id)) return nullptr;
+    return &a[static_cast<std::size_t>(id)];
+}
+template <class T, std::size_t N> const T* progress_slot(const std::array<T, N>& a, double id) {
+    return progress_slot(const_cast<std::array<T, N>&>(a), id);
+}
+// The entry of a table by character and crown (`crowngot[race][crown]`).
+template <class T, std::size_t M, std::size_t N>
+T* progress_slot(std::array<std::array<T, M>, N>& a, double row, double column) {
+    std::array<T, M>* r = progress_slot(a, row);
+    return r ? progress_slot(*r, column) : nullptr;
+}
 
 struct ProgressFields {
     // ---- "configs.ini".

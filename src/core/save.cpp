@@ -111,17 +111,4 @@ void scrSave(UberCont& uc) {
     file_write_text(data_file(w, kMainSaveName), value_dump(uc.saveData));
 }
 
-void scrEraseProgress(UberCont& uc) {
-    World& w = uc.world();
-    const Value seed = save_get_val(w, "etc", "seed", -1);
-    uc.saveData = Value::object();
-    uc.saveData["etc_seed"] = seed;
-    if (!uc.save_blocked) file_write_text(data_file(w, kMainSaveName), "{}");
-    uc.dont_save = 1;
-    const TypeInfo* console = TypeRegistry::get().find("Console");
-    for (Instance* i : w.snapshot(w.all()))
-        if (!console || !i->type().is_a(*console)) w.destroy(*i, false);
-    w.room_goto(w.room_index("romInit"));
-}
-
 } // namespace hvx

@@ -44,7 +44,5 @@ Value load_main_save(World& world, bool& blocked);
 // Copies the per-character arrays into the map and writes "temp" and the
 // main save, both atomically. Nothing while the console option is on.
 void scrSave(UberCont& uc);
-// Wipes progress and starts the program's flow again.
-void scrEraseProgress(UberCont& uc);
 
 } // namespace hvx

@@ -36,6 +36,10 @@ std::string scrAddZero(double n, int w) {
 
 double random_spread(World& world, double n) { return world.rand.random_range(-n, n); }
 
+double sprite_named(const World& world, std::string_view name) {
+    return world.sprites ? static_cast<double>(world.sprites->find(name)) : -1.0;
+}
+
 double angle_lerp(double a, double b, double t) {
     double d = std::fmod(a - b + 180.0, 360.0);
     if (d < 0) d += 360.0;

@@ -26,6 +26,9 @@ std::string string_lower_camel(std::string_view text);
 // The parts are kept in the game's one shared list, valid until the next call.
 const std::vector<std::string>& string_split_list(World& world, std::string_view text, std::string_view sep);
 std::string generate_uid(World& world, int length = 9);
+// A sprite number by name (names composed at run time), -1 when the
+// manifest has none.
+double sprite_named(const World& world, std::string_view name);
 Instance* instance_random(World& world, const TypeInfo& type);
 // Motion of speed s toward dir added only while the caller is slower than s.
 void motion_addm(Instance& self, double dir, double s, double cap = 16);

@@ -1,11 +1,12 @@
 #include "enemies/police.h"
 
 #include "core/game.h"
+#include "core/utils.h"
 #include "enemies/enemy.h"
 #include "engine/gmath.h"
+#include "player/player.h"
 #include "run/area_rows.h"
 #include "run/game_cont.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
 
 #include <cmath>
@@ -27,8 +28,8 @@ void ROVUSpawn::create() {
     World& w = world();
     if (GameCont* gc = game_cont(w)) gc->popolevel += 1;
     mask_index = sprite_named(w, "sprPopoPortal");
-    if (!player_exists(w)) return;
-    const Instance* p = w.nearest(x, y, *player_type(w));
+    const Instance* p = w.nearest(x, y, Player::static_type());
+    if (!p) return;
     RngStreams& rs = game(w).rng;
     // The portal looks for a free floor cell 96 to 191 px from the nearest
     // player; when the draws find none it opens where it was made.

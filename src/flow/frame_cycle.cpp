@@ -2,38 +2,43 @@
 #include "core/areas.h"
 #include "run/run_globals.h"
 
+#include "bosses/scene_kinds.h"
 #include "coop/buffer_send.h"
+#include "coop/coop_kinds.h"
+#include "core/files_gate.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "flow/input_fill.h"
+#include "core/touch_kinds.h"
 #include "core/uber_cont.h"
+#include "enemies/enemy.h"
 #include "engine/audio/audio.h"
-#include "engine/gmath.h"
-#include "core/files_gate.h"
 #include "engine/data/files.h"
+#include "engine/gmath.h"
+#include "flow/input_fill.h"
 #include "frontend/pause_button.h"
+#include "frontend/screen_kinds.h"
 #include "modding/console.h"
 #include "player/player.h"
+#include "player/player_kinds.h"
+#include "player/spawn.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"
+#include "render/overlay_kinds.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
-#include "run/run_links.h"
+#include "run/tiles.h"
+#include "weapons/weapon_kinds.h"
+#include "world/effects.h"
+#include "world/rad_chest.h"
+#include "world/world_kinds.h"
 
 #include <algorithm>
 #include <array>
-#include <string_view>
 
 namespace hvx {
 
 namespace {
-
-// Types of later subsystems are reached by name: code here works on them
-// as soon as they exist, and does nothing before.
-template <class F> void each_named(World& world, std::string_view name, F&& f) {
-    if (const TypeInfo* t = type_named(name)) world.with(*t, f);
-}
 
 std::size_t local_slot(World& world) { return input_slot(game(world).load.index); }
 
@@ -58,11 +63,10 @@ void build_pause(UberCont& uc) {
     if (!uc.bossintro) scrMakePauseButtons(w);
     // The touch controls let go of their touches here once they exist.
     std::vector<InstId> keep{uc.id};
-    auto keep_type = [&](std::string_view name) {
-        each_named(w, name, [&](Instance& i) { keep.push_back(i.id); });
-    };
-    for (const char* name : {"BackCont", "GameCont", "TopCont", "PauseButton", "CoopController", "MusCont", "Console"})
-        keep_type(name);
+    for (const TypeInfo* t : {&BackCont::static_type(), &GameCont::static_type(), &TopCont::static_type(),
+                              &PauseButton::static_type(), &CoopController::static_type(),
+                              &MusCont::static_type(), &Console::static_type()})
+        w.with(*t, [&](Instance& i) { keep.push_back(i.id); });
     w.deactivate_all_except(keep);
     w.with<PauseButton>([](PauseButton& b) {
         b.hover = 5;
@@ -106,7 +110,7 @@ void run_restart(UberCont& uc) {
     Game& g = game(w);
     w.activate_all();
 
-    if (exists_named(w, "CoopController") && g.is_server) {
+    if (w.exists<CoopController>() && g.is_server) {
         w.rand.randomise();
         const std::uint32_t seed = w.rand.get_seed();
         g.rng.rng_set_delivered_seed(static_cast<double>(seed));
@@ -123,13 +127,13 @@ void run_restart(UberCont& uc) {
 
     // Removed without their destroy handling: a restart is not a death.
     w.destroy_all(Player::static_type(), false);
-    destroy_named(w, "RadChest", false);
-    destroy_named(w, "RadChestBig", false);
+    w.destroy_all(RadChest::static_type(), false);
+    w.destroy_all(RadChestBig::static_type(), false);
     snd_play(w, "sndRestart");
-    destroy_named(w, "enemy", false);
+    w.destroy_all(enemy::static_type(), false);
     for (Instance* i : w.snapshot(w.all())) {
         if (!i->persistent || !i->exists() || i->is<UberCont>() || i->is<Console>()) continue;
-        if (const TypeInfo* coop = type_named("CoopController"); coop && i->type().is_a(*coop)) continue;
+        if (i->is<CoopController>()) continue;
         i->persistent = false;
         i->instance_destroy(false);
     }
@@ -137,17 +141,17 @@ void run_restart(UberCont& uc) {
     auto* gc = w.create<GameCont>(0, 0);
     gc->crown = g.crownpick;
     gc->skillpoints = 0;
-    if (g.hooks.spawn_players) g.hooks.spawn_players(w, g.load.index);
+    scrSpawnPlayers(w, g.load.index);
 
-    destroy_named(w, "WepPickup", true);
-    destroy_named(w, "MobileUI", true);
+    w.destroy_all(WepPickup::static_type(), true);
+    w.destroy_all(MobileUI::static_type(), true);
 
     w.destroy_all(MusCont::static_type(), false);
     w.create<MusCont>(0, 0);
     w.room_restart();
     gc->area = area::desert; // its room end advances this to 1-1
     gc->subarea = 0;
-    destroy_named(w, "WepPickup", true);
+    w.destroy_all(WepPickup::static_type(), true);
     gc->skillpoints = 0;
     uc.want_restart = 0;
 }
@@ -160,7 +164,7 @@ void quit_to_menu(UberCont& uc) {
     // result). Other damageable instances are only removed: an enemy's
     // death would count a kill and, in co-op, tell the peers it died.
     w.destroy_all(Player::static_type(), true);
-    destroy_named(w, "Revive", true); // a downed co-op player is a player too
+    w.destroy_all(Revive::static_type(), true); // a downed co-op player is a player too
     for (Instance* i : w.snapshot(w.all())) {
         if (!i->exists() || i->is<UberCont>() || i->is<Console>() || i->is<BackCont>()) continue;
         i->instance_destroy(false);
@@ -182,7 +186,7 @@ void handle_pause_presses(UberCont& uc) {
     const int players = static_cast<int>(std::clamp(k.players, 0.0, static_cast<double>(kInputSlots)));
     for (int i = 0; i < players; ++i) {
         if (!k.press_paus[static_cast<std::size_t>(i)]) continue;
-        if (w.exists<GenCont>() || exists_named(w, "Credits") || exists_named(w, "Cinematic")) continue;
+        if (w.exists<GenCont>() || w.exists<Credits>() || w.exists<Cinematic>()) continue;
         if (!uc.paused) {
             if (w.exists<Player>()) {
                 uc.want_pause = 1;
@@ -215,18 +219,18 @@ void handle_pause_presses(UberCont& uc) {
     }
 }
 
-void update_view_lists(World& world, const TypeInfo* wall, const TypeInfo* floor) {
+void update_view_lists(World& world) {
     Game& g = game(world);
     run_globals(g).lisUpdateWalls.clear();
     g.floor_screen.clear();
     const double l = world.view_x - 32, t = world.view_y - 32;
     const double r = world.view_x + world.view_w + 32, b = world.view_y + world.view_h + 32;
     auto near_view = [&](const Instance& i) { return i.x > l && i.y > t && i.x < r && i.y < b; };
-    const bool cinematic = exists_named(world, "Cinematic");
-    if (wall) world.with(*wall, [&](Instance& i) {
+    const bool cinematic = world.exists<Cinematic>();
+    world.with<Wall>([&](Wall& i) {
         if (cinematic || near_view(i)) run_globals(g).lisUpdateWalls.push_back(i.id);
     });
-    if (floor) world.with(*floor, [&](Instance& i) {
+    world.with<Floor>([&](Floor& i) {
         if (near_view(i)) g.floor_screen.push_back(i.id);
     });
 }
@@ -249,7 +253,7 @@ void UberCont::step() {
     k.press_paus[local_slot(w)] = !g.console_active && (key_pressed || start_pressed) ? 1 : 0;
 
     if (want_menu2 == 1) quit_to_menu(*this);
-    update_view_lists(w, type_named("Wall"), type_named("Floor"));
+    update_view_lists(w);
 
     if (mainvol < 1) mainvol += (1 - mainvol) * 0.4;
     if (w.audio) w.audio->set_emitter_gain(mainvol);
@@ -258,7 +262,9 @@ void UberCont::step() {
     w.view_y = view_yview_val;
 
     if (opt_prtcls == 1)
-        for (const char* name : {"Smoke", "Dust", "Drip", "Debris", "RainSplash"}) destroy_named(w, name, true);
+        for (const TypeInfo* t : {&Smoke::static_type(), &Dust::static_type(), &Drip::static_type(),
+                                  &Debris::static_type(), &RainSplash::static_type()})
+            w.destroy_all(*t, true);
 
     g.time += 1;
 
@@ -284,10 +290,10 @@ void UberCont::endStep() {
     // Digit keys 1-9 press the menu buttons in instance order, one a frame.
     // (The gamepad's menu navigation comes with the menus.)
     if (opt_keyboard != 0) {
-        if (const TypeInfo* buttons = TypeRegistry::get().find("ParButton"); buttons && w.count(*buttons) > 0) {
+        if (w.exists<ParButton>()) {
             for (int d = 1; d <= 9; ++d) {
                 if (!w.input.key_pressed('0' + d)) continue;
-                if (Instance* b = w.nth(*buttons, d - 1)) b->leftPressed();
+                if (Instance* b = w.nth(ParButton::static_type(), d - 1)) b->leftPressed();
                 break;
             }
         }

@@ -26,7 +26,7 @@ void quit_to_menu(UberCont& uc);
 void handle_pause_presses(UberCont& uc);
 // Refills `global.lisUpdateWalls` (the run's list) with the walls and
 // `global.floor_screen` with the floors near the view (every wall while a
-// cinematic runs). A type not built yet (null) gives an empty list.
-void update_view_lists(World& world, const TypeInfo* wall, const TypeInfo* floor);
+// cinematic runs).
+void update_view_lists(World& world);
 
 } // namespace hvx

@@ -10,6 +10,7 @@
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "run/run_globals.h"
+#include "run/snapshot.h"
 
 #include <algorithm>
 
@@ -58,15 +59,16 @@ void MakeGame::boot_step() {
         w.room_goto(w.room_index("romGame"));
         return;
     }
-    // Without a snapshot reader the offer shows for any snapshot file.
-    // The reader fills the saved records and the mutation list.
-    skills = Value::array();
+    SnapshotPreview preview;
     std::string error;
-    if (g.hooks.read_continue && !g.hooks.read_continue(*this, error)) {
+    if (!scrGameReadPreview(w, preview, error)) {
         quarantine_snapshot(error);
         return;
     }
-    pos = std::max(waypoints() - 15, 0.0);
+    cont = std::move(preview.cont);
+    player = std::move(preview.player);
+    skills = std::move(preview.skills);
+    pos = first_waypoint(waypoints());
     depth = -1000;
     w.create<SpiralCont>(0, 0);
 }
@@ -83,6 +85,10 @@ void MakeGame::quarantine_snapshot(const std::string& error) {
     instance_destroy();
     w.activate_all();
     w.room_restart();
+}
+
+double MakeGame::first_waypoint(double waypoints) {
+    return std::max(waypoints - 15, 0.0);
 }
 
 double MakeGame::waypoints() const { return cont.is_object() ? value_number(cont.value("waypoints", Value(0))) : 0; }

@@ -20,7 +20,7 @@ public:
     double firstry = 0;
     double message = -1;
     double loading = 0;
-    Value cont = Value::object();   // the saved run state, once the snapshot reader fills it
+    Value cont = Value::object();   // the saved run state
     Value player = Value::object(); // the saved local player
     Value skills = Value::array();
     double pos = 0;
@@ -29,8 +29,10 @@ public:
     // Where YES and NO lie, in overlay pixels (16 px around each).
     double choice_x(bool yes) const;
     double choice_y() const;
+    // The route shows its last 15 steps: the first one revealed.
+    static double first_waypoint(double waypoints);
 
-private:
+  private:
     void boot_step();
     void choose(bool yes);
     void quarantine_snapshot(const std::string& error);

@@ -1,27 +1,30 @@
 #include "flow/tolvanek.h"
 
+#include "bosses/scene_kinds.h"
+
 #include "core/files_gate.h"
-#include "engine/data/files.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "flow/splash_cards.h"
 #include "core/text.h"
+#include "core/uber_cont.h"
+#include "engine/data/files.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/renderer.h"
-#include "core/uber_cont.h"
 #include "engine/world.h"
+#include "flow/splash_cards.h"
 #include "frontend/back_button.h"
 #include "frontend/daily_list.h"
 #include "frontend/logo.h"
 #include "player/lev_cont.h"
+#include "player/player.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
-#include "run/run_links.h"
+#include "run/snapshot.h"
 
 namespace hvx {
 
@@ -32,7 +35,9 @@ void replace_music(World& w) {
     w.destroy_all(MusCont::static_type());
     w.create<MusCont>(0, 0);
 }
-bool cinematic(const World& w) { return exists_named(w, "Cinematic"); }
+bool cinematic(const World& w) {
+    return w.exists<Cinematic>();
+}
 } // namespace
 
 void Tolvanek::create() {
@@ -72,10 +77,10 @@ bool Tolvanek::restore_run() {
     World& w = world();
     Game& g = game(w);
     w.create<GameCont>(0, 0);
-    create_named(w, "Player", 0, 0);
+    w.create<Player>(0, 0);
     w.create<MusCont>(0, 0);
     if (UberCont* uc = uber(w)) uc->continued_run = 1;
-    if (!g.hooks.game_load || !g.hooks.game_load(w)) {
+    if (!scrGameLoad(w)) {
         file_delete(work_file(w, "gamestate.dat"));
         w.game_restart();
         return false;

@@ -1,23 +1,23 @@
 #include "core/uber_cont.h"
-#include "run/run_links.h"
 #include "run/run_globals.h"
 
-#include "engine/os/datetime.h"
-#include "engine/os/system.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "flow/init.h"
 #include "core/localisation.h"
-#include "flow/remote_requests.h"
 #include "core/save.h"
+#include "core/uber_dates.h"
 #include "core/view_size.h"
 #include "engine/audio/audio.h"
 #include "engine/gmath.h"
-#include "core/uber_dates.h"
+#include "engine/os/datetime.h"
+#include "engine/os/system.h"
+#include "flow/init.h"
+#include "flow/remote_requests.h"
 #include "frontend/achievements.h"
 #include "frontend/hb_api.h"
 #include "frontend/loadout.h"
 #include "modding/resource_packs.h"
+#include "player/player.h"
 #include "weapons/weapon_table.h"
 
 #include <cmath>
@@ -175,7 +175,7 @@ void UberCont::roomEnd() {
 }
 
 void UberCont::roomStart() {
-    if (exists_named(world(), "Player")) return; // the volume keys are a phone matter
+    if (world().exists<Player>()) return; // the volume keys are a phone matter
     run_globals(*this).hardmode = 0;
     scrLoadLoadout(world(), *this);
 }

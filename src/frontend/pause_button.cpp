@@ -1,11 +1,11 @@
 #include "frontend/pause_button.h"
-#include "run/run_links.h"
 
 #include "core/game.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
 #include "frontend/back_button.h"
+#include "frontend/screen_kinds.h"
 #include "render/snd.h"
 
 namespace hvx {
@@ -74,10 +74,10 @@ void confirmation(World& world, PauseButtonKind confirm, double confirm_x) {
 
 void PauseButton::leftReleased() {
     World& w = world();
-    if (exists_named(w, "MenuOptions")) return;
+    if (w.exists<MenuOptions>()) return;
     snd_play(w, "sndUiClick");
     UberCont* uc = uber(w);
-    const bool game_over = exists_named(w, "GameOver");
+    const bool game_over = w.exists<GameOver>();
     switch (kind()) {
     case PauseButtonKind::menu:
     case PauseButtonKind::retry: {
@@ -93,7 +93,8 @@ void PauseButton::leftReleased() {
         break;
     }
     case PauseButtonKind::settings:
-        if (create_named(w, "MenuOptions", 0, 0)) w.destroy_all(PauseButton::static_type());
+        w.create<MenuOptions>(0, 0);
+        w.destroy_all(PauseButton::static_type());
         break;
     case PauseButtonKind::resume:
         scrUnpause(w);

@@ -10,7 +10,7 @@ namespace hvx {
 void load_resourcepacks(UberCont& uc) {
     World& w = uc.world();
     dir_create(data_file(w, "resourcepacks"));
-    if (const auto& load = game(w).hooks.load_packs) load(w);
+    // Each active pack folder is loaded here once the pack format is in.
 }
 
 void discard_custom_sprites(World& world) {}

@@ -1,5 +1,7 @@
 #include "player/ultras.h"
 
+#include "player/player.h"
+
 namespace hvx {
 
 const UltraRow* UltraTable::row(CharacterId race, UltraSlot slot) const {
@@ -17,6 +19,11 @@ UltraTable scrUltras() { return UltraTable{}; }
 
 bool ultra_get(std::optional<UltraSlot> first_player_ultra, UltraSlot n) {
     return first_player_ultra && *first_player_ultra == n;
+}
+
+bool ultra_get(World& world, UltraSlot n) {
+    const Player* p = world.first<Player>();
+    return ultra_get(p ? std::optional<UltraSlot>(p->ultra) : std::nullopt, n);
 }
 
 } // namespace hvx

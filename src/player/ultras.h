@@ -9,6 +9,8 @@
 
 namespace hvx {
 
+class World;
+
 struct UltraRow {
     CharacterId race; // 0 holds the co-op ultras
     UltraSlot slot;
@@ -33,5 +35,6 @@ UltraTable scrUltras();
 // Whether the first Player in instance order holds ultra n; pass its ultra,
 // or nothing when no Player exists.
 bool ultra_get(std::optional<UltraSlot> first_player_ultra, UltraSlot n);
+bool ultra_get(World& world, UltraSlot n);
 
 } // namespace hvx

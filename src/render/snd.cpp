@@ -17,13 +17,14 @@ void play_once(World& w, SoundId snd, int priority) {
 }
 } // namespace
 
-SoundId snd_id(World& world, std::string_view name) {
-    Audio* a = audio(world);
-    return a ? a->find(name) : -1;
+SoundId snd_named(const World& world, std::string_view name) {
+    return world.audio ? world.audio->find(name) : -1;
 }
 
 void snd_play(World& world, SoundId snd) { play_once(world, snd, 2); }
-void snd_play(World& world, std::string_view sound) { snd_play(world, snd_id(world, sound)); }
+void snd_play(World& world, std::string_view sound) {
+    snd_play(world, snd_named(world, sound));
+}
 void snd_play_pitch(World& world, SoundId snd, double) { play_once(world, snd, 2); }
 void snd_play_pitchvol(World& world, SoundId snd, double, double) { play_once(world, snd, 2); }
 

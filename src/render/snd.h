@@ -12,7 +12,7 @@ namespace hvx {
 using SoundId = double;
 
 // The manifest's number of a sound name; -1 when there is none.
-SoundId snd_id(World& world, std::string_view name);
+SoundId snd_named(const World& world, std::string_view name);
 
 void snd_play(World& world, SoundId snd);
 void snd_play(World& world, std::string_view sound);

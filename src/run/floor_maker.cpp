@@ -1,13 +1,16 @@
 #include "run/floor_maker.h"
 
+#include "bosses/bosses.h"
 #include "core/game.h"
 #include "engine/gmath.h"
+#include "frontend/screen_kinds.h"
 #include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
+#include "world/decor.h"
+#include "world/props.h"
 #include "world/rad_chest.h"
 
 #include <span>
@@ -69,7 +72,7 @@ void arm_generator(World& w) {
 
 void arm_generator_once(World& w) {
     arm_generator(w);
-    if (const TypeInfo* t = type_named("MenuGen")) w.with(*t, [](Instance& i) { i.alarm_[1] = 3; });
+    w.with<MenuGen>([](MenuGen& i) { i.alarm_[1] = 3; });
 }
 
 void ammo_chest(World& w, const FloorMaker& m) { w.create<AmmoChest>(m.x + 16, m.y + 16); }
@@ -199,16 +202,16 @@ void build_seat_hall(FloorMaker& m) {
         }
         if (k == 9 || k == 14 || k == 19 || k == 24 || k == 29) {
             const double sy = y - 32 * (k + 1) - 32;
-            create_named(w, "HalvoraxStatue", x - 80, sy);
-            create_named(w, "HalvoraxStatue", x + 112, sy);
+            w.create<HalvoraxStatue>(x - 80, sy);
+            w.create<HalvoraxStatue>(x + 112, sy);
         }
     }
     auto generator = [&](double gx, double gy, bool mirrored) {
-        if (Instance* g = create_named(w, "BigGeneratorInactive", gx, gy); g && mirrored) g->image_xscale = -1;
+        if (Instance* g = w.create<BigGeneratorInactive>(gx, gy); mirrored) g->image_xscale = -1;
     };
     generator(x + 176, y - 928, true);
     generator(x - 144, y - 928, false);
-    create_named(w, "NothingInactive", x + 16, y - 1408);
+    w.create<NothingInactive>(x + 16, y - 1408);
     generator(x + 176, y - 1088, true);
     generator(x - 144, y - 1088, false);
     m.instance_destroy();
@@ -226,13 +229,14 @@ void build_captains_office(FloorMaker& m) {
     for (double c : kColumns) lay(w, x + c, y + 32), lay(w, x + c, y + 64);
     for (double c : {-208.0, -176.0, 176.0, 208.0})
         for (double r : {-192.0, -160.0, -128.0, -96.0}) lay(w, x + c, y + r);
-    create_named(w, "FloorMiddle", x + 16, y - 128);
-    create_named(w, "LastIntro", x + 16, y - 260);
-    create_named(w, "BigTV", x + 16, y - 370);
+    w.create<FloorMiddle>(x + 16, y - 128);
+    w.create<LastIntro>(x + 16, y - 260);
+    w.create<BigTV>(x + 16, y - 370);
     const double pillars[4][2] = {{-64, -208}, {-64, -64}, {80, -208}, {80, -64}};
     for (const auto& p : pillars) w.create<Wall>(x + p[0], y + p[1]);
     const double pots[4][2] = {{-56, -240}, {-56, -32}, {88, -240}, {88, -32}};
-    for (const auto& p : pots) create_named(w, "PlantPot", x + p[0], y + p[1]);
+    for (const auto& p : pots)
+        w.create<PlantPot>(x + p[0], y + p[1]);
     m.instance_destroy();
 }
 } // namespace
@@ -261,7 +265,7 @@ void FloorMaker::create() {
             styleb = 0;
         }
     }
-    if (exists_named(w, "MenuGen")) goal = 90;
+    if (w.exists<MenuGen>()) goal = 90;
     if (tutorial_pending(w)) goal = 1;
     lay(w, x, y);
     if (area == area::headquarters && sub == 3 && w.exists<GenCont>()) build_captains_office(*this);
@@ -277,7 +281,7 @@ void FloorMaker::step() {
     if (w.count<Floor>() > goal) {
         if (far(*this)) {
             lay(w, x, y);
-            if (!exists_named(w, "MenuGen")) w.create<RadChest>(x + 16, y + 16);
+            if (!w.exists<MenuGen>()) w.create<RadChest>(x + 16, y + 16);
         }
         instance_destroy();
         return;
@@ -309,7 +313,7 @@ void scrMakeFloor(FloorMaker& m) {
         if (chance(w, 1, 3)) {
             const double spots[4][2] = {{-16, -16}, {48, -16}, {-16, 48}, {48, 48}};
             for (const auto& s : spots)
-                if (chance(w, 3, 4)) create_named(w, "Server", m.x + s[0], m.y + s[1]);
+                if (chance(w, 3, 4)) w.create<Server>(m.x + s[0], m.y + s[1]);
         }
     }
     if ((turn == 180 || (side_turn && (area == area::scrapyard || area == area::cursed_caves))) && far(m)) {

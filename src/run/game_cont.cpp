@@ -2,15 +2,25 @@
 #include "core/areas.h"
 #include "run/run_globals.h"
 
+#include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/localisation.h"
+#include "core/save.h"
+#include "core/uber_cont.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
+#include "frontend/achievements.h"
+#include "frontend/screen_kinds.h"
+#include "frontend/unlocks.h"
 #include "player/crowns.h"
+#include "player/player.h"
 #include "player/races.h"
+#include "render/overlay_kinds.h"
+#include "render/snd.h"
 #include "run/gen_cont.h"
-#include "run/run_links.h"
+#include "run/run_kinds.h"
 #include "run/run_start.h"
+#include "run/snapshot.h"
 #include "world/chests.h"
 #include "world/rad_chest.h"
 
@@ -24,9 +34,21 @@ GameCont* game_cont(World& w) { return w.first<GameCont>(); }
 
 namespace {
 bool holds_cursed_weapon(World& w) {
-    for (Instance* p : players(w))
-        if (player_get(*p, "curse") != 0 || player_get(*p, "bcurse") != 0) return true;
-    return false;
+    bool cursed = false;
+    w.with<Player>([&](Player& p) { cursed = cursed || p.curse != 0 || p.bcurse != 0; });
+    return cursed;
+}
+
+// The card shown for an unlock once the local player is gone.
+void unlock_card(World& w, double race, double skin) {
+    UnlockScreen* card = w.create<UnlockScreen>(0, 0);
+    card->race = race;
+    card->skin = skin;
+}
+
+// A best-so-far statistic of the character.
+void keep_best(CharArray& best, double race, double v) {
+    if (double* b = progress_slot(best, race); b && v > *b) *b = v;
 }
 
 std::string race_name(double race) {
@@ -51,7 +73,7 @@ void GameCont::create() {
     }
     has_skills = true;
     Game& g = game(*this);
-    if (uber_get(world(), "continued_run") == 0) rng_init(world());
+    if (const UberCont* uc = uber(world()); !uc || uc->continued_run == 0) rng_init(world());
     if (run_globals(g).hardmode != 0) {
         loops = 1;
         hard = 13;
@@ -63,13 +85,13 @@ void GameCont::create() {
 
 double GameCont::level_threshold() const {
     double t = level * 60;
-    if (race == 11 && ultra == 3) t *= 2;
+    if (race == character::horror && ultra == 3) t *= 2;
     return t;
 }
 
 void GameCont::step() {
     World& w = world();
-    if (!w.exists<GenCont>() && !exists_named(w, "SitDown") && !exists_named(w, "Credits") && player_exists(w)) {
+    if (!w.exists<GenCont>() && !w.exists<SitDown>() && !w.exists<Credits>() && w.exists<Player>()) {
         timer += 1;
         tottimer += 1;
     }
@@ -87,31 +109,32 @@ void GameCont::step() {
     }
     const double threshold = level_threshold();
     if (rad <= threshold) return;
-    Instance* me = local_player(w);
+    Player* me = find_local_player(w);
     if (!me) return;
     if (level < 9) {
-        run_sound(w, "sndLevelUp");
+        snd_play(w, "sndLevelUp");
         rad -= threshold;
         level += 1;
-        run_popup(w, me->x, me->y, loc_sfmt(w, "LEVEL %!", {number_text(level)}));
-        create_named(w, "LevelUp", me->x, me->y);
+        PopupText::show(w, me->x, me->y, loc_sfmt(w, "LEVEL %!", {number_text(level)}));
+        w.create<LevelUp>(me->x, me->y);
         skillpoints += 1;
-    } else if (ultrapoints == 0 && player_get(*me, "ultra") == 0 && coopultra == 0) {
+    } else if (ultrapoints == 0 && me->ultra == 0 && coopultra == 0) {
         rad -= threshold;
         level = 10;
-        run_sound(w, "sndLevelUltra");
+        snd_play(w, "sndLevelUltra");
         ultrapoints += 1;
-        run_achievement(w, 23, "Ultra Time");
-        run_popup(w, me->x, me->y, "LEVEL ULTRA!");
-        create_named(w, "LevelUp", me->x, me->y);
-        if (player_get(*me, "race") == 14) {
-            if (uber_get(w, "cgot", 14) == 0) {
-                uber_set(w, "cgot", 1, 14);
-                if (auto& l = run_globals(w).links; l.unlock_popup)
-                    l.unlock_popup("@wSKELETON UNLOCKED@s#FOR REACHING LEVEL ULTRA");
-                create_named(w, "UnlockScreen", 0, 0);
+        scrAchievement(w, 23); // "Ultra Time"
+        PopupText::show(w, me->x, me->y, "LEVEL ULTRA!");
+        w.create<LevelUp>(me->x, me->y);
+        if (me->race == character::skeleton) {
+            UberCont* uc = uber(w);
+            double* got = uc ? progress_slot(uc->cgot, character::skeleton) : nullptr;
+            if (got && *got == 0) {
+                *got = 1;
+                show_unlock_popup(w, "@wSKELETON UNLOCKED@s#FOR REACHING LEVEL ULTRA");
+                unlock_card(w, character::skeleton, 0);
             }
-            run_achievement(w, 26, "Unstoppable");
+            scrAchievement(w, 26); // "Unstoppable"
         }
     } else {
         rad = threshold;
@@ -134,9 +157,8 @@ void GameCont::advance() {
     if (area >= area::vault) return; // side areas lead back by their own rules
     if (area < area::palace) {
         area += 1;
-        if (player_exists(w)) {
-            Instance* p = first_player(w);
-            const bool roll = w.rand.irandom(20) == 0 || (p && player_get(*p, "hp") <= 1);
+        if (const Player* p = w.first<Player>()) {
+            const bool roll = w.rand.irandom(20) == 0 || p->hp <= 1;
             proto = (roll && crownvisits < 3) ? 1 : 0;
             if (loops == 0 && (area == area::desert || area == area::palace)) proto = 0;
         } else {
@@ -144,19 +166,23 @@ void GameCont::advance() {
         }
         if (area == area::caves && holds_cursed_weapon(w)) area = area::cursed_caves;
     } else {
-        const int r = static_cast<int>(race);
-        uber_set(w, "ctot_loop", uber_get(w, "ctot_loop", r) + 1, r);
+        UberCont* uc = uber(w);
+        if (uc)
+            if (double* n = progress_slot(uc->ctot_loop, race)) *n += 1;
         loops += 1;
-        run_achievement(w, 41, "The Struggle Continues");
-        const int c = static_cast<int>(crown);
-        if (crown > 1 && race != 13 && race != 14 && race != 15 && uber_get(w, "crowngot", r, c) == 0) {
-            uber_set(w, "crowngot", 1, r, c);
-            uber_set(w, "race_crown", 1, r, c);
-            if (auto& l = run_globals(w).links; l.unlock_popup)
-                l.unlock_popup("@w" + (crowns.row(crown) ? std::string(crowns.row(crown)->crown_name) : std::string()) + "@sUNLOCKED#FOR @w" + race_name(race));
-            run_achievement(w, 22, "Crown Life");
+        scrAchievement(w, 41); // "The Struggle Continues"
+        double* got = uc ? progress_slot(uc->crowngot, race, crown) : nullptr;
+        const bool extra =
+            race == character::viz_ozi || race == character::skeleton || race == character::frog;
+        if (crown > 1 && !extra && got && *got == 0) {
+            *got = 1;
+            *progress_slot(uc->race_crown, race, crown) = 1;
+            show_unlock_popup(
+                w, "@w" + (crowns.row(crown) ? std::string(crowns.row(crown)->crown_name) : std::string()) +
+                       "@sUNLOCKED#FOR @w" + race_name(race));
+            scrAchievement(w, 22); // "Crown Life"
         }
-        if (loops > uber_get(w, "cbst_loop", r)) uber_set(w, "cbst_loop", loops, r);
+        if (uc) keep_best(uc->cbst_loop, race, loops);
         area = area::night;
     }
     subarea = 1;
@@ -165,8 +191,9 @@ void GameCont::advance() {
 void GameCont::roomEnd() {
     World& w = world();
     Game& g = game(w);
-    const int r = static_cast<int>(race);
-    uber_set(w, "race_skin", uber_get(w, "cskingot", r), r);
+    UberCont* uc = uber(w);
+    if (uc)
+        if (double* skin = progress_slot(uc->race_skin, race)) *skin = *progress_slot(uc->cskingot, race);
     fromcrib = 0;
     gonna_oasis = want_oasis = spawn_vans = vans = 0;
     if (area < area::vault) {
@@ -197,37 +224,37 @@ void GameCont::roomEnd() {
     if (run_globals(g).hardmode != 0) hard += 1;
     add_waypoint(area, subarea, loops);
     waypoints += 1;
-    if (hard > uber_get(w, "cbst_diff", r)) uber_set(w, "cbst_diff", hard, r);
+    if (uc) keep_best(uc->cbst_diff, race, hard);
     if (!(area == area::desert && subarea == 1)) {
         if (w.exists<WeaponChest>()) nochest += 1;
-        if (player_exists(w) && (w.exists<RadChest>())) noradch += 1;
+        if (w.exists<Player>() && (w.exists<RadChest>())) noradch += 1;
     }
-    if (run_globals(g).hardmode != 0 && race == 9 && area == area::sewers &&
-        uber_get(w, "cskingot", 9) == 0) {
-        uber_set(w, "cskingot", 1, 9);
-        if (auto& l = run_globals(g).links; l.unlock_popup) l.unlock_popup("@wCHICKEN B-SKIN UNLOCKED@s#FOR REACHING 2-1 IN HARDMODE");
-        create_named(w, "UnlockScreen", 0, 0);
-        run_achievement(w, 18, "Way Of The Chicken");
+    double* chicken_b = uc ? progress_slot(uc->cskingot, character::chicken) : nullptr;
+    if (run_globals(g).hardmode != 0 && race == character::chicken && area == area::sewers && chicken_b &&
+        *chicken_b == 0) {
+        *chicken_b = 1;
+        show_unlock_popup(w, "@wCHICKEN B-SKIN UNLOCKED@s#FOR REACHING 2-1 IN HARDMODE");
+        unlock_card(w, character::chicken, 1);
+        scrAchievement(w, 18); // "Way Of The Chicken"
     }
-    if (uber_get(w, "hardgot") == 0 && loops >= 2) {
+    if (uc && uc->hardgot == 0 && loops >= 2) {
         save_set_val(w, "etc", "hard", 1);
-        uber_set(w, "hardgot", 1);
-        run_achievement(w, 39, "Go Hard");
-        if (auto& l = run_globals(g).links; l.unlock_popup) l.unlock_popup("@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
+        uc->hardgot = 1;
+        scrAchievement(w, 39); // "Go Hard"
+        show_unlock_popup(w, "@wHARDMODE UNLOCKED@s#FOR REACHING LOOP 2");
     }
     g.rng.rng_reset(area, subarea, loops);
-    if (!exists_named(w, "CoopController") && uber_get(w, "opt_console") == 0) {
+    if (!w.exists<CoopController>() && (!uc || uc->opt_console == 0)) {
         // Paused players are deactivated; the snapshot needs them.
         std::vector<Instance*> asleep;
-        if (uber_get(w, "paused") != 0)
-            if (const TypeInfo* pt = player_type(w))
-                for (Instance* p : w.snapshot(*pt))
-                    if (p->exists() && !p->is_active()) w.activate(*p), asleep.push_back(p);
+        if (uc && uc->paused != 0)
+            for (Instance* p : w.snapshot(Player::static_type()))
+                if (p->exists() && !p->is_active()) w.activate(*p), asleep.push_back(p);
         if (level_end != 0) {
             level_end = 0;
-            if (run_globals(g).links.game_save) run_globals(g).links.game_save();
+            scrGameSave(w);
         }
-        if (player_exists(w) && run_globals(g).links.game_save_info) run_globals(g).links.game_save_info();
+        if (w.exists<Player>()) scrGameSaveInfo(w);
         for (Instance* p : asleep) w.deactivate(*p);
     }
     level_end = 0;

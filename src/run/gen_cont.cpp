@@ -1,6 +1,8 @@
 #include "run/gen_cont.h"
 
 #include "bosses/bosses.h"
+#include "bosses/scene_kinds.h"
+#include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/localisation.h"
 #include "core/text.h"
@@ -10,15 +12,21 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
+#include "frontend/screen_kinds.h"
+#include "player/player.h"
+#include "player/player_kinds.h"
 #include "player/skills.h"
+#include "render/back_cont.h"
+#include "render/overlay_kinds.h"
+#include "render/snd.h"
 #include "run/area_rows.h"
 #include "run/depths.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
 #include "run/run_globals.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
+#include "weapons/weapon_kinds.h"
 #include "world/chests.h"
 #include "world/decor.h"
 #include "world/effects.h"
@@ -75,11 +83,11 @@ void GenCont::create() {
     ensure_tile_grid(w);
     GameCont& gc = run_of(w);
     w.rand.set_seed(static_cast<std::uint32_t>(g.rng.state(RngStream::Layout)));
-    create_named(w, "TopCont", 0, 0);
+    w.create<TopCont>(0, 0);
 
     std::array<double, 3> bg = kNoPlayerBackground;
-    if (player_exists(w)) {
-        for (Instance* p : players(w)) p->x = kSpawnX, p->y = kSpawnY;
+    if (w.exists<Player>()) {
+        w.with<Player>([](Player& p) { p.x = kSpawnX, p.y = kSpawnY; });
         bg = area_background(gc.area);
     }
     const std::string key = number(gc.area);
@@ -98,11 +106,12 @@ void GenCont::create() {
         for (int k = 0; k < 7; ++k) w.create<FloorMaker>(kOriginX, kOriginY)->goal = 60;
     }
     if (tutorial_pending(w)) goal = 5;
-    if (exists_named(w, "MenuGen")) goal = 110;
+    if (w.exists<MenuGen>()) goal = 110;
     alarm_[5] = kWalkerTimeout;
     w.create<FloorMaker>(kOriginX, kOriginY)->goal = goal;
 
-    textgenerating = loc(w, gc.race == 6 && gc.level >= 10 ? "VERIFYING..." : "GENERATING...") + " ";
+    textgenerating =
+        loc(w, gc.race == character::zu && gc.level >= 10 ? "VERIFYING..." : "GENERATING...") + " ";
     const bool fixed = gc.area == area::night || gc.area == area::crib || gc.area == area::vault ||
                        is_final_room(gc.area, gc.subarea);
     safespawn = (gc.loops > 0 && !fixed) ? 1 : 0;
@@ -143,9 +152,8 @@ void GenCont::safe_spawn_push() {
     };
     w.with<Floor>(push);
     w.with<chestprop>(push);
-    const TypeInfo* pt = player_type(w);
     w.with<hitme>([&](hitme& h) {
-        if (!pt || !h.type().is_a(*pt)) push(h);
+        if (!h.is<Player>()) push(h);
     });
     w.create<Floor>(kOriginX, kOriginY);
 }
@@ -168,7 +176,7 @@ void GenCont::special_rooms() {
     GameCont& gc = run_of(w);
     const double a = gc.area, s = gc.subarea;
     if (a == area::vault) {
-        if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) create_named(w, "CrownPickup", f->x + 16, f->y + 16);
+        if (Floor* f = w.furthest<Floor>(kSpawnX, kSpawnY)) w.create<CrownPickup>(f->x + 16, f->y + 16);
     } else if (!w.exists<ProtoStatue>() && s == 2 &&
                (a == area::scrapyard || a == area::frozen_city ||
                 ((a == area::desert || a == area::palace) && gc.loops > 0)) &&
@@ -193,7 +201,7 @@ void GenCont::special_rooms() {
             w.create<ZezezCouch>(lowx + 16, lowy + 104);
             w.create<MoneyPile>(lowx - 48, lowy + 104);
             w.create<MoneyPile>(lowx + 80, lowy + 104);
-            if (player_exists(w)) {
+            if (w.exists<Player>()) {
                 if (gc.crown == 9) {
                     w.create<GiantAmmoChest>(lowx - 74, lowy + 64);
                     w.create<GiantAmmoChest>(lowx + 106, lowy + 64);
@@ -232,7 +240,7 @@ void GenCont::build() {
     GameCont& gc = run_of(w);
     walls_built = true;
     const bool final_room = is_final_room(gc.area, gc.subarea);
-    if (!exists_named(w, "CoopController") && tutorial_pending(w)) create_named(w, "TutorialCont", kSpawnX, kSpawnY);
+    if (!w.exists<CoopController>() && tutorial_pending(w)) w.create<TutorialCont>(kSpawnX, kSpawnY);
 
     static constexpr int kRing[12][2] = {{-16, -16}, {0, -16},  {16, -16}, {32, -16}, {32, 0},  {32, 16},
                                          {-16, 0},   {-16, 16}, {-16, 32}, {0, 32},   {16, 32}, {32, 32}};
@@ -245,38 +253,34 @@ void GenCont::build() {
         }
     }
 
-    if (player_exists(w)) {
-        const TypeInfo* wep = type_named("WepPickup");
-        for (Instance* p : players(w)) {
-            p->depth = depth::player;
-            p->visible = true;
-            p->x = kSpawnX, p->y = kSpawnY;
-            p->image_angle = 0;
-            w.create<PortalClear>(p->x, p->y);
-            if (wep) {
-                w.with(*wep, [&](Instance& pick) {
-                    if (!pick.persistent) return;
-                    pick.persistent = false;
-                    pick.visible = true;
-                    pick.x = p->x, pick.y = p->y;
-                    pick.mask_index = sprite_named(w, "mskWepPickup");
-                    pick.motion_set(w.rand.random(360), w.rand.random_range(1.5, 2.5));
-                });
-            }
-        }
-        Instance* first = first_player(w);
+    if (w.exists<Player>()) {
+        w.with<Player>([&](Player& p) {
+            p.depth = depth::player;
+            p.visible = true;
+            p.x = kSpawnX, p.y = kSpawnY;
+            p.image_angle = 0;
+            w.create<PortalClear>(p.x, p.y);
+            w.with<WepPickup>([&](WepPickup& pick) {
+                if (!pick.persistent) return;
+                pick.persistent = false;
+                pick.visible = true;
+                pick.x = p.x, pick.y = p.y;
+                pick.mask_index = sprite_named(w, "mskWepPickup");
+                pick.motion_set(w.rand.random(360), w.rand.random_range(1.5, 2.5));
+            });
+        });
+        Player* first = w.first<Player>();
         w.view_x = first->x - w.view_w / 2;
         w.view_y = first->y - w.view_h / 2;
-        if (const TypeInfo* crown = type_named("Crown"))
-            w.with(*crown, [&](Instance& c) {
-                c.x = first->x, c.y = first->y;
-                c.alarm_[2] = 1;
-            });
+        w.with<Crown>([&](Crown& c) {
+            c.x = first->x, c.y = first->y;
+            c.alarm_[2] = 1;
+        });
     }
 
-    if (!final_room && !exists_named(w, "TutorialCont")) {
+    if (!final_room && !w.exists<TutorialCont>()) {
         scrPopulate(*this);
-        if (gc.area == area::night && player_exists(w)) {
+        if (gc.area == area::night && w.exists<Player>()) {
             for (Instance* f : w.snapshot(Floor::static_type())) {
                 if (!f->exists() || !f->is_active()) continue;
                 const double roll = g.rng.rng_random(RngStream::Enemies, 10 + gc.hard);
@@ -330,29 +334,27 @@ void GenCont::finish() {
     GameCont& gc = run_of(w);
     instance_destroy();
     scrMoveTopPots(w);
-    if (player_exists(w)) {
-        if (const TypeInfo* crown = type_named("Crown")) {
-            w.with(*crown, [&](Instance& c) {
-                if (player_get(c, "is_new") == 0) return;
-                if (!(gc.area == area::palace && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
-                player_set(c, "is_new", 0);
-            });
+    if (w.exists<Player>()) {
+        w.with<Crown>([&](Crown& c) {
+            if (c.is_new == 0) return;
+            if (!(gc.area == area::palace && gc.subarea == 3)) w.create<ROVUSpawn>(c.x, c.y);
+            c.is_new = 0;
+        });
+        if (Player* me = find_local_player(w)) {
+            me->drawempty = 30;
+            me->drawlowhp = 30;
         }
-        if (Instance* me = local_player(w)) {
-            player_set(*me, "drawempty", 30);
-            player_set(*me, "drawlowhp", 30);
-        }
-        if (Instance* speaker = w.random_of(*player_type(w))) {
+        if (auto* speaker = static_cast<Player*>(w.random_of(Player::static_type()))) {
             if (gc.area == area::vault)
-                run_sound(w, "snd_valt");
+                snd_play(w, speaker->snd_valt);
             else if (gc.subarea == 1) {
-                run_sound(w, "snd_wrld");
-                if (gc.area == area::headquarters)
-                    run_sound(w, "sndMutant" + number(player_get(*speaker, "race")) + "ROVU");
+                snd_play(w, speaker->snd_wrld);
+                if (gc.area == area::headquarters) snd_play(w, "sndMutant" + number(speaker->race) + "ROVU");
             }
         }
-        for (Instance* p : players(w))
-            if (player_get(*p, "race") == 6) run_shake(w, 5), run_sound(w, "sndZUArrive");
+        w.with<Player>([&](Player& p) {
+            if (p.race == character::zu) BackCont::add_shake(w, 5), snd_play(w, "sndZUArrive");
+        });
         if (gc.area == area::zezez) {
             for (Instance* c : w.snapshot(WeaponChest::static_type())) {
                 if (!c->exists()) continue;
@@ -361,17 +363,18 @@ void GenCont::finish() {
                 w.create<GoldChest>(cx, cy);
             }
         }
-        if (!exists_named(w, "Cinematic")) run_sound(w, "sndLevelStart");
-        for (Instance* p : players(w)) {
-            p->x = kSpawnX, p->y = kSpawnY;
+        if (!w.exists<Cinematic>()) snd_play(w, "sndLevelStart");
+        w.with<Player>([&](Player& p) {
+            p.x = kSpawnX, p.y = kSpawnY;
             Instance* pc = w.create<PortalClear>(kSpawnX, kSpawnY);
-            if (player_get(*p, "race") == 13) pc->image_xscale = pc->image_yscale = 3 * PortalClear::kBaseScale;
-        }
+            if (p.race == character::viz_ozi)
+                pc->image_xscale = pc->image_yscale = 3 * PortalClear::kBaseScale;
+        });
     }
     if (Instance* crown = w.first<CrownPickup>()) {
         for (Instance* t : w.snapshot(Torch::static_type())) {
             if (!t->exists() || point_distance(t->x, t->y, crown->x, crown->y) > 240) continue;
-            if (const TypeInfo* flash = type_named("WepSwap")) w.change_type(*t, *flash, ChangeMode::NoHandlers);
+            w.change_type(*t, WepSwap::static_type(), ChangeMode::NoHandlers);
         }
     }
     // Walls were left undressed while the plan was being built: dress them
@@ -403,7 +406,7 @@ std::string GenCont::progress_text() const {
 void GenCont::draw() {
     World& w = world();
     Renderer* r = w.renderer;
-    if (!r || exists_named(w, "Cinematic")) return;
+    if (!r || w.exists<Cinematic>()) return;
     const double cx = w.view_x + w.view_w / 2, cy = w.view_y + w.view_h / 2;
     r->draw_set_halign(HAlign::Centre);
     r->draw_set_colour(text_colour(125, 131, 141));

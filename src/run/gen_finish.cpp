@@ -2,19 +2,29 @@
 // the rad canister swaps, the special levels' fix-ups, the run's hidden
 // weapons, the police cap and the enemy count.
 #include "bosses/bosses.h"
+#include "bosses/scene_kinds.h"
 #include "core/areas.h"
 #include "core/game.h"
+#include "core/touch_kinds.h"
+#include "core/uber_cont.h"
+#include "core/utils.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
+#include "frontend/achievements.h"
+#include "player/player.h"
+#include "player/player_kinds.h"
 #include "player/skills.h"
+#include "render/overlay_kinds.h"
+#include "render/snd.h"
+#include "render/spiral_cont.h"
 #include "run/depths.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/run_globals.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
+#include "weapons/weapon_kinds.h"
 #include "world/chests.h"
 #include "world/decor.h"
 #include "world/effects.h"
@@ -26,11 +36,8 @@
 namespace hvx {
 
 namespace {
-constexpr const char* kTouchControls[] = {"ButtonSwap", "ButtonActive", "ButtonAct", "JoystickAttack", "JoystickMove"};
-
-bool ultra_get(World& w, double n) {
-    Instance* p = first_player(w);
-    return p && player_get(*p, "ultra") == n;
+template <class T> void make_if_missing(World& w) {
+    if (!w.exists<T>()) w.create<T>(0, 0);
 }
 
 // Replaces an instance by a new one of type T at its position (the old one
@@ -43,40 +50,38 @@ template <class T> T* replace_with(Instance& old) {
 }
 
 void hidden_weapon(World& w, double wep) {
-    // Weapon pickups come with the weapons subsystem; until then none lies here.
-    Instance* pick = create_named(w, "WepPickup", kSpawnX, kSpawnY);
-    if (!pick) return;
-    player_set(*pick, "wep", wep);
-    player_set(*pick, "ammo", 0);
-    player_set(*pick, "curse", 0);
+    WepPickup* pick = w.create<WepPickup>(kSpawnX, kSpawnY);
+    pick->wep = wep;
+    pick->ammo = 0;
+    pick->curse = 0;
     pick->image_angle = w.rand.random(360);
 }
 
 void rad_canisters(World& w, GameCont& gc) {
     Game& g = game(w);
     for (Instance* ci : w.snapshot(RadChest::static_type())) {
-        if (!ci->exists() || ci->type().name != "RadChest") continue;
-        Instance* p = player_exists(w) ? w.random_of(*player_type(w)) : nullptr;
+        if (!ci->exists() || &ci->type() != &RadChest::static_type()) continue;
+        auto* p = static_cast<Player*>(w.random_of(Player::static_type()));
         if (!p) continue;
         Instance* c = ci;
         const double cx = c->x, cy = c->y;
-        if (player_get(*p, "race") == 12) {
+        if (p->race == character::rogue) {
             replace_with<RogueChest>(*c);
             continue;
         }
         if (gc.noradch > 1) {
             if (gc.horror == 0) {
                 w.create<HostileHorror>(cx, cy);
-                run_sound(w, "sndRadCanisterBreak");
+                snd_play(w, "sndCanisterBreak");
                 gc.horror = 1;
             }
             c->instance_destroy(false);
         } else if (gc.noradch == 1) {
             c = w.change_type(*c, RadChestBig::static_type(), ChangeMode::DestroyAndCreate);
         }
-        if (gc.horror == 1 && c->exists() && c->type().name == "RadChest")
+        if (gc.horror == 1 && c->exists() && &c->type() == &RadChest::static_type())
             c = w.change_type(*c, RadChestBig::static_type(), ChangeMode::DestroyAndCreate);
-        if (player_get(*p, "hp") < player_get(*p, "max_hp") / 2 && g.rng.rng_random(RngStream::Chests, 2) == 0) {
+        if (p->hp < p->max_hp / 2 && g.rng.rng_random(RngStream::Chests, 2) == 0) {
             w.create<HealthChest>(cx, cy);
             if (c->exists()) c->instance_destroy(false);
         }
@@ -95,13 +100,20 @@ void campfire(World& w, GameCont& gc) {
         c->image_index = 5;
         return c;
     };
-    if (gc.race != 1) body(1, kSpawnX, kSpawnY - 36);
-    if (gc.race != 2) body(2, kSpawnX, kSpawnY + 36);
-    if (uber_get(w, "cgot", 3) != 0 && gc.race != 3) body(3, kSpawnX + 42, kSpawnY);
-    if (uber_get(w, "cgot", 4) != 0 && gc.race != 4) body(4, kSpawnX - 42, kSpawnY);
-    const double racemax = uber_get(w, "racemax");
+    if (gc.race != character::fish) body(character::fish, kSpawnX, kSpawnY - 36);
+    if (gc.race != character::crystal) body(character::crystal, kSpawnX, kSpawnY + 36);
+    // Without the controller nobody else is unlocked.
+    const UberCont* uc = uber(w);
+    auto unlocked = [uc](double race) {
+        const double* got = uc ? progress_slot(uc->cgot, race) : nullptr;
+        return got && *got != 0;
+    };
+    if (unlocked(character::eyes) && gc.race != character::eyes) body(character::eyes, kSpawnX + 42, kSpawnY);
+    if (unlocked(character::melting) && gc.race != character::melting)
+        body(character::melting, kSpawnX - 42, kSpawnY);
+    const double racemax = uc ? uc->racemax : 0;
     for (int r = 5; r <= racemax; ++r) {
-        if (uber_get(w, "cgot", r) == 0 || r == 6 || r == gc.race) continue;
+        if (!unlocked(r) || r == 6 || r == gc.race) continue;
         Corpse* c = body(r, kSpawnX, kSpawnY);
         const double dir = w.rand.random(360);
         w.move_contact_solid(*c, dir, 48 + w.rand.random(72));
@@ -118,32 +130,34 @@ void gen_finish(GenCont& gen) {
     const double a = gc.area, s = gc.subarea;
     const double first_pass = gc.loops - run_globals(g).hardmode;
 
-    for (const char* name : kTouchControls)
-        if (!exists_named(w, name)) create_named(w, name, 0, 0);
+    make_if_missing<ButtonSwap>(w);
+    make_if_missing<ButtonActive>(w);
+    make_if_missing<ButtonAct>(w);
+    make_if_missing<JoystickAttack>(w);
+    make_if_missing<JoystickMove>(w);
     w.rand.set_seed(static_cast<std::uint32_t>(g.rng.seed()));
-    if (const TypeInfo* t = type_named("SubTopCont")) w.with(*t, [](Instance& i) { i.alarm_[0] = 1; });
+    w.with<SubTopCont>([](SubTopCont& i) { i.alarm_[0] = 1; });
 
-    if (Instance* me = local_player(w)) {
-        if (const TypeInfo* ui = type_named("MobileUI")) w.with(*ui, [&](Instance& b) { player_set(b, "player", me->id); });
+    if (Player* me = find_local_player(w)) {
+        w.with<MobileUI>([&](MobileUI& b) { b.player = me->id; });
         if (a == area::palace && s != 3)
             for (int i = 0; i < 4; ++i) w.create<ROVUSpawn>(me->x, me->y);
     }
-    for (Instance* p : players(w)) {
-        const double race = player_get(*p, "race");
-        if (race == 1 && ultra_get(w, 2)) player_set(*p, "infammo", 210);
-        if (race == 10 && ultra_get(w, 1)) {
-            if (Instance* a1 = create_named(w, "Ally", kSpawnX, kSpawnY)) {
-                player_set(*a1, "creator", p->id);
-                a1->alarm_[5] = 5;
-            }
-            if (Instance* a2 = create_named(w, "Ally", kSpawnX, kSpawnY)) {
-                player_set(*a2, "creator", p->id);
-                a2->alarm_[6] = 20;
-            }
+    w.with<Player>([&](Player& p) {
+        const double race = p.race;
+        if (race == character::fish && ultra_get(w, 2)) p.infammo = 210;
+        if (race == character::rebel && ultra_get(w, 1)) {
+            Ally* a1 = w.create<Ally>(kSpawnX, kSpawnY);
+            a1->creator = p.id;
+            a1->alarm_[5] = 5;
+            Ally* a2 = w.create<Ally>(kSpawnX, kSpawnY);
+            a2->creator = p.id;
+            a2->alarm_[6] = 20;
         }
-        if (skill_get(&gc.skills, mutation::hammer_head)) player_set(*p, "hammerheads", race == 13 ? 100 : 25);
-        if (!exists_named(w, "Cinematic")) w.view_x = p->x - w.view_w / 2, w.view_y = p->y - w.view_h / 2;
-    }
+        if (skill_get(&gc.skills, mutation::hammer_head))
+            p.hammerheads = race == character::viz_ozi ? 100 : 25;
+        if (!w.exists<Cinematic>()) w.view_x = p.x - w.view_w / 2, w.view_y = p.y - w.view_h / 2;
+    });
 
     rad_canisters(w, gc);
 
@@ -185,20 +199,19 @@ void gen_finish(GenCont& gen) {
         w.destroy_all(enemy::static_type(), false);
     }
 
-    if (a == area::night && player_exists(w) && first_pass == 1) {
+    if (a == area::night && w.exists<Player>() && first_pass == 1) {
         bool fish = false;
-        for (Instance* p : players(w)) fish = fish || player_get(*p, "race") == 1;
+        w.with<Player>([&](Player& p) { fish = fish || p.race == character::fish; });
         if (fish) hidden_weapon(w, 115);
     }
     if (a == area::desert && first_pass > 0 && gc.blacksword != 0) {
         hidden_weapon(w, 121);
         gc.blacksword = 0;
     }
-    if (const TypeInfo* wep = type_named("WepPickup"))
-        w.with(*wep, [](Instance& p) { p.x = kSpawnX, p.y = kSpawnY; });
+    w.with<WepPickup>([](WepPickup& p) { p.x = kSpawnX, p.y = kSpawnY; });
 
     w.destroy_all(ChestOpen::static_type());
-    destroy_named(w, "SpiralCont");
+    w.destroy_all(SpiralCont::static_type());
 
     while (w.count<ROVUSpawn>() > 5 + gc.loops) {
         const double px = kSpawnX + w.rand.random_range(-480, 480);
@@ -217,9 +230,10 @@ void gen_finish(GenCont& gen) {
 
     if (gc.crown == 3)
         for (Instance* c : w.snapshot(RadChest::static_type()))
-            if (c->exists() && c->type().name == "RadChest") replace_with<HealthChest>(*c);
+            if (c->exists() && &c->type() == &RadChest::static_type()) replace_with<HealthChest>(*c);
 
-    if (s == 1 && uber_get(w, "halloween") != 0 && w.exists<Bandit>()) run_sound(w, "sndHalloween");
+    const UberCont* uc = uber(w);
+    if (s == 1 && uc && uc->halloween != 0 && w.exists<Bandit>()) snd_play(w, "sndHalloween");
 
     for (Instance* c : w.snapshot(BigWeaponChest::static_type()))
         if (c->exists()) w.create<PortalClear>(c->x, c->y);
@@ -232,11 +246,11 @@ void gen_finish(GenCont& gen) {
     }
 
     if (run_globals(g).hardmode != 0 && first_pass <= 0 && a == area::desert && s == 1)
-        for (Instance* p : players(w)) w.create<BigWeaponChest>(p->x, p->y);
+        w.with<Player>([&](Player& p) { w.create<BigWeaponChest>(p.x, p.y); });
 
-    if (uber_get(w, "weekly_run") != 0) w.destroy_all(ProtoStatue::static_type());
-    if (a == area::palace && s == 3 && uber_get(w, "daily_run") != 0 && uber_get(w, "weekly_run") == 0)
-        run_achievement(w, 40, "Not Bad");
+    if (uc && uc->weekly_run != 0) w.destroy_all(ProtoStatue::static_type());
+    if (a == area::palace && s == 3 && uc && uc->daily_run != 0 && uc->weekly_run == 0)
+        scrAchievement(w, 40); // "Not Bad"
 }
 
 } // namespace hvx

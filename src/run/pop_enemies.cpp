@@ -4,11 +4,11 @@
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
+#include "frontend/screen_kinds.h"
 #include "run/cell_draws.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/props.h"
 
@@ -29,7 +29,7 @@ struct Cell : CellDraws {
 #define K(Name) &Name::static_type
 
 void desert(const Cell& c, const GameCont& gc) {
-    if (exists_named(c.w, "TutorialCont")) return;
+    if (c.w.exists<TutorialCont>()) return;
     static constexpr Kind kLoop[] = {K(Scorpion), K(Scorpion), K(Bandit),      K(Bandit), K(Maggot),
                                      K(JungleFly), K(JungleFly), K(MeleeBandit), K(Sniper)};
     static constexpr Kind kStyleB[] = {K(MaggotSpawn), K(BigMaggot), K(BigMaggot), K(Maggot)};

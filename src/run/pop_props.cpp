@@ -2,14 +2,16 @@
 // wall-top pots.
 #include "core/areas.h"
 #include "core/game.h"
+#include "core/utils.h"
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
+#include "player/player.h"
+#include "player/player_kinds.h"
 #include "player/skills.h"
 #include "run/cell_draws.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/populate.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
 #include "world/decor.h"
@@ -183,12 +185,12 @@ void scrPopChests(World& w) {
     w.rand.set_seed(static_cast<std::uint32_t>(g.rng.rng_next_int(RngStream::Chests)));
     const double a = gc->area, s = gc->subarea;
     double gol = 1, wgol = 0, agol = 0, rgol = 0;
-    if (player_exists(w) && skill_get(&gc->skills, mutation::open_mind)) {
+    if (w.exists<Player>() && skill_get(&gc->skills, mutation::open_mind)) {
         const std::size_t which = w.rand.pick_index(3);
         (which == 0 ? wgol : which == 1 ? agol : rgol) = gc->openminds;
     }
     if (a == area::vault) {
-        if (exists_named(w, "Crown")) {
+        if (w.exists<Crown>()) {
             if (WeaponChest* c = w.furthest<WeaponChest>(kSpawnX, kSpawnY)) {
                 const double cx = c->x, cy = c->y;
                 c->instance_destroy(false);
@@ -218,7 +220,7 @@ void scrPopChests(World& w) {
     w.destroy_all(ChestOpen::static_type());
     w.destroy_all(FXChestOpen::static_type());
 
-    if (!player_exists(w)) return;
+    if (!w.exists<Player>()) return;
     const bool deep = a >= 2 || gc->loops > 0;
     for (Instance* c : w.snapshot(AmmoChest::static_type())) {
         if (!c->exists()) continue;
@@ -242,7 +244,7 @@ void scrPopChests(World& w) {
             w.change_type(*c, Wind::static_type(), ChangeMode::DestroyAndCreate);
         }
     }
-    if (Instance* p = first_player(w); p && player_get(*p, "race") == 12) {
+    if (const Player* p = w.first<Player>(); p && p->race == character::rogue) {
         for (Instance* c : w.snapshot(RadChest::static_type())) {
             if (!c->exists()) continue;
             const double cx = c->x, cy = c->y;

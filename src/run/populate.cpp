@@ -2,20 +2,22 @@
 
 #include "bosses/bosses.h"
 #include "core/game.h"
+#include "core/utils.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
+#include "player/player.h"
 #include "run/area_rows.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/pizza_entrance.h"
 #include "run/run_globals.h"
-#include "run/run_links.h"
 #include "run/tiles.h"
 #include "world/chests.h"
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/world_kinds.h"
 
 namespace hvx {
 
@@ -148,7 +150,9 @@ void pizza_sewers(World& w) {
         }
         w.create<Rat>(cx, cy);
     }
-    for (const char* name : {"Rad", "AmmoPickup", "HPPickup"}) destroy_named(w, name);
+    w.destroy_all(Rad::static_type());
+    w.destroy_all(AmmoPickup::static_type());
+    w.destroy_all(HPPickup::static_type());
     w.destroy_all(Corpse::static_type());
 }
 
@@ -168,13 +172,14 @@ void sewer_hatches(World& w) {
 }
 
 void police(World& w, GameCont& gc) {
-    if (!player_exists(w)) return;
+    if (!w.exists<Player>()) return;
     const double a = gc.area, s = gc.subarea;
-    if (a == 100 || a == 107 || (a == 106 && s == 3) || (a == 7 && s == 3)) return;
-    for (Instance* p : players(w))
-        if (player_get(*p, "race") == 12) w.create<WantPopo>(kSpawnX, kSpawnY);
+    if (a == area::vault || a == area::crib || is_final_room(a, s)) return;
+    w.with<Player>([&](Player& p) {
+        if (p.race == character::rogue) w.create<WantPopo>(kSpawnX, kSpawnY);
+    });
     for (int i = 0; i < gc.loops; ++i) w.create<WantPopo>(kSpawnX, kSpawnY);
-    if (a == 0) {
+    if (a == area::night) {
         for (int i = 0; i < gc.loops; ++i) w.create<ROVUSpawn>(kSpawnX, kSpawnY);
     } else if (gc.novans == 0) {
         const double vans = gc.loops - run_globals(w).hardmode;
@@ -235,10 +240,10 @@ void scrPopulate(Instance& caller) {
             w.with(*t, [&](Instance& c) { spots.emplace_back(c.x, c.y); });
         for (const auto& [x, y] : spots) w.create<Bandit>(x, y);
     }
-    if (a == 102) pizza_sewers(w);
-    if (a == 2) sewer_hatches(w);
+    if (a == area::pizza_sewers) pizza_sewers(w);
+    if (a == area::sewers) sewer_hatches(w);
     police(w, gc);
-    if (a == 6 && gc.loops > 0) techno_mancers(w, gc);
+    if (a == area::labs && gc.loops > 0) techno_mancers(w, gc);
     for (Instance* t : w.snapshot(TechnoMancer::static_type())) {
         if (!t->exists()) continue;
         for (int i = 0; i < 6; ++i) {

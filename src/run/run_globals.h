@@ -4,7 +4,6 @@
 #include "engine/instance.h"
 #include "engine/sprites.h"
 #include "engine/value.h"
-#include "run/run_links.h"
 
 #include <array>
 #include <vector>
@@ -16,7 +15,6 @@ struct RunGlobals {
     Value customareacolors = Value::object(); // resource-pack background colours by area number as text
     std::vector<InstId> lisUpdateWalls;       // walls the wall-top layer redraws this frame
     std::array<double, 3> background{106, 122, 175}; // the room's background colour
-    RunLinks links;
     bool tile_grid = false; // the world's grid holds the tiles
     // Tile sprite numbers of the area last built (filled by the tiles).
     struct TileSpriteCache {

@@ -3,12 +3,16 @@
 #include "run/run_globals.h"
 
 #include "core/game.h"
+#include "core/utils.h"
 #include "engine/gmath.h"
+#include "frontend/screen_kinds.h"
+#include "render/back_cont.h"
+#include "render/snd.h"
 #include "run/depths.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
-#include "run/run_links.h"
+#include "world/effects.h"
 
 #include <string>
 
@@ -88,9 +92,7 @@ bool generating(World& w) { return w.exists<GenCont>(); }
 } // namespace
 
 double tile_area(World& w) {
-    static const TypeInfo* const menu_gen = type_named("MenuGen");
-    static const TypeInfo* const menu = type_named("Menu");
-    if ((menu_gen && w.count(*menu_gen) > 0) || (menu && w.count(*menu) > 0)) return 0;
+    if (w.exists<MenuGen>() || w.exists<Menu>()) return 0;
     GameCont* gc = game_cont(w);
     return gc ? gc->area : 0;
 }
@@ -148,10 +150,10 @@ void FloorExplo::create() {
             if (nw && nw->exists()) run_globals(w).lisUpdateWalls.push_back(nw->id);
         }
     }
-    run_shake(w, 2);
-    if (!generating(w) && !exists_named(w, "MenuGen")) {
-        create_named(w, "Debris", x + 8 + w.rand.random_range(-4, 4), y + 8 + w.rand.random_range(-4, 4));
-        run_sound(w, "sndWallBreak");
+    BackCont::add_shake(w, 2);
+    if (!generating(w) && !w.exists<MenuGen>()) {
+        w.create<Debris>(x + 8 + w.rand.random_range(-4, 4), y + 8 + w.rand.random_range(-4, 4));
+        snd_play(w, "sndWallBreak");
     }
     styleb = 0;
     material = 2;

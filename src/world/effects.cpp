@@ -1,9 +1,10 @@
 #include "world/effects.h"
 
+#include "core/utils.h"
 #include "engine/world.h"
 #include "run/depths.h"
 #include "run/game_cont.h"
-#include "run/run_links.h"
+#include "world/looks.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "world/looks.h"
 
+#include "core/utils.h"
 #include "engine/world.h"
-#include "run/run_links.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "engine/world.h"
 #include "world/looks.h"
+#include "world/world_kinds.h"
 
 namespace hvx {
 
@@ -60,7 +61,7 @@ HVX_REGISTER(ZezezCouch)
 void ZezezCouch::create() {
     prop::create();
     // The crib's host sits beside the couch.
-    if (const TypeInfo* t = TypeRegistry::get().find("YungCuz")) world().create_instance(*t, x + 32, y);
+    world().create<YungCuz>(x + 32, y);
 }
 
 HVX_REGISTER(JungleFlower)

@@ -1,16 +1,19 @@
 // Generation's rules and mends, on small fixtures and real levels.
+#include "bosses/bosses.h"
 #include "enemies/enemy.h"
-#include "run/run_links.h"
-#include "run/run_globals.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "level_fixture.h"
+#include "player/player.h"
 #include "run/floor_maker.h"
+#include "run/pizza_entrance.h"
+#include "run/run_globals.h"
 #include "run/tiles.h"
 #include "world/chests.h"
+#include "world/decor.h"
+#include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
-#include "world/effects.h"
 
 #include <gtest/gtest.h>
 
@@ -22,42 +25,11 @@
 
 namespace hvx::test {
 
-// A stand-in for the player, wired through the run's player links.
-class TestPlayer : public hitme {
-    HVX_OBJECT(TestPlayer, hitme)
-public:
-    double race = 1, is_me = 1, ultra = 0, curse = 0, bcurse = 0, drawempty = 0;
-};
-HVX_REGISTER(TestPlayer)
-
 namespace {
 
-void wire_player(World& w) {
-    auto& l = run_globals(w).links;
-    l.player_type = &TestPlayer::static_type();
-    l.player_get = [](const Instance& p, std::string_view f) -> double {
-        if (!p.is<TestPlayer>()) return 0;
-        const auto& t = static_cast<const TestPlayer&>(p);
-        if (f == "race") return t.race;
-        if (f == "is_me") return t.is_me;
-        if (f == "ultra") return t.ultra;
-        if (f == "curse") return t.curse;
-        if (f == "bcurse") return t.bcurse;
-        if (f == "hp") return t.hp;
-        if (f == "max_hp") return t.max_hp;
-        return 0;
-    };
-    l.player_set = [](Instance& p, std::string_view f, double v) {
-        if (p.is<TestPlayer>() && f == "drawempty") static_cast<TestPlayer&>(p).drawempty = v;
-    };
-}
-
-TestPlayer* add_player(World& w, double race = 1) {
-    wire_player(w);
-    auto* p = w.create<TestPlayer>(kSpawnX, kSpawnY);
+Player* add_player(World& w, double race = character::fish) {
+    auto* p = w.create<Player>(kSpawnX, kSpawnY);
     p->race = race;
-    p->hp = p->max_hp = 8;
-    p->persistent = true;
     return p;
 }
 
@@ -93,7 +65,7 @@ TEST(LevelRules, WallsSurroundEveryFloorAndTilesSitOnWholePixels) {
 TEST(LevelRules, TilesTakeAreaLooksAndMaterials) {
     Level l = build_level(5, 1, 1);
     World& w = *l.world;
-    const double plain = sprite_named(w, "sprFloor1"), style_b = sprite_named(w, "sprFloor1B");
+    const double plain = w.sprites->find("sprFloor1"), style_b = w.sprites->find("sprFloor1B");
     int b_cells = 0;
     w.with<Floor>([&](Floor& f) {
         if (f.is<FloorExplo>()) return;
@@ -103,7 +75,7 @@ TEST(LevelRules, TilesTakeAreaLooksAndMaterials) {
         b_cells += f.styleb == 1;
     });
     w.with<Wall>([&](Wall& wall) {
-        EXPECT_EQ(wall.sprite_index, sprite_named(w, "sprWall1Bot"));
+        EXPECT_EQ(wall.sprite_index, w.sprites->find("sprWall1Bot"));
         EXPECT_TRUE(wall.l == 0 || wall.l == 4);
         EXPECT_EQ(wall.w, (w.place_free(wall, wall.x + 16, wall.y) ? 24 : 20) - wall.l);
     });
@@ -137,10 +109,10 @@ TEST(LevelRules, SeatHallAndOffice) {
     EXPECT_EQ(w.count<enemy>(), 0);
     EXPECT_NE(w.collision_point(9984, 9984, WeaponChest::static_type()), nullptr);
     EXPECT_NE(w.collision_point(10048, 9984, AmmoChest::static_type()), nullptr);
-    EXPECT_EQ(w.count(*type_named("HalvoraxStatue")), 10);
+    EXPECT_EQ(w.count<HalvoraxStatue>(), 10);
     Level office = build_level(3, 106, 3);
     EXPECT_EQ(office.world->count<enemy>(), 0);
-    EXPECT_EQ(office.world->count(*type_named("LastIntro")), 1);
+    EXPECT_EQ(office.world->count<LastIntro>(), 1);
 }
 
 TEST(LevelRules, AreaZeroStartsWithBlockAndEightWalkers) {
@@ -216,7 +188,7 @@ TEST(LevelRules, PackAreaColours) {
 
 TEST(LevelRules, PlayerLevelsPopulateWithPoliceAndChests) {
     auto w = level_world(31, 3, 1, 2);
-    TestPlayer* p = add_player(*w, 12); // ROGUE: one more police trigger, canisters become its chests
+    Player* p = add_player(*w, character::rogue); // one more police trigger, canisters become its chests
     game_cont(*w)->novans = 0;
     ASSERT_TRUE(generate_level(*w).finished);
     EXPECT_EQ(p->x, kSpawnX);
@@ -254,7 +226,7 @@ TEST(LevelRules, SewersKeepAtMostOneHatch) {
     int with_hatch = 0;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         Level l = build_level(seed, 2, 1);
-        const int n = l.world->count(*type_named("PizzaEntrance"));
+        const int n = l.world->count<PizzaEntrance>();
         EXPECT_LE(n, 1);
         with_hatch += n;
     }
@@ -324,21 +296,27 @@ namespace {
 TEST(LevelRules, SpecialRoomsAndBosses) {
     struct Case {
         double area, subarea, loops;
-        const char* kind;
+        const TypeInfo& kind;
         int count; // -1: at least one
     };
-    static constexpr Case kCases[] = {
-        {3, 3, 0, "BecomeScrapBoss", 1}, {5, 3, 0, "LilHunter", 1},      {4, 1, 1, "HyperCrystal", 1},
-        {2, 1, 1, "BallMum", 1},         {3, 2, 0, "ProtoStatue", 1},    {1, 2, 0, "ProtoStatue", 0},
-        {1, 2, 1, "ProtoStatue", 1},     {100, 1, 0, "CrownPickup", 1},  {107, 1, 0, "CarVenusFixed", -1},
-        {107, 1, 0, "ZezezCouch", 1},    {1, 1, 0, "WantBoss", 1},       {3, 1, 0, "CarVenus", 1},
-        {102, 1, 0, "Turtle", 4},        {102, 1, 0, "Rat", 1},          {6, 1, 1, "TechnoMancer", -1},
+    const Case kCases[] = {
+        {3, 3, 0, BecomeScrapBoss::static_type(), 1},  {5, 3, 0, LilHunter::static_type(), 1},
+        {4, 1, 1, HyperCrystal::static_type(), 1},     {2, 1, 1, BallMum::static_type(), 1},
+        {3, 2, 0, ProtoStatue::static_type(), 1},      {1, 2, 0, ProtoStatue::static_type(), 0},
+        {1, 2, 1, ProtoStatue::static_type(), 1},      {100, 1, 0, CrownPickup::static_type(), 1},
+        {107, 1, 0, CarVenusFixed::static_type(), -1}, {107, 1, 0, ZezezCouch::static_type(), 1},
+        {1, 1, 0, WantBoss::static_type(), 1},         {3, 1, 0, CarVenus::static_type(), 1},
+        {102, 1, 0, Turtle::static_type(), 4},         {102, 1, 0, Rat::static_type(), 1},
+        {6, 1, 1, TechnoMancer::static_type(), -1},
     };
     for (const auto& c : kCases) {
         Level l = build_level(77, c.area, c.subarea, c.loops);
-        const int n = l.world->count(*type_named(c.kind));
-        if (c.count < 0) EXPECT_GT(n, 0) << c.kind << " in " << c.area << "-" << c.subarea;
-        else EXPECT_EQ(n, c.count) << c.kind << " in " << c.area << "-" << c.subarea << " loop " << c.loops;
+        const int n = l.world->count(c.kind);
+        if (c.count < 0)
+            EXPECT_GT(n, 0) << c.kind.name << " in " << c.area << "-" << c.subarea;
+        else
+            EXPECT_EQ(n, c.count) << c.kind.name << " in " << c.area << "-" << c.subarea << " loop "
+                                  << c.loops;
     }
 }
 

@@ -156,12 +156,12 @@ TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
 }
 
 TEST_F(PauseCycle, EscWhileTheRestartedRunsLevelIsBuiltDoesNothing) {
-    gw.g().hooks.spawn_players = [](World& w, double local) {
-        w.create<CountedPlayer>(10016, 10016)->index = local;
-    };
     uc().want_restart = 1;
     gw.frame(); // the restart; the room entry starts the generator
     ASSERT_TRUE(gw.world.exists<GenCont>());
+    // The player the restart spawns from the records (the spawn itself is
+    // not in yet).
+    gw.world.create<CountedPlayer>(10016, 10016)->index = gw.g().load.index;
     ASSERT_TRUE(gw.world.exists<Player>());
     tap(vk::escape);
     ASSERT_TRUE(gw.world.exists<GenCont>()) << "still generating when the press is acted on";

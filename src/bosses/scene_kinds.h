@@ -1,0 +1,12 @@
+#pragma once
+// The scene after a won run. While it exists the run holds still (no
+// spiral, no level-up screen, no pause). Thin until the win work builds it.
+#include "engine/instance.h"
+
+namespace hvx {
+
+class Cinematic : public Instance {
+    HVX_OBJECT(Cinematic, Instance)
+};
+
+} // namespace hvx

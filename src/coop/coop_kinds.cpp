@@ -1,0 +1,7 @@
+#include "coop/coop_kinds.h"
+
+namespace hvx {
+
+HVX_REGISTER(CoopController)
+
+} // namespace hvx

@@ -1,0 +1,12 @@
+#pragma once
+// The co-op session's controller; while one exists the game is networked.
+// Thin until the co-op work builds it.
+#include "engine/instance.h"
+
+namespace hvx {
+
+class CoopController : public Instance {
+    HVX_OBJECT(CoopController, Instance)
+};
+
+} // namespace hvx

@@ -1,0 +1,22 @@
+#include "frontend/erase_progress.h"
+
+#include "core/game.h"
+#include "core/save.h"
+#include "engine/data/files.h"
+#include "modding/console.h"
+
+namespace hvx {
+
+void scrEraseProgress(UberCont& uc) {
+    World& w = uc.world();
+    const Value seed = save_get_val(w, "etc", "seed", -1);
+    uc.saveData = Value::object();
+    uc.saveData["etc_seed"] = seed;
+    if (!uc.save_blocked) file_write_text(data_file(w, kMainSaveName), "{}");
+    uc.dont_save = 1;
+    for (Instance* i : w.snapshot(w.all()))
+        if (!i->is<Console>()) w.destroy(*i, false);
+    w.room_goto(w.room_index("romInit"));
+}
+
+} // namespace hvx

@@ -1,0 +1,13 @@
+#pragma once
+// The unlock banner in the corner of the screen.
+#include "engine/world.h"
+
+#include <string>
+
+namespace hvx {
+
+// Shows the coloured text for 90 frames; a second call replaces the text
+// and starts the 90 frames again. Nothing without the controller.
+void show_unlock_popup(World& world, std::string text);
+
+} // namespace hvx

@@ -1,0 +1,9 @@
+#include "player/player_kinds.h"
+
+namespace hvx {
+
+HVX_REGISTER(Revive)
+HVX_REGISTER(Crown)
+HVX_REGISTER(Ally)
+
+} // namespace hvx

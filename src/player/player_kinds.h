@@ -1,0 +1,28 @@
+#pragma once
+// Player-side kinds that other code makes or moves before their own work
+// builds them: the downed co-op player, the crown companion, REBEL's allies.
+#include "player/hitme.h"
+
+namespace hvx {
+
+// A downed co-op player; no query for Player finds it.
+class Revive : public hitme {
+    HVX_OBJECT(Revive, hitme)
+};
+
+// The crown companion that follows the players across levels.
+class Crown : public Instance {
+    HVX_OBJECT(Crown, Instance)
+  public:
+    double crown = 1;  // the CrownId it shows
+    double is_new = 0; // just won or chosen: the next level calls the police to it
+    double spr_idle = -1, spr_walk = -1;
+};
+
+class Ally : public hitme {
+    HVX_OBJECT(Ally, hitme)
+  public:
+    InstId creator = noone; // the Player it follows
+};
+
+} // namespace hvx

@@ -1,0 +1,8 @@
+#include "run/run_kinds.h"
+
+namespace hvx {
+
+HVX_REGISTER(Portal)
+HVX_REGISTER(SitDown)
+
+} // namespace hvx

@@ -1,0 +1,17 @@
+#pragma once
+// The run's own kinds that other code names before their work builds them:
+// the level exit and the win seat.
+#include "engine/instance.h"
+
+namespace hvx {
+
+class Portal : public Instance {
+    HVX_OBJECT(Portal, Instance)
+};
+
+// The win sequence at the seat; the run clock stops while it exists.
+class SitDown : public Instance {
+    HVX_OBJECT(SitDown, Instance)
+};
+
+} // namespace hvx
