@@ -5,8 +5,6 @@
 
 namespace hvx {
 
-class Cinematic : public Instance {
-    HVX_OBJECT(Cinematic, Instance)
-};
+HVX_KIND(Cinematic, Instance)
 
 } // namespace hvx

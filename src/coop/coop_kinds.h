@@ -5,8 +5,6 @@
 
 namespace hvx {
 
-class CoopController : public Instance {
-    HVX_OBJECT(CoopController, Instance)
-};
+HVX_KIND(CoopController, Instance)
 
 } // namespace hvx

@@ -11,20 +11,10 @@ class MobileUI : public Instance {
     InstId player = noone; // the local Player it drives
 };
 
-class JoystickMove : public MobileUI {
-    HVX_OBJECT(JoystickMove, MobileUI)
-};
-class JoystickAttack : public MobileUI {
-    HVX_OBJECT(JoystickAttack, MobileUI)
-};
-class ButtonActive : public MobileUI {
-    HVX_OBJECT(ButtonActive, MobileUI)
-};
-class ButtonAct : public MobileUI {
-    HVX_OBJECT(ButtonAct, MobileUI)
-};
-class ButtonSwap : public MobileUI {
-    HVX_OBJECT(ButtonSwap, MobileUI)
-};
+HVX_KIND(JoystickMove, MobileUI)
+HVX_KIND(JoystickAttack, MobileUI)
+HVX_KIND(ButtonActive, MobileUI)
+HVX_KIND(ButtonAct, MobileUI)
+HVX_KIND(ButtonSwap, MobileUI)
 
 } // namespace hvx

@@ -7,28 +7,16 @@
 namespace hvx {
 
 // The campfire scene's level generator and its menu.
-class MenuGen : public Instance {
-    HVX_OBJECT(MenuGen, Instance)
-};
-class Menu : public Instance {
-    HVX_OBJECT(Menu, Instance)
-};
+HVX_KIND(MenuGen, Instance)
+HVX_KIND(Menu, Instance)
 
-class MenuOptions : public Instance {
-    HVX_OBJECT(MenuOptions, Instance)
-};
+HVX_KIND(MenuOptions, Instance)
 
-class GameOver : public Instance {
-    HVX_OBJECT(GameOver, Instance)
-};
+HVX_KIND(GameOver, Instance)
 
-class Credits : public Instance {
-    HVX_OBJECT(Credits, Instance)
-};
+HVX_KIND(Credits, Instance)
 
-class TutorialCont : public Instance {
-    HVX_OBJECT(TutorialCont, Instance)
-};
+HVX_KIND(TutorialCont, Instance)
 // Whether runs start with the tutorial: the main save's flag. With no
 // controller (level tools, tests) there is no save and so no tutorial.
 bool tutorial_pending(World& world);
@@ -42,8 +30,6 @@ class UnlockScreen : public Instance {
 };
 
 // The menu buttons that the digit keys press.
-class ParButton : public Instance {
-    HVX_OBJECT(ParButton, Instance)
-};
+HVX_KIND(ParButton, Instance)
 
 } // namespace hvx

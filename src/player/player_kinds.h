@@ -6,9 +6,7 @@
 namespace hvx {
 
 // A downed co-op player; no query for Player finds it.
-class Revive : public hitme {
-    HVX_OBJECT(Revive, hitme)
-};
+HVX_KIND(Revive, hitme)
 
 // The crown companion that follows the players across levels.
 class Crown : public Instance {

@@ -4,4 +4,6 @@ namespace hvx {
 
 void scrSpawnPlayers(World& world, double local) {}
 
+void scrRunStart(World& world) {}
+
 } // namespace hvx

@@ -8,4 +8,8 @@ namespace hvx {
 // slot `local` being the local player. Not built yet: it spawns nobody.
 void scrSpawnPlayers(World& world, double local);
 
+// Starts the run from the player records: fixes the seed, spawns the
+// players and restarts the room. Not built yet: it does nothing.
+void scrRunStart(World& world);
+
 } // namespace hvx

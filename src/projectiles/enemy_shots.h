@@ -4,12 +4,8 @@
 
 namespace hvx {
 
-class EnemyBullet1 : public projectile {
-    HVX_OBJECT(EnemyBullet1, projectile)
-};
+HVX_KIND(EnemyBullet1, projectile)
 
-class EnemyBullet2 : public EnemyBullet1 {
-    HVX_OBJECT(EnemyBullet2, EnemyBullet1)
-};
+HVX_KIND(EnemyBullet2, EnemyBullet1)
 
 } // namespace hvx

@@ -10,14 +10,10 @@ namespace hvx {
 class World;
 
 // The per-level top overlay, made by the level generator.
-class TopCont : public Instance {
-    HVX_OBJECT(TopCont, Instance)
-};
+HVX_KIND(TopCont, Instance)
 
 // The wall-top layer.
-class SubTopCont : public Instance {
-    HVX_OBJECT(SubTopCont, Instance)
-};
+HVX_KIND(SubTopCont, Instance)
 
 // A floating text at a point of the level.
 class PopupText : public Instance {
@@ -30,9 +26,7 @@ class PopupText : public Instance {
 };
 
 // The level-up badge at the player.
-class LevelUp : public Instance {
-    HVX_OBJECT(LevelUp, Instance)
-};
+HVX_KIND(LevelUp, Instance)
 
 // The flash of a weapon swap or pickup; `target` is the player it follows.
 class WepSwap : public Instance {

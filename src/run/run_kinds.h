@@ -5,13 +5,9 @@
 
 namespace hvx {
 
-class Portal : public Instance {
-    HVX_OBJECT(Portal, Instance)
-};
+HVX_KIND(Portal, Instance)
 
 // The win sequence at the seat; the run clock stops while it exists.
-class SitDown : public Instance {
-    HVX_OBJECT(SitDown, Instance)
-};
+HVX_KIND(SitDown, Instance)
 
 } // namespace hvx

@@ -9,9 +9,7 @@ namespace hvx {
 
 // Common base of the grid tiles, so floor and wall queries go through the
 // world's uniform grid. No rule refers to it.
-class Tile : public Instance {
-    HVX_OBJECT(Tile, Instance)
-};
+HVX_KIND(Tile, Instance)
 
 class Floor : public Tile {
     HVX_OBJECT(Floor, Tile)
@@ -41,9 +39,7 @@ public:
     double l = 0, w = 24, r = 0, h = 24;
 };
 
-class InvisiWall : public Wall {
-    HVX_OBJECT(InvisiWall, Wall)
-};
+HVX_KIND(InvisiWall, Wall)
 
 class Top : public Tile {
     HVX_OBJECT(Top, Tile)

@@ -3,6 +3,7 @@
 namespace hvx {
 
 HVX_REGISTER(Rad)
+HVX_REGISTER(BigRad)
 HVX_REGISTER(HPPickup)
 HVX_REGISTER(AmmoPickup)
 HVX_REGISTER(Dust)

@@ -7,35 +7,20 @@
 namespace hvx {
 
 // Pickups: one rad, health, ammunition.
-class Rad : public Instance {
-    HVX_OBJECT(Rad, Instance)
-};
-class HPPickup : public Instance {
-    HVX_OBJECT(HPPickup, Instance)
-};
-class AmmoPickup : public Instance {
-    HVX_OBJECT(AmmoPickup, Instance)
-};
+HVX_KIND(Rad, Instance)
+HVX_KIND(BigRad, Instance)
+HVX_KIND(HPPickup, Instance)
+HVX_KIND(AmmoPickup, Instance)
 
 // Particles the particles option removes every step.
-class Dust : public Instance {
-    HVX_OBJECT(Dust, Instance)
-};
-class Drip : public Instance {
-    HVX_OBJECT(Drip, Instance)
-};
-class RainSplash : public Instance {
-    HVX_OBJECT(RainSplash, Instance)
-};
+HVX_KIND(Dust, Instance)
+HVX_KIND(Drip, Instance)
+HVX_KIND(RainSplash, Instance)
 
 // A flying corpse; it settles into a lying one.
-class CorpseActive : public Corpse {
-    HVX_OBJECT(CorpseActive, Corpse)
-};
+HVX_KIND(CorpseActive, Corpse)
 
 // The crib's host, seated beside its couch.
-class YungCuz : public Instance {
-    HVX_OBJECT(YungCuz, Instance)
-};
+HVX_KIND(YungCuz, Instance)
 
 } // namespace hvx

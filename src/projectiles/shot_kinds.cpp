@@ -1,0 +1,10 @@
+#include "projectiles/shot_kinds.h"
+
+namespace hvx {
+
+HVX_REGISTER(ToxicGas)
+HVX_REGISTER(TrapFire)
+HVX_REGISTER(AllyBullet)
+HVX_REGISTER(HorrorBullet)
+
+} // namespace hvx
