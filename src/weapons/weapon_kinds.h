@@ -3,12 +3,16 @@
 // with the weapons work.
 #include "engine/instance.h"
 
+#include <string>
+
 namespace hvx {
 
 class WepPickup : public Instance {
     HVX_OBJECT(WepPickup, Instance)
   public:
     double wep = 0, ammo = 0, curse = 0;
+    double type = 0;  // AmmoType of `wep`
+    std::string name; // `wep`'s name
 };
 
 } // namespace hvx
