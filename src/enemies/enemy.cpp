@@ -12,7 +12,7 @@ namespace hvx {
 HVX_REGISTER(enemy)
 
 void enemy::create() {
-    if (sprite_index < 0 && mask_index < 0) dress_kind(*this, type().name, kEnemyMask);
+    if (sprite_index < 0 && mask_index < 0) dress_kind(*this, object_type().name, kEnemyMask);
     GameCont* gc = game_cont(world());
     if (max_hp <= 0) max_hp = 1; // until the kind has its own figures
     max_hp *= 1 + (gc ? gc->loops : 0) / 20;

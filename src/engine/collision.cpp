@@ -285,7 +285,7 @@ void World::add_grid_type(const TypeInfo& t) {
         if (i->alive_ && i->active_) file_instance(*i);
 }
 
-bool World::in_grid_type(const Instance& inst) const { return type_in_grid(inst.type()); }
+bool World::in_grid_type(const Instance& inst) const { return type_in_grid(inst.object_type()); }
 
 bool World::type_in_grid(const TypeInfo& t) const {
     for (const TypeInfo* g : grid_types_)
@@ -531,7 +531,7 @@ void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) co
     auto of_type = [&](const CellEntry& e) {
         if (!pre(e.box)) return;
         Instance* i = e.inst;
-        if (i->alive_ && i->active_ && i->type().is_a(t)) f(i, &e);
+        if (i->alive_ && i->active_ && i->object_type().is_a(t)) f(i, &e);
     };
     if (type_in_grid(t)) {
         visit(grid_, of_type, true);
@@ -645,7 +645,7 @@ bool World::collisions_still_clear(const Instance& inst) const {
 
 void World::note_collisions_clear(Instance& inst, std::uint64_t since) {
     inst.clear_since_ = 0;
-    for (const CollisionDef* def : inst.type().collisions)
+    for (const CollisionDef* def : inst.object_type().collisions)
         if (!type_in_grid(*def->other)) return;
     Shape me;
     if (!make_shape(sprites, inst, inst.x, inst.y, me) || me.rotated) return;

@@ -52,10 +52,10 @@ public:
     Instance& operator=(const Instance& other);
 
     static const TypeInfo& static_type();
-    virtual const TypeInfo& type() const { return static_type(); }
-    const std::string& object_name() const { return type().name; }
-    int object_index() const { return type().id; }
-    template <class T> bool is() const { return type().is_a(T::static_type()); }
+    virtual const TypeInfo& object_type() const { return static_type(); }
+    const std::string& object_name() const { return object_type().name; }
+    int object_index() const { return object_type().id; }
+    template <class T> bool is() const { return object_type().is_a(T::static_type()); }
 
     // Handlers.
     virtual void create() {}

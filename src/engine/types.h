@@ -87,7 +87,7 @@ bool type_is(const TypeInfo& t, std::string_view ancestor_name);
 public:                                                                                                                \
     using Super = Parent;                                                                                              \
     static const ::hvx::TypeInfo& static_type();                                                                       \
-    const ::hvx::TypeInfo& type() const override { return static_type(); }                                           \
+    const ::hvx::TypeInfo& object_type() const override { return static_type(); }                                    \
                                                                                                                        \
 protected:                                                                                                             \
     /* Overrides a final one when a registered class lies between Name and Parent. */                                 \

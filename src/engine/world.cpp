@@ -74,7 +74,7 @@ bool World::in_phase_list(const Instance& inst, int list) const {
     case kBeginList: return inst.handlers_ & handler_bit::begin_step;
     case kStepList: return inst.handlers_ & handler_bit::step;
     case kEndList: return inst.handlers_ & handler_bit::end_step;
-    case kCollideList: return !inst.type().collisions.empty();
+    case kCollideList: return !inst.object_type().collisions.empty();
     case kAlarmList: return inst.handlers_ & handler_bit::alarm;
     }
     return false;
@@ -82,7 +82,7 @@ bool World::in_phase_list(const Instance& inst, int list) const {
 
 void World::insert_lists(Instance* inst) {
     auto order_of = [](const Instance* i) { return i->order_; };
-    for (const TypeInfo* t : inst->type().ancestors_and_self) {
+    for (const TypeInfo* t : inst->object_type().ancestors_and_self) {
         insert_ordered(by_type_[t->id], inst, inst->order_, order_of);
         if (inst->active_) ++active_count_[t->id];
     }
@@ -92,7 +92,7 @@ void World::insert_lists(Instance* inst) {
 
 void World::remove_lists(Instance* inst) {
     auto order_of = [](const Instance* i) { return i->order_; };
-    for (const TypeInfo* t : inst->type().ancestors_and_self) {
+    for (const TypeInfo* t : inst->object_type().ancestors_and_self) {
         remove_ordered(by_type_[t->id], inst, inst->order_, order_of);
         if (inst->active_) --active_count_[t->id];
     }
@@ -131,7 +131,7 @@ Instance* World::create_instance(const TypeInfo& type, double x, double y) {
     while (!now->alive_ && now->replaced_by_) now = now->replaced_by_;
     if (now->alive_ && now->active_) touched(*now);
     // A creation handler that changed the type hands back the new form when it still fits.
-    return now != inst && now->type().is_a(type) ? now : inst;
+    return now != inst && now->object_type().is_a(type) ? now : inst;
 }
 
 Instance* World::create_by_name(std::string_view type_name, double x, double y) {
@@ -144,7 +144,7 @@ Instance* World::create_by_name(std::string_view type_name, double x, double y) 
 }
 
 Instance* World::copy_instance(const Instance& src, bool run_create) {
-    const TypeInfo& type = src.type();
+    const TypeInfo& type = src.object_type();
     if (!src.alive_ || src.world_ != this || !type.factory) return nullptr;
     std::unique_ptr<Instance> obj = type.factory();
     Instance* inst = obj.get();
@@ -232,7 +232,7 @@ void World::finish_destroy(Instance& inst) {
     if (!inst.alive_) return;
     unfile_instance(inst);
     if (inst.active_)
-        for (const TypeInfo* t : inst.type().ancestors_and_self) --active_count_[t->id];
+        for (const TypeInfo* t : inst.object_type().ancestors_and_self) --active_count_[t->id];
     inst.alive_ = false;
     ids_.erase(static_cast<long long>(inst.id));
     dead_.push_back(&inst);
@@ -253,7 +253,7 @@ void World::free_dead() {
         // Only the lists of the dead ones' types need compacting.
         touched_.assign(by_type_.size(), 0);
         for (Instance* i : dead_)
-            for (const TypeInfo* t : i->type().ancestors_and_self) touched_[t->id] = 1;
+            for (const TypeInfo* t : i->object_type().ancestors_and_self) touched_[t->id] = 1;
         for (std::size_t t = 0; t < by_type_.size(); ++t)
             if (touched_[t]) std::erase_if(by_type_[t], [](const Instance* i) { return !i->alive_; });
         for (int l = 0; l < kPhaseLists; ++l) {
@@ -285,7 +285,7 @@ Instance* World::change_type(Instance& target, const TypeInfo& to, ChangeMode mo
 
     // Nearest common ancestor: its fields are the ones both types share.
     const TypeInfo* common = &TypeRegistry::get().root();
-    for (const TypeInfo* a : inst.type().ancestors_and_self) {
+    for (const TypeInfo* a : inst.object_type().ancestors_and_self) {
         if (to.is_a(*a)) {
             common = a;
             break;
@@ -333,7 +333,7 @@ void World::deactivate(Instance& target) {
     Instance& inst = *p;
     if (!inst.alive_ || !inst.active_) return;
     unfile_instance(inst);
-    for (const TypeInfo* t : inst.type().ancestors_and_self) --active_count_[t->id];
+    for (const TypeInfo* t : inst.object_type().ancestors_and_self) --active_count_[t->id];
     inst.active_ = false;
 }
 
@@ -343,7 +343,7 @@ void World::activate(Instance& target) {
     Instance& inst = *p;
     if (!inst.alive_ || inst.active_) return;
     inst.active_ = true;
-    for (const TypeInfo* t : inst.type().ancestors_and_self) ++active_count_[t->id];
+    for (const TypeInfo* t : inst.object_type().ancestors_and_self) ++active_count_[t->id];
     file_instance(inst);
     note_solid(inst);
 }
@@ -366,7 +366,7 @@ void World::deactivate_all_except_types(const std::vector<const TypeInfo*>& keep
     for (Instance* i : snap) {
         if (!i->alive_ || !i->active_) continue;
         const bool keep_type = std::any_of(keep_types.begin(), keep_types.end(),
-                                           [&](const TypeInfo* t) { return t && i->type().is_a(*t); });
+                                           [&](const TypeInfo* t) { return t && i->object_type().is_a(*t); });
         if (keep_type || std::find(keep_ids.begin(), keep_ids.end(), i->id) != keep_ids.end()) continue;
         deactivate(*i);
     }
@@ -574,7 +574,7 @@ void World::run_collisions() {
     for (Instance* p : snap) {
         Instance* self = current(p);
         if (!self) continue;
-        const auto& defs = self->type().collisions;
+        const auto& defs = self->object_type().collisions;
         if (defs.empty() || collisions_still_clear(*self)) continue;
         const std::uint64_t asked_at = grid_clock_;
         bool met_other = false;
@@ -584,7 +584,7 @@ void World::run_collisions() {
             for (Instance* o : others) {
                 if (!self->alive_ || !self->active_) break;
                 Instance* other = current(o);
-                if (!other || other == self || !other->type().is_a(*def->other)) continue;
+                if (!other || other == self || !other->object_type().is_a(*def->other)) continue;
                 collide_pair(*self, *other, *def);
             }
             // A handler that removed or changed self ends its collisions for this frame.

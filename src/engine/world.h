@@ -111,7 +111,7 @@ public:
         Snapshot snap(*this, t);
         for (Instance* i : snap) {
             Instance* c = current(i);
-            if (c && c->type().is_a(t)) f(*c);
+            if (c && c->object_type().is_a(t)) f(*c);
         }
     }
     // A copy of the type's list in creation order. It may hold instances

@@ -60,7 +60,7 @@ void hidden_weapon(World& w, double wep) {
 void rad_canisters(World& w, GameCont& gc) {
     Game& g = game(w);
     for (Instance* ci : w.snapshot(RadChest::static_type())) {
-        if (!ci->exists() || &ci->type() != &RadChest::static_type()) continue;
+        if (!ci->exists() || &ci->object_type() != &RadChest::static_type()) continue;
         auto* p = static_cast<Player*>(w.random_of(Player::static_type()));
         if (!p) continue;
         Instance* c = ci;
@@ -79,7 +79,7 @@ void rad_canisters(World& w, GameCont& gc) {
         } else if (gc.noradch == 1) {
             c = w.change_type(*c, RadChestBig::static_type(), ChangeMode::DestroyAndCreate);
         }
-        if (gc.horror == 1 && c->exists() && &c->type() == &RadChest::static_type())
+        if (gc.horror == 1 && c->exists() && &c->object_type() == &RadChest::static_type())
             c = w.change_type(*c, RadChestBig::static_type(), ChangeMode::DestroyAndCreate);
         if (p->hp < p->max_hp / 2 && g.rng.rng_random(RngStream::Chests, 2) == 0) {
             w.create<HealthChest>(cx, cy);
@@ -230,7 +230,7 @@ void gen_finish(GenCont& gen) {
 
     if (gc.crown == 3)
         for (Instance* c : w.snapshot(RadChest::static_type()))
-            if (c->exists() && &c->type() == &RadChest::static_type()) replace_with<HealthChest>(*c);
+            if (c->exists() && &c->object_type() == &RadChest::static_type()) replace_with<HealthChest>(*c);
 
     const UberCont* uc = uber(w);
     if (s == 1 && uc && uc->halloween != 0 && w.exists<Bandit>()) snd_play(w, "sndHalloween");

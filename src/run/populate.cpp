@@ -115,7 +115,7 @@ void third_pass(World& w, GameCont& gc) {
 
 template <class From, class To> void swap_kind(World& w) {
     for (Instance* e : w.snapshot(From::static_type())) {
-        if (!e->exists() || e->type().id != From::static_type().id) continue;
+        if (!e->exists() || e->object_type().id != From::static_type().id) continue;
         const double x = e->x, y = e->y;
         e->instance_destroy(false);
         w.create<To>(x, y);
@@ -129,7 +129,7 @@ void loop_clones(World& w, GameCont& gc) {
         if (!(w.rand.random(60) < gc.loops)) continue;
         for (int i = 0; i < 3 + gc.loops; ++i) {
             const double px = e->x + w.rand.random_range(-4, 4), py = e->y + w.rand.random_range(-4, 4);
-            w.create_instance(e->type(), px, py);
+            w.create_instance(e->object_type(), px, py);
         }
         w.create<PortalClear>(e->x, e->y);
     }

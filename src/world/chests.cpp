@@ -23,7 +23,7 @@ HVX_REGISTER(RogueChest)
 
 void chestprop::create() {
     image_speed = 0.4;
-    dress_kind(*this, type().name, kChestMask);
+    dress_kind(*this, object_type().name, kChestMask);
 }
 
 void chestprop::destroy() {

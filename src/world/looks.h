@@ -15,7 +15,7 @@ void dress_kind(Instance& inst, std::string_view kind, std::string_view fallback
 // own: a kind built on it names Base as its parent in HVX_OBJECT.
 template <class Base, const char* FallbackMask> class Dressed : public Base {
 public:
-    void create() override { dress_kind(*this, this->type().name, FallbackMask); }
+    void create() override { dress_kind(*this, this->object_type().name, FallbackMask); }
 };
 
 } // namespace hvx

@@ -9,7 +9,7 @@ namespace hvx {
 HVX_REGISTER(prop)
 
 void prop::create() {
-    if (sprite_index < 0 && mask_index < 0) dress_kind(*this, type().name, kPropMask);
+    if (sprite_index < 0 && mask_index < 0) dress_kind(*this, object_type().name, kPropMask);
     image_speed = 0.4;
     hp = max_hp;
     team = 0;

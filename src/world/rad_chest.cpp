@@ -13,7 +13,7 @@ HVX_REGISTER(RadChestBig)
 
 void RadChest::create() {
     hitme::create();
-    dress_kind(*this, type().name, kChestMask);
+    dress_kind(*this, object_type().name, kChestMask);
     GameCont* gc = game_cont(world());
     if (gc && gc->area == area::night) instance_destroy(false);
 }
