@@ -51,5 +51,9 @@ HVX_REGISTER(Shielder)
 HVX_REGISTER(EliteShielder)
 HVX_REGISTER(Mimic)
 HVX_REGISTER(SuperMimic)
+HVX_REGISTER(CrownGuardian)
+HVX_REGISTER(RavenFly)
+HVX_REGISTER(BigMaggotBurrow)
+HVX_REGISTER(becomenemy)
 
 } // namespace hvx

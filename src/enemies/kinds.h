@@ -63,5 +63,13 @@ HVX_KIND(EliteShielder, enemy)
 // Chest mimics.
 HVX_KIND(Mimic, enemy)
 HVX_KIND(SuperMimic, enemy)
+// The vault's guardian, woken where a vault statue breaks.
+HVX_KIND(CrownGuardian, enemy)
+
+// Enemy states outside the enemy base that still keep a level open: a
+// raven in flight, a burrowed big maggot, a thing about to become an enemy.
+HVX_KIND(RavenFly, Instance)
+HVX_KIND(BigMaggotBurrow, Instance)
+HVX_KIND(becomenemy, Instance)
 
 } // namespace hvx

@@ -16,6 +16,7 @@ namespace hvx {
 HVX_REGISTER(ROVUSpawn)
 HVX_REGISTER(WantPopo)
 HVX_REGISTER(WantVan)
+HVX_REGISTER(Van)
 
 namespace {
 bool police_free_here(World& w) {

@@ -1,6 +1,7 @@
 #pragma once
 // The police faction's arrivals: the portal that brings units, and the
 // per-level triggers that call portals and vans.
+#include "enemies/enemy.h"
 #include "engine/instance.h"
 
 namespace hvx {
@@ -20,6 +21,9 @@ public:
     void create() override;
     double enemies_at_start = 0;
 };
+
+// The police van; it never keeps a level open.
+HVX_KIND(Van, enemy)
 
 class WantVan : public Instance {
     HVX_OBJECT(WantVan, Instance)

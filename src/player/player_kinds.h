@@ -1,6 +1,7 @@
 #pragma once
 // Player-side kinds that other code makes or moves before their own work
 // builds them: the downed co-op player, the crown companion, REBEL's allies.
+#include "enemies/enemy.h"
 #include "player/hitme.h"
 
 namespace hvx {
@@ -16,6 +17,9 @@ class Crown : public Instance {
     double is_new = 0; // just won or chosen: the next level calls the police to it
     double spr_idle = -1, spr_walk = -1;
 };
+
+// VIZ OZI's homing missile: enemy-made but on the player's side.
+HVX_KIND(BigDogMissile, enemy)
 
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)

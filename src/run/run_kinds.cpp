@@ -2,7 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(Portal)
 HVX_REGISTER(SitDown)
 
 } // namespace hvx

@@ -13,6 +13,11 @@ class WepPickup : public Instance {
     double wep = 0, ammo = 0, curse = 0;
     double type = 0;  // AmmoType of `wep`
     std::string name; // `wep`'s name
+    double rotspeed = 0; // spin speed; a portal's pull turns it by -15 degrees times this
 };
+
+// Takes the name, ammunition type and picture of the pickup's `wep` from
+// the weapon table; an id without a row leaves them as they are.
+void wep_pickup_looks(WepPickup& pick);
 
 } // namespace hvx

@@ -21,6 +21,8 @@ HVX_REGISTER(ProtoChest)
 HVX_REGISTER(RadMaggotChest)
 HVX_REGISTER(RogueChest)
 
+void scrRogueChestTake(RogueChest&, Player&) {}
+
 void chestprop::create() {
     image_speed = 0.4;
     dress_kind(*this, object_type().name, kChestMask);

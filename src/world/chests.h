@@ -45,6 +45,11 @@ HVX_KIND(ProtoChest, chestprop)
 HVX_KIND(RadMaggotChest, chestprop)
 HVX_KIND(RogueChest, chestprop)
 
+class Player;
+// A player taking the ROGUE's portal-strike chest as on touch (an exit
+// opens it this way for every ROGUE). Empty until the chests are built.
+void scrRogueChestTake(RogueChest& chest, Player& taker);
+
 // Mask shared by chests that have no sprite of their own yet.
 inline constexpr const char* kChestMask = "mskWepPickup";
 

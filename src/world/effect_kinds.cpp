@@ -37,5 +37,6 @@ HVX_REGISTER(AnimParticle)
 HVX_REGISTER(SnowFlake)
 HVX_REGISTER(RainDrop)
 HVX_REGISTER(WindNight)
+HVX_REGISTER(RobotEat)
 
 } // namespace hvx

@@ -40,5 +40,7 @@ HVX_KIND(AnimParticle, Instance)
 HVX_KIND(SnowFlake, Instance)
 HVX_KIND(RainDrop, Instance)
 HVX_KIND(WindNight, Instance)
+// The ROBOT's eating at a weapon, mirrored at random.
+HVX_KIND(RobotEat, Instance)
 
 } // namespace hvx

@@ -50,6 +50,8 @@ HVX_KIND(Server, prop)
 HVX_KIND(BigTV, prop)
 HVX_KIND(ZezezTV, prop)
 HVX_KIND(ProtoStatue, prop)
+// A vault statue; it breaks into a guardian.
+HVX_KIND(VaultStatue, prop)
 
 // The crib's couch, with its host beside it.
 class ZezezCouch : public prop {
