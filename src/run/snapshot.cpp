@@ -127,15 +127,14 @@ public:
     // Exactly these members, each passing its check.
     template <class Check> bool members(const Value& v, const char* what, std::initializer_list<const char*> names,
                                         Check&& check) {
-        if (!v.is_object()) return fail(std::string(what) + " is not a record");
+        if (!v.is_object()) return fail(std::string(what) + ": not a record");
         for (const char* n : names)
-            if (!v.contains(n)) return fail(std::string(what) + " has no " + n);
+            if (!v.contains(n)) return fail(std::string(what) + ": no " + n);
         for (auto it = v.begin(); it != v.end(); ++it) {
             bool declared = false;
             for (const char* n : names) declared = declared || it.key() == n;
-            if (!declared) return fail(std::string(what) + " has an unknown member \"" + it.key() + "\"");
-            if (!check(it.key(), it.value()))
-                return fail(std::string(what) + " member " + it.key() + " is out of range");
+            if (!declared) return fail(std::string(what) + ": unknown member \"" + it.key() + "\"");
+            if (!check(it.key(), it.value())) return fail(std::string(what) + ": " + it.key() + " out of range");
         }
         return true;
     }
@@ -168,7 +167,7 @@ public:
                      }))
             return false;
         if (!out_.rng.restore(g["rng_state"], g["seed"], g["custom_seed"]))
-            return fail("the globals' random streams or seed are out of range");
+            return fail("the globals: rng_state, seed or custom_seed out of range");
         out_.index = g["index"].get<double>();
         out_.is_server = g["is_server"].get<double>();
         out_.hardmode = g["hardmode"].get<double>();
@@ -186,7 +185,7 @@ public:
             std::optional<Value> list;
             if (s.is_string() && s.get_ref<const std::string&>().size() <= kMaxSkillsText)
                 list = value_parse(s.get_ref<const std::string&>());
-            if (!list || !list->is_array()) return fail("the run state's skills is not a list text");
+            if (!list || !list->is_array()) return fail("the run state: skills is not a list text");
             out_.skills = *list;
             out_.cont["skills"] = *list;
         }
@@ -194,11 +193,11 @@ public:
         GameCont scratch;
         std::vector<std::string> refused;
         GameCont::fields().restore(scratch, out_.cont, &refused);
-        if (!refused.empty()) return fail("the run state's " + refused.front() + " is unknown or out of range");
+        if (!refused.empty()) return fail("the run state: " + refused.front() + " unknown or out of range");
         // The route map reads as many entries as the count says.
         const std::size_t n = scratch.waypnt.size();
         if (scratch.waysub.size() != n || scratch.waylps.size() != n || scratch.waypoints >= static_cast<double>(n))
-            return fail("the run state's route does not hold its waypoints");
+            return fail("the run state: the route does not hold its waypoints");
         return true;
     }
 
@@ -220,14 +219,14 @@ public:
         out_.player = p;
         if (p.contains("image_speed")) {
             const Value& s = p["image_speed"];
-            if (!finite(s) || std::fabs(s.get<double>()) > 100) return fail("the local player's image_speed is out of range");
+            if (!finite(s) || std::fabs(s.get<double>()) > 100) return fail("the local player: image_speed out of range");
             out_.image_speed = s.get<double>();
             out_.player.erase("image_speed");
         }
         auto scratch = std::make_unique<Player>();
         std::vector<std::string> refused;
         Player::fields().restore(*scratch, out_.player, &refused);
-        if (!refused.empty()) return fail("the local player's " + refused.front() + " is unknown or out of range");
+        if (!refused.empty()) return fail("the local player: " + refused.front() + " unknown or out of range");
         return true;
     }
 
@@ -245,20 +244,20 @@ private:
     // missing (the record's defaults hold) but not unknown.
     bool record_fields(const Value& rec, const std::string& what, double slot) {
         static constexpr const char* kNames[] = {"index", "race", "skin", "cwep", "hp", "randchar"};
-        if (!rec.is_object()) return fail(what + " is not a record");
-        if (!rec.contains("index")) return fail(what + " has no index");
+        if (!rec.is_object()) return fail(what + ": not a record");
+        if (!rec.contains("index")) return fail(what + ": no index");
         for (auto it = rec.begin(); it != rec.end(); ++it) {
             const std::string& k = it.key();
             const Value& v = it.value();
             bool declared = false;
             for (const char* n : kNames) declared = declared || k == n;
-            if (!declared) return fail(what + " has an unknown member \"" + k + "\"");
+            if (!declared) return fail(what + ": unknown member \"" + k + "\"");
             const bool ok = k == "index"  ? whole_in(v, slot, slot)
                             : k == "race" ? whole_in(v, 0, 15)
                             : k == "cwep" ? whole_in(v, 0, 255) && weapon_exists(v.get<double>())
                             : k == "hp"   ? finite(v)
                                           : flag(v); // skin, randchar
-            if (!ok) return fail(what + " member " + k + " is out of range");
+            if (!ok) return fail(what + ": " + k + " out of range");
         }
         return true;
     }
