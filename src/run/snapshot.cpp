@@ -178,7 +178,7 @@ public:
     }
 
     bool cont(const Value& c) {
-        if (!c.is_object()) return fail("the run state is not a record");
+        if (!c.is_object()) return fail("the run state: not a record");
         out_.cont = c;
         if (c.contains("skills")) {
             const Value& s = c["skills"];
@@ -189,11 +189,8 @@ public:
             out_.skills = *list;
             out_.cont["skills"] = *list;
         }
-        // A run record outside the world takes the values first.
         GameCont scratch;
-        std::vector<std::string> refused;
-        GameCont::fields().restore(scratch, out_.cont, &refused);
-        if (!refused.empty()) return fail("the run state: " + refused.front() + " unknown or out of range");
+        if (!through_table(scratch, out_.cont, "the run state")) return false;
         // The route map reads as many entries as the count says.
         const std::size_t n = scratch.waypnt.size();
         if (scratch.waysub.size() != n || scratch.waylps.size() != n || scratch.waypoints >= static_cast<double>(n))
@@ -215,7 +212,7 @@ public:
     }
 
     bool player(const Value& p) {
-        if (!p.is_object()) return fail("the local player is not a record");
+        if (!p.is_object()) return fail("the local player: not a record");
         out_.player = p;
         if (p.contains("image_speed")) {
             const Value& s = p["image_speed"];
@@ -223,11 +220,7 @@ public:
             out_.image_speed = s.get<double>();
             out_.player.erase("image_speed");
         }
-        auto scratch = std::make_unique<Player>();
-        std::vector<std::string> refused;
-        Player::fields().restore(*scratch, out_.player, &refused);
-        if (!refused.empty()) return fail("the local player: " + refused.front() + " unknown or out of range");
-        return true;
+        return through_table(*std::make_unique<Player>(), out_.player, "the local player");
     }
 
     bool carried(const Value& c) {
@@ -240,6 +233,14 @@ public:
     }
 
 private:
+    // Every member through the type's field table, set on an instance
+    // outside the world: what it refuses, a restore would refuse.
+    template <class T> bool through_table(T& scratch, const Value& v, const char* what) {
+        std::vector<std::string> refused;
+        T::fields().restore(scratch, v, &refused);
+        return refused.empty() || fail(std::string(what) + ": " + refused.front() + " unknown or out of range");
+    }
+
     // A PlayerInstance: its index is its key; the other members may be
     // missing (the record's defaults hold) but not unknown.
     bool record_fields(const Value& rec, const std::string& what, double slot) {

@@ -87,6 +87,12 @@ TEST(ExitMessages, MalformedMessagesAreDroppedAndLogged) {
     };
     Bytes trailing = good;
     trailing.push_back(0);
+    // A level change as a peer with other counters would write it.
+    auto changed = [&](const std::function<void(LevelChange&)>& f) {
+        LevelChange m = LevelChange::of(*lv.gc);
+        f(m);
+        return write_level_change(m);
+    };
     const Case cases[] = {
         {"empty", {}, true},
         {"another kind", text_bytes({19}, {"1", "2"}), true},
@@ -99,26 +105,12 @@ TEST(ExitMessages, MalformedMessagesAreDroppedAndLogged) {
         {"a text too long", text_bytes({18}, {"100000000000000000000000000000000000000", "5"}), true},
         {"cut short", Bytes(good.begin(), good.begin() + 6), false},
         {"bytes after the last field", trailing, false},
-        {"area 55", text_bytes({19, 55, 1, 1, 0}, {"0"}), false},
-        {"sub-level 9", text_bytes({19, 1, 9, 1, 0}, {"0"}), false},
-        {"negative rads", [] {
-             Bytes b = text_bytes({19, 1, 1, 1, 0}, {"-5"});
-             b.push_back(0);
-             const Bytes rest = text_bytes({}, {"3"});
-             b.insert(b.end(), rest.begin(), rest.end());
-             b.insert(b.end(), {1, 0, 0});
-             return b;
-         }(),
-         false},
-        {"level 0", [] {
-             Bytes b = text_bytes({19, 1, 1, 1, 0}, {"0"});
-             b.push_back(0);
-             const Bytes rest = text_bytes({}, {"3"});
-             b.insert(b.end(), rest.begin(), rest.end());
-             b.insert(b.end(), {0, 0, 0});
-             return b;
-         }(),
-         false},
+        {"area 55", changed([](LevelChange& m) { m.area = 55; }), false},
+        {"sub-level 9", changed([](LevelChange& m) { m.subarea = 9; }), false},
+        {"negative rads", changed([](LevelChange& m) { m.rad = -5; }), false},
+        {"part of a kill", changed([](LevelChange& m) { m.kills = 2.5; }), false},
+        {"level 0", changed([](LevelChange& m) { m.level = 0; }), false},
+        {"two ultra points", changed([](LevelChange& m) { m.ultrapoints = 2; }), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
