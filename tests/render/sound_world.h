@@ -16,7 +16,9 @@ public:
     // `boot` starts the game and steps its first frame.
     explicit SoundWorld(bool boot = true, AudioOutput out = AudioOutput::Mixer,
                         std::function<void(TempDir&)> before = nullptr)
-        : audio(out), gw(prepared(dir, before)) {
+        : audio(out), gw(prepared(dir, before), [](Game& g) { // an ordinary day
+              g.platform.fixed_day = 10, g.platform.fixed_month = 6, g.platform.fixed_year = 2021;
+          }) {
         SoundTable table;
         table.load_manifest(gw.g().platform.assets_dir + "/sounds.txt");
         audio.use_table(std::move(table));
