@@ -40,6 +40,14 @@ public:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
+    // Steps until the condition holds; the frames it took, or -1.
+    template <class F> int until(F&& cond, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (cond()) return i;
+            frame();
+        }
+        return cond() ? limit : -1;
+    }
 
     World& w() { return gw.world; }
     UberCont& uc() { return *gw.uc(); }
