@@ -30,6 +30,7 @@
 #include "world/world_kinds.h"
 
 #include <algorithm>
+#include <array>
 
 namespace hvx {
 
@@ -45,6 +46,10 @@ constexpr double kKickDecay = 0.6;
 constexpr double kShakeFast = 10, kShakeFastDecay = 0.8, kShakeRest = 0.5;
 constexpr double kTile = 32;
 constexpr double kWeatherFirst = 1, kCarFirst = 120, kCarEvery = 300;
+// Steps between weather ticks: at rest while particles are off, else a few
+// plus a random share; snow and rain fall more often, drips less.
+constexpr double kWeatherIdle = 30, kWeatherEvery = 5, kWeatherSpread = 60, kDripSpread = 120;
+constexpr double kFloorInset = 8; // drips and sparkles lie this far into their floor at least
 
 struct Point {
     double x = 0, y = 0;
@@ -70,17 +75,15 @@ Point in_double_view(World& w, double vx, double vy, double vw, double vh) {
     return {w.rand.random_range(vx - vw / 2, vx + vw + vw / 2), w.rand.random_range(vy - vh / 2, vy + vh + vh / 2)};
 }
 
-} // namespace
-
-void BackCont::add_shake(World& world, double amount) {
-    world.with<BackCont>([amount](BackCont& b) { b.shake += amount; });
-}
-
-std::array<double, 3> BackCont::area_shadow(double area) {
+// The built-in tint of an area's shadows, as RGB.
+std::array<double, 3> area_shadow(double area) {
     const AreaRow& r = area_row(area);
     return r.id == area ? r.shadow : std::array<double, 3>{0, 0, 0};
 }
 
+// A resource pack's tint for the area, as RGB: three finite numbers, each
+// rounded and clamped to 0-255. Anything else is ignored; an entry of three
+// whose members are not all numbers is reported (once per caller).
 bool pack_shadow_colour(Instance& caller, double area, std::array<double, 3>& rgb) {
     const Value& packs = run_globals(caller).customshadowcolors;
     const std::string key = number_text(area);
@@ -97,6 +100,12 @@ bool pack_shadow_colour(Instance& caller, double area, std::array<double, 3>& rg
     for (double& v : c) v = round_even(v);
     rgb = c;
     return true;
+}
+
+} // namespace
+
+void BackCont::add_shake(World& world, double amount) {
+    world.with<BackCont>([amount](BackCont& b) { b.shake += amount; });
 }
 
 void BackCont::create() {
@@ -203,10 +212,10 @@ void BackCont::weather() {
     World& w = world();
     const UberCont* uc = uber(w);
     if (uc && uc->opt_prtcls) {
-        alarm_[0] = 30;
+        alarm_[0] = kWeatherIdle;
         return;
     }
-    alarm_[0] = 5 + w.rand.random(60);
+    alarm_[0] = kWeatherEvery + w.rand.random(kWeatherSpread);
     if (w.exists<Player>())
         if (const GameCont* gc = game_cont(w)) area = gc->area;
 
@@ -217,7 +226,7 @@ void BackCont::weather() {
     if (kind == AreaWeather::snow || (uc && uc->xmas)) {
         const Point at = in_double_view(w, vx, vy, vw, vh);
         w.create<SnowFlake>(at.x, at.y);
-        alarm_[0] = 5;
+        alarm_[0] = kWeatherEvery;
         return;
     }
     if (kind == AreaWeather::none) return;
@@ -229,7 +238,7 @@ void BackCont::weather() {
         }
         return;
     }
-    if (kind == AreaWeather::drip || kind == AreaWeather::cheese_drip) alarm_[0] = 1 + w.rand.random(120);
+    if (kind == AreaWeather::drip || kind == AreaWeather::cheese_drip) alarm_[0] = 1 + w.rand.random(kDripSpread);
 
     const double px = vx + w.rand.random(vw), py = vy + w.rand.random(vh);
     const Floor* f = w.nearest<Floor>(px, py);
@@ -250,7 +259,7 @@ void BackCont::weather() {
     }
     default: break;
     }
-    const double x = fx + w.rand.random_range(8, kTile), y = fy + w.rand.random_range(8, kTile);
+    const double x = fx + w.rand.random_range(kFloorInset, kTile), y = fy + w.rand.random_range(kFloorInset, kTile);
     if (kind == AreaWeather::sparkle) {
         w.create<CaveSparkle>(x, y);
     } else {

@@ -7,8 +7,6 @@
 // scorch tops.
 #include "engine/instance.h"
 
-#include <array>
-
 namespace hvx {
 
 class World;
@@ -33,19 +31,11 @@ public:
     // Shakes the screen more; nothing while no level has a camera.
     static void add_shake(World& world, double amount);
 
-    // The built-in tint of an area's shadows, as RGB.
-    static std::array<double, 3> area_shadow(double area);
-
 private:
     void follow(UberCont& uc, const Player& p);
     void decay(const UberCont& uc);
     void weather();
     void crib_car();
 };
-
-// A resource pack's shadow tint for an area, as RGB: three finite numbers,
-// each rounded and clamped to 0-255. Nothing for anything else; an entry
-// of three whose members are not all numbers is reported (once per caller).
-bool pack_shadow_colour(Instance& caller, double area, std::array<double, 3>& rgb);
 
 } // namespace hvx

@@ -33,6 +33,7 @@ constexpr double kMenuCueFloor = 30;
 // After a level with no player nor menu (back to the title).
 constexpr double kTitleAgain = 1268;
 constexpr double kAfterBossDelay = 180;
+constexpr double kStepsPerSecond = 30;
 
 SoundId mapped(World& w, std::string_view name) { return custom_sound_check(w, snd_named(w, name)); }
 
@@ -76,7 +77,7 @@ void MusCont::create() {
     if (!snd_is_playing(w, "musCredits")) {
         snd_play(w, song);
         const bool built_in = song == snd_named(w, "musTitle");
-        double at = length_of(w, song) * 30 - (built_in ? kTitleLead : 0);
+        double at = length_of(w, song) * kStepsPerSecond - (built_in ? kTitleLead : 0);
         if (at <= 0) at = kMenuCueFloor;
         arm(MusicCue::menu, at);
         snd_play(w, "sndNotice");
