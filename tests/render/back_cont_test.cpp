@@ -289,18 +289,23 @@ TEST_F(Camera, ScorchesGetTheirTopsDrawn) {
     renderer.detach();
 }
 
+// The stage with floors under the whole view and around it.
 class Weather : public ::testing::Test {
 protected:
     void SetUp() override {
-        cw.level();
-        cw.uc().opt_activecam = 0; // the view stays on the player, in the middle of the level
+        gc = cw.w().create<GameCont>(0, 0);
+        cw.stage();
+        cw.uc().opt_activecam = 0;
+        for (double x = 9824; x < 10208; x += 32)
+            for (double y = 9856; y < 10176; y += 32) cw.w().create<Floor>(x, y);
     }
     int count(const TypeInfo& t) { return cw.w().count(t); }
     CameraWorld cw;
+    GameCont* gc = nullptr;
 };
 
 TEST_F(Weather, EachAreaHasItsOwnAndNoneWithParticlesOff) {
-    GameCont& gc = *cw.w().first<GameCont>();
+    GameCont& gc = *this->gc;
     const TypeInfo* kinds[] = {&SnowFlake::static_type(), &RainDrop::static_type(), &Drip::static_type(),
                                &CaveSparkle::static_type(), &WindNight::static_type(), &Wind::static_type()};
     struct Case {

@@ -13,7 +13,12 @@ namespace hvx::test {
 
 class CameraWorld {
 public:
-    CameraWorld() {
+    // The launch seed makes the run's level the same every time; the day is
+    // an ordinary one, without Christmas snow.
+    explicit CameraWorld(std::uint32_t seed = 7)
+        : gw(dir.path().string(),
+             [](Game& g) { g.platform.fixed_day = 10, g.platform.fixed_month = 6, g.platform.fixed_year = 2021; },
+             seed) {
         write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
         sprites.load_manifest(find_assets_dir(LaunchOptions{}) + "/sprites.txt");
         gw.world.sprites = &sprites;
@@ -45,9 +50,7 @@ public:
 
     TempDir dir;
     SpriteTable sprites;
-    GameWorld gw{dir.path().string(), [](Game& g) { // an ordinary day: no Christmas snow
-                     g.platform.fixed_day = 10, g.platform.fixed_month = 6, g.platform.fixed_year = 2021;
-                 }};
+    GameWorld gw;
     Player* player = nullptr;
     BackCont* camera = nullptr;
 
