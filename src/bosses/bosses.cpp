@@ -14,10 +14,7 @@ HVX_REGISTER(HalvoraxStatue)
 HVX_REGISTER(BigGeneratorInactive)
 HVX_REGISTER(NothingInactive)
 HVX_REGISTER(LastIntro)
-HVX_REGISTER(BecomeNothing)
-HVX_REGISTER(NothingDeath)
 HVX_REGISTER(Nothing2Appear)
 HVX_REGISTER(Nothing2)
-HVX_REGISTER(NothingSpiral)
 
 } // namespace hvx

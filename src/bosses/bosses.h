@@ -40,14 +40,9 @@ class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)
 };
 
-// The seat boss waking and dying: while either exists, or it sleeps, no
-// exit portal stays.
-HVX_KIND(BecomeNothing, Instance)
-HVX_KIND(NothingDeath, Instance)
 // The second seat-boss fight of area 0: its appearance (opened by the last
-// corpse there), the boss and its spiral.
+// corpse there) and the boss.
 HVX_KIND(Nothing2Appear, Instance)
 HVX_KIND(Nothing2, boss_enemy)
-HVX_KIND(NothingSpiral, Instance)
 
 } // namespace hvx

@@ -1,6 +1,7 @@
 #include "run/portal.h"
 
 #include "bosses/bosses.h"
+#include "bosses/scene_kinds.h"
 #include "coop/coop_kinds.h"
 #include "core/areas.h"
 #include "core/utils.h"

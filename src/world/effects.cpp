@@ -1,6 +1,7 @@
 #include "world/effects.h"
 
 #include "bosses/bosses.h"
+#include "bosses/scene_kinds.h"
 #include "coop/coop_kinds.h"
 #include "core/areas.h"
 #include "core/game.h"

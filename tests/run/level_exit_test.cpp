@@ -1,6 +1,7 @@
 // A level's end: the clear test, corpses settling into the exit timer, the
 // portal's opening, pull, touch and closing, the big portal, the shock wave,
 // the sewer hatch and the oasis marker, in a real generated level.
+#include "bosses/scene_kinds.h"
 #include "coop/coop_kinds.h"
 #include "enemies/police.h"
 #include "frontend/screen_kinds.h"
