@@ -50,10 +50,15 @@ void scrQuitGame(World& world) {
 
 // ---------------------------------------------------------------- corner buttons
 
-void CornerButton::step() {
-    World& w = world();
+void CornerButton::place() {
+    const World& w = world();
     x = w.view_x + w.view_w - from_right();
     y = w.view_y + w.view_h - 16;
+}
+
+void CornerButton::step() {
+    World& w = world();
+    place();
     const bool over = pointer_over(*this);
     if (over != over_) {
         if (over) snd_play(w, "sndUiHover");
@@ -72,6 +77,7 @@ void CornerButton::draw() {
 void ButtonDiscord::create() {
     sprite_index = sprite_named(world(), "sprButtonDiscord");
     image_blend = c_ltgray;
+    place();
 }
 
 void ButtonDiscord::leftPressed() {
@@ -82,6 +88,7 @@ void ButtonDiscord::leftPressed() {
 void ButtonAchievements::create() {
     sprite_index = sprite_named(world(), "sprButtonAchievements");
     image_blend = c_ltgray;
+    place();
     available = screen_ready(LaterScreen::achievements) ? 1 : 0;
 }
 

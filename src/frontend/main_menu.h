@@ -30,6 +30,7 @@ public:
 protected:
     // Where it stands, from the view's bottom-right corner.
     virtual double from_right() const = 0;
+    void place();
 
 private:
     bool over_ = false;

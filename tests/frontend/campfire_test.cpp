@@ -9,6 +9,7 @@
 #include "render/overlay_kinds.h"
 #include "run/floor_maker.h"
 #include "run/tiles.h"
+#include "run/run_globals.h"
 #include "core/utils.h"
 #include "world/rad_chest.h"
 
@@ -170,4 +171,27 @@ TEST(Campfire, FiguresPlayTheirTransitionThenTheirLoop) {
     EXPECT_EQ(fish->sprite_index, fish->spr_slct);
     EXPECT_NE(fish->spr_to, fish->spr_menu);
     EXPECT_GE(fish->spr_slct, 0);
+}
+
+TEST(Campfire, TheNightSkyTakesAPacksColourForAreaZeroOnlyWhenItIsThreeNumbers) {
+    struct Case {
+        const char* name;
+        Value colour;
+        std::array<double, 3> want;
+    };
+    const Case cases[] = {
+        {"none", Value(), {106, 122, 175}},
+        {"three numbers", Value::array({10, 20, 30}), {10, 20, 30}},
+        {"clamped per channel", Value::array({300, -5, 100.5}), {255, 0, 100.5}},
+        {"two numbers", Value::array({10, 20}), {106, 122, 175}},
+        {"a text among them", Value::array({10, "x", 30}), {106, 122, 175}},
+        {"not a list", Value("red"), {106, 122, 175}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld m(unlocks({}));
+        if (!c.colour.is_null()) run_globals(m.w()).customareacolors["0"] = c.colour;
+        m.to_campfire();
+        EXPECT_EQ(run_globals(m.w()).background, c.want);
+    }
 }
