@@ -131,11 +131,11 @@ TEST(Campfire, APropTouchingTheFireBurnsTheTelevisionDoesNot) {
     MenuWorld m(unlocks({}));
     m.to_campfire();
     World& w = m.w();
-    auto* cactus = w.create<NightCactus>(kFireX + 2, kFireY);
-    auto* tv = w.create<TV>(kFireX - 2, kFireY);
+    const double cactus = w.create<NightCactus>(kFireX + 2, kFireY)->id;
+    const double tv = w.create<TV>(kFireX - 2, kFireY)->id;
     m.gw.frame();
-    EXPECT_FALSE(cactus->exists());
-    EXPECT_TRUE(tv->exists());
+    EXPECT_EQ(w.find(cactus), nullptr);
+    EXPECT_NE(w.find(tv), nullptr);
     EXPECT_TRUE(w.exists<Campfire>());
 }
 
