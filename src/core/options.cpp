@@ -44,13 +44,19 @@ void read_option_fields(World& world, ProgressFields& self, bool at_start) {
         const double fallback = desktop && r.desktop_fallback >= 0 ? r.desktop_fallback : r.fallback;
         double v = 0;
         switch (r.check) {
-        case C::index: v = save_get_index(world, r.section, r.name, fallback, r.lo, r.hi); break;
-        case C::at_most_one: v = std::min(save_get_num(world, r.section, r.name, fallback), 1.0); break;
+        case C::index:
+            v = save_get_index(world, r.section, r.name, fallback, r.lo, r.hi);
+            break;
+        case C::at_most_one:
+            v = std::min(save_get_num(world, r.section, r.name, fallback), 1.0);
+            break;
         case C::above_one_off:
             v = save_get_num(world, r.section, r.name, fallback);
             if (v > 1) v = 0;
             break;
-        case C::none: v = save_get_num(world, r.section, r.name, fallback); break;
+        case C::none:
+            v = save_get_num(world, r.section, r.name, fallback);
+            break;
         }
         self.*r.field = v;
     }

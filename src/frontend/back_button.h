@@ -7,7 +7,7 @@ namespace hvx {
 
 class BackButton : public Instance {
     HVX_OBJECT(BackButton, Instance)
-public:
+  public:
     void create() override;
     void step() override;
     void draw() override {} // drawn in the overlay

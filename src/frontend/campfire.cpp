@@ -67,8 +67,10 @@ struct FixedPlace {
     CharacterId id;
     double x, y;
 };
-constexpr FixedPlace kFixed[] = {
-    {character::fish, 64, 32}, {character::crystal, 64, 96}, {character::eyes, 104, 64}, {character::melting, 24, 64}};
+constexpr FixedPlace kFixed[] = {{character::fish, 64, 32},
+                                 {character::crystal, 64, 96},
+                                 {character::eyes, 104, 64},
+                                 {character::melting, 24, 64}};
 constexpr double kLogY = 34;
 // Tries at a random place before the last one is kept: a cramped scene
 // must not stop the menu from opening.
@@ -107,7 +109,9 @@ CampChar* place_at_random(World& w, Menu& m, CharacterId id) {
     return c;
 }
 
-void figure_slot(Menu& m, CharacterId id, const Instance& i) { m.char_[static_cast<std::size_t>(id)] = i.id; }
+void figure_slot(Menu& m, CharacterId id, const Instance& i) {
+    m.char_[static_cast<std::size_t>(id)] = i.id;
+}
 
 } // namespace
 
@@ -149,7 +153,9 @@ void LogMenu::create() {
     image_speed = 0.4;
 }
 
-void LogMenu::on_prop(prop& other) { other.instance_destroy(); }
+void LogMenu::on_prop(prop& other) {
+    other.instance_destroy();
+}
 
 void LogMenu::destroy() {
     world().create<LogMenu>(x, y);

@@ -15,7 +15,7 @@ class Menu;
 // The fire: any other prop it touches burns (the television excepted).
 class Campfire : public prop {
     HVX_OBJECT(Campfire, prop)
-public:
+  public:
     void create() override;
     void destroy() override;
     void on_prop(prop& other);
@@ -24,7 +24,7 @@ public:
 // The log seat: destroys the props it touches and, destroyed, lays itself again.
 class LogMenu : public prop {
     HVX_OBJECT(LogMenu, prop)
-public:
+  public:
     void create() override;
     void destroy() override;
     void on_prop(prop& other);
@@ -33,14 +33,14 @@ public:
 // The campfire television beside CHICKEN (its screens come with the props).
 class TV : public prop {
     HVX_OBJECT(TV, prop)
-public:
+  public:
     void create() override;
 };
 
 // One character's figure at the fire. Not a prop: it moves, and FROG walks.
 class CampChar : public Instance {
     HVX_OBJECT(CampChar, Instance)
-public:
+  public:
     void create() override;
     void step() override;
     void animationEnd() override;

@@ -64,10 +64,16 @@ double start_weapon(World& w, double id) {
 }
 
 void send_player_choice(World& w, const Value& rec) {
-    const auto byte = [&](const char* key) { return static_cast<std::uint8_t>(std::clamp(value_number(rec[key]), 0.0, 255.0)); };
+    const auto byte = [&](const char* key) {
+        return static_cast<std::uint8_t>(std::clamp(value_number(rec[key]), 0.0, 255.0));
+    };
     const auto cwep = static_cast<std::uint16_t>(std::clamp(value_number(rec["cwep"]), 0.0, 65535.0));
-    const std::uint8_t msg[] = {kCoopPlayerChoice, byte("index"), byte("race"), byte("skin"),
-                                static_cast<std::uint8_t>(cwep & 0xff), static_cast<std::uint8_t>(cwep >> 8)};
+    const std::uint8_t msg[] = {kCoopPlayerChoice,
+                                byte("index"),
+                                byte("race"),
+                                byte("skin"),
+                                static_cast<std::uint8_t>(cwep & 0xff),
+                                static_cast<std::uint8_t>(cwep >> 8)};
     buffer_send(w, msg);
 }
 
@@ -80,7 +86,8 @@ CharSelect* selected_button(World& w) {
 }
 
 std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -103,7 +110,8 @@ WeeklyPreset weekly_preset_of(const Value& d) {
         return it == d.end() ? none : *it;
     };
     if (whole_in(field("char"), 0, 15)) p.race = field("char").get<double>();
-    if (const Value& v = field("startwep"); whole_in(v, 1, 65535) && weapon_exists(v.get<double>())) p.cwep = v.get<double>();
+    if (const Value& v = field("startwep"); whole_in(v, 1, 65535) && weapon_exists(v.get<double>()))
+        p.cwep = v.get<double>();
     if (whole_in(field("bskin"), 0, 1)) p.skin = field("bskin").get<double>();
     if (whole_in(field("crown"), 0, 13)) p.crown = field("crown").get<double>();
     return p;
@@ -145,7 +153,8 @@ void Menu::make_buttons() {
         b->num = id;
         b->pos = pos++;
     };
-    for (CharacterId id = character::random; id <= character::rogue; ++id) make(id);
+    for (CharacterId id = character::random; id <= character::rogue; ++id)
+        make(id);
     if (april) make(character::viz_ozi);
     for (CharacterId id : {character::skeleton, character::frog})
         if (cgot(w, id) != 0) make(id);
@@ -235,8 +244,10 @@ void Menu::glide_camera() {
 void Menu::draw() {
     World& w = world();
     if (const Value* rec = local_player_record(w)) race = value_number((*rec)["race"]);
-    if (w.exists<DailyList>()) dailylistfavor = std::min(dailylistfavor + 16, 48.0);
-    else dailylistfavor = std::max(dailylistfavor - 24, 0.0);
+    if (w.exists<DailyList>())
+        dailylistfavor = std::min(dailylistfavor + 16, 48.0);
+    else
+        dailylistfavor = std::max(dailylistfavor - 24, 0.0);
     draw_portrait_and_texts();
     port_x *= 0.2;
     if (splat_index < 3) splat_index += 1;
@@ -300,7 +311,9 @@ void Menu::drawGui() {
     r->draw_set_colour(make_colour_rgb(49, 41, 61));
     r->draw_rectangle(cx - hw + 4, cy - hh, cx + hw - 4, cy + hh, false);
     r->draw_rectangle(cx - hw, cy - hh + 4, cx + hw, cy + hh - 4, false);
-    for (const auto& c : {std::pair{cx - hw + 4, cy - hh + 4}, {cx + hw - 4, cy - hh + 4}, {cx - hw + 4, cy + hh - 4},
+    for (const auto& c : {std::pair{cx - hw + 4, cy - hh + 4},
+                          {cx + hw - 4, cy - hh + 4},
+                          {cx - hw + 4, cy + hh - 4},
                           {cx + hw - 4, cy + hh - 4}})
         r->draw_circle(c.first, c.second, 4, false);
     r->draw_set_colour(c_black);
@@ -349,7 +362,8 @@ void CharSelect::leftPressed() {
         if (num >= character::viz_ozi) menu->loadout = 0;
         menu->port_x = 150;
     }
-    snd_play(w, num == character::viz_ozi ? std::string("sndVizOziSlct") : "sndMutant" + number_text(num) + "Slct");
+    snd_play(w, num == character::viz_ozi ? std::string("sndVizOziSlct")
+                                          : "sndMutant" + number_text(num) + "Slct");
 }
 
 // ---------------------------------------------------------------- GoButton

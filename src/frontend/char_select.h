@@ -15,7 +15,7 @@ namespace hvx {
 
 class Menu : public Instance {
     HVX_OBJECT(Menu, Instance)
-public:
+  public:
     void create() override;
     // 10 tidies the scene three frames in; 11 clears the hint.
     void alarm(int n) override;
@@ -37,7 +37,7 @@ public:
 
     static constexpr double kHintFrames = 90;
 
-private:
+  private:
     void make_buttons();
     void weekly_preset();
     void place_buttons();
@@ -48,7 +48,7 @@ private:
 // One character button of the row.
 class CharSelect : public ParButton {
     HVX_OBJECT(CharSelect, ParButton)
-public:
+  public:
     void create() override;
     void draw() override {} // the menu draws the row
     void leftPressed() override;
@@ -60,7 +60,7 @@ public:
 // The start button; it pulses once after each selection.
 class GoButton : public Instance {
     HVX_OBJECT(GoButton, Instance)
-public:
+  public:
     void create() override;
     void draw() override {} // the menu draws it in its place
     void animationEnd() override;

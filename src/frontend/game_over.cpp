@@ -26,8 +26,10 @@ const char* game_over_verdict(const GameCont* gc, bool cinematic) {
     if (gc->area == area::palace && gc->subarea == 3) v = "YOU ALMOST REACHED THE HALVORAX";
     if (gc->loops > 0.5) v = "THE STRUGGLE CONTINUES";
     if (gc->win > 0.5) {
-        if (cinematic) v = "YOU HAVE REACHED THE HALVORAX";
-        else if (gc->area == area::headquarters && gc->subarea == 3) v = "THE STRUGGLE IS OVER";
+        if (cinematic)
+            v = "YOU HAVE REACHED THE HALVORAX";
+        else if (gc->area == area::headquarters && gc->subarea == 3)
+            v = "THE STRUGGLE IS OVER";
     }
     return v;
 }
@@ -47,8 +49,8 @@ void GameOver::create() {
     const UberCont* uc = uber(w);
     const bool daily_only = uc && uc->daily_run && !uc->weekly_run;
     PauseButton* first = make_pause_button(w, cx, first_y + offsety, PauseButtonKind::menu);
-    PauseButton* second =
-        make_pause_button(w, cx, second_y + offsety, daily_only ? PauseButtonKind::menu : PauseButtonKind::retry);
+    PauseButton* second = make_pause_button(w, cx, second_y + offsety,
+                                            daily_only ? PauseButtonKind::menu : PauseButtonKind::retry);
     if (daily_only) first->sprite_index = sprite_named(w, "sprGameOverResults");
     first->hover = 0;
     second->hover = 2;

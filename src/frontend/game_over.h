@@ -11,7 +11,7 @@ class GameCont;
 
 class GameOver : public Instance {
     HVX_OBJECT(GameOver, Instance)
-public:
+  public:
     void create() override;
     void draw() override;
 
@@ -21,7 +21,7 @@ public:
 
     static constexpr double kSlide = 32;
 
-private:
+  private:
     InstId first_button = noone, second_button = noone;
     double first_y = 0, second_y = 0;
 };

@@ -80,7 +80,9 @@ void Logo::alarm(int n) {
     }
 }
 
-void Logo::destroy() { snd_stop(world(), snd_named(world(), "sndLogoLoop")); }
+void Logo::destroy() {
+    snd_stop(world(), snd_named(world(), "sndLogoLoop"));
+}
 
 // The jitter and the glow draw from the runtime's random source whether or
 // not anything is drawn, so runs stay alike with and without a renderer.

@@ -6,7 +6,7 @@ namespace hvx {
 
 class Logo : public Instance {
     HVX_OBJECT(Logo, Instance)
-public:
+  public:
     void create() override;
     void step() override;
     // Alarm 0 is the next step of the drop-in; alarm 1 reveals the main
@@ -19,7 +19,7 @@ public:
 
     static constexpr int kLastFrame = 7;
 
-private:
+  private:
     void press();
     void drop_in();
 };

@@ -18,11 +18,16 @@ namespace {
 bool choice_ready(MainMenuChoice c) {
     switch (c) {
     case MainMenuChoice::play:
-    case MainMenuChoice::quit: return true;
-    case MainMenuChoice::coop: return screen_ready(LaterScreen::coop_lobby);
-    case MainMenuChoice::settings: return screen_ready(LaterScreen::settings);
-    case MainMenuChoice::stats: return screen_ready(LaterScreen::stats);
-    case MainMenuChoice::achievements: return screen_ready(LaterScreen::achievements);
+    case MainMenuChoice::quit:
+        return true;
+    case MainMenuChoice::coop:
+        return screen_ready(LaterScreen::coop_lobby);
+    case MainMenuChoice::settings:
+        return screen_ready(LaterScreen::settings);
+    case MainMenuChoice::stats:
+        return screen_ready(LaterScreen::stats);
+    case MainMenuChoice::achievements:
+        return screen_ready(LaterScreen::achievements);
     }
     return false;
 }
@@ -36,9 +41,14 @@ void MainMenuButton::create() {
 void MainMenuButton::act() {
     World& w = world();
     switch (choice()) {
-    case MainMenuChoice::play: scrPlayChoice(w); break;
-    case MainMenuChoice::quit: scrQuitGame(w); break;
-    default: return; // the later screens: never available yet
+    case MainMenuChoice::play:
+        scrPlayChoice(w);
+        break;
+    case MainMenuChoice::quit:
+        scrQuitGame(w);
+        break;
+    default:
+        return; // the later screens: never available yet
     }
     snd_play(w, "sndUiClick");
 }

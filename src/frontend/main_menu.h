@@ -10,11 +10,11 @@ enum class MainMenuChoice { play = 0, coop = 1, settings = 2, stats = 3, quit = 
 // One entry; its frame of `sprMenuButton` is its choice.
 class MainMenuButton : public MenuButtonLooks {
     HVX_OBJECT(MainMenuButton, ParButton)
-public:
+  public:
     void create() override;
     MainMenuChoice choice() const { return static_cast<MainMenuChoice>(static_cast<int>(image_index)); }
 
-protected:
+  protected:
     void act() override;
     bool may_act() const override { return hover <= 4; }
     double art() const override { return sprite_index; }
@@ -22,37 +22,37 @@ protected:
 
 // The corner buttons: the community chat invite and the achievements.
 class CornerButton : public Instance {
-public:
+  public:
     void step() override;
     void draw() override;
     double available = 1, hover = 0;
 
-protected:
+  protected:
     // Where it stands, from the view's bottom-right corner.
     virtual double from_right() const = 0;
     void place();
 
-private:
+  private:
     bool over_ = false;
 };
 
 class ButtonDiscord : public CornerButton {
     HVX_OBJECT(ButtonDiscord, Instance)
-public:
+  public:
     void create() override;
     void leftPressed() override;
 
-protected:
+  protected:
     double from_right() const override { return 64; }
 };
 
 class ButtonAchievements : public CornerButton {
     HVX_OBJECT(ButtonAchievements, Instance)
-public:
+  public:
     void create() override;
     void leftPressed() override;
 
-protected:
+  protected:
     double from_right() const override { return 24; }
 };
 

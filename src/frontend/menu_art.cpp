@@ -20,9 +20,9 @@ struct CaptionSet {
 
 constexpr std::string_view kMenu[] = {"PLAY", "CO-OP", "SETTINGS", "STATS", "QUIT", "ACHIEVS"};
 constexpr std::string_view kModes[] = {"NORMAL", "DAILY", "WEEKLY", "HARD"};
-constexpr std::string_view kNames[] = {"RANDOM",  "FISH",  "CRYSTALL", "EYES",  "MELTING", "PLANT",
-                                       "Z.U.",    "STEROIDS", "ROBOT", "CHICKEN", "REBEL", "HORROR",
-                                       "ROGUE",   "VIZ OZI", "SKELETON", "FROG", "CUZ"};
+constexpr std::string_view kNames[] = {"RANDOM", "FISH",     "CRYSTALL", "EYES",    "MELTING", "PLANT",
+                                       "Z.U.",   "STEROIDS", "ROBOT",    "CHICKEN", "REBEL",   "HORROR",
+                                       "ROGUE",  "VIZ OZI",  "SKELETON", "FROG",    "CUZ"};
 // One caption per button kind: the confirmation screens show kinds 4 to 6.
 constexpr std::string_view kPause[] = {"MENU", "RETRY", "SETTINGS", "CONTINUE", "BACK", "TO MENU", "RESTART"};
 constexpr std::string_view kOptions[] = {"AUDIO", "VIDEO", "GAME", "CONTROLS"};
@@ -33,10 +33,10 @@ constexpr std::string_view kBack[] = {"<"};
 constexpr std::string_view kPaused[] = {"PAUSED"};
 
 constexpr CaptionSet kCaptions[] = {
-    {"sprMenuButton", kMenu},     {"sprPlayButtons", kModes},       {"sprBigNames", kNames},
+    {"sprMenuButton", kMenu},       {"sprPlayButtons", kModes},      {"sprBigNames", kNames},
     {"sprBigNameCentered", kNames}, {"sprBigNameCenteredB", kNames}, {"sprPauseButtons", kPause},
     {"sprOptionButtons", kOptions}, {"sprCoopButton", kCoop},        {"sprGameOverResults", kResults},
-    {"sprGoButton", kGo},         {"sprBackButton", kBack},         {"sprTextPaused", kPaused},
+    {"sprGoButton", kGo},           {"sprBackButton", kBack},        {"sprTextPaused", kPaused},
 };
 
 bool same_pixels(const std::vector<Image>& a, const std::vector<Image>& b) {

@@ -23,7 +23,9 @@ void draw_button(World& world, double sprite, double frame, double x, double y, 
     r->draw_sprite_ext(spr, frame, x, y, 1, 1, 0, colour, 1);
 }
 
-int unavailable_colour(World& world) { return colour_from(game(world).load.col_unavailable_val); }
+int unavailable_colour(World& world) {
+    return colour_from(game(world).load.col_unavailable_val);
+}
 
 void MenuButtonLooks::step() {
     World& w = world();

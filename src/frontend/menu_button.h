@@ -10,7 +10,7 @@ namespace hvx {
 // The buttons that the digit keys 1 to 9 press, in instance order.
 class ParButton : public Instance {
     HVX_OBJECT(ParButton, Instance)
-public:
+  public:
     // What a digit key does: what pressing the button by pointer does.
     virtual void key_press() { leftPressed(); }
 };
@@ -18,7 +18,9 @@ public:
 // Screens reached from the menus that come later: their entries show
 // greyed out and ignore presses, so none leads to an empty screen.
 enum class LaterScreen { coop_lobby, settings, stats, achievements };
-constexpr bool screen_ready(LaterScreen) { return false; }
+constexpr bool screen_ready(LaterScreen) {
+    return false;
+}
 
 // Whether the pointer (the mouse, or the first touch) is over the instance.
 bool pointer_over(const Instance& inst);
@@ -32,7 +34,7 @@ int unavailable_colour(World& world);
 // The main menu's and the run-mode choice's buttons (not an object type of
 // its own: each kind names ParButton as its parent).
 class MenuButtonLooks : public ParButton {
-public:
+  public:
     void step() override;
     void draw() override;
     // The release over the button: `act` when it may act.
@@ -41,7 +43,7 @@ public:
 
     double hover = 0, light = 0, splat = 0, gpadsel = 0, available = 1;
 
-protected:
+  protected:
     // The press as this kind handles it; the checks above have passed.
     virtual void act() = 0;
     // May it act now (besides being available while no title shows)?
@@ -50,7 +52,7 @@ protected:
     virtual bool hover_sound_needs_landing() const { return false; }
     virtual double art() const = 0;
 
-private:
+  private:
     bool over_ = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include "core/game.h"
 #include "core/uber_cont.h"
-#include "engine/log.h"
 #include "engine/gmath.h"
+#include "engine/log.h"
 #include "frontend/campfire.h"
 #include "frontend/char_select.h"
 #include "render/back_cont.h"
@@ -38,13 +38,16 @@ std::array<double, 3> menu_background(World& w) {
     return bg;
 }
 
-bool floor_at(World& w, double x, double y) { return w.collision_point(x, y, Floor::static_type()) != nullptr; }
+bool floor_at(World& w, double x, double y) {
+    return w.collision_point(x, y, Floor::static_type()) != nullptr;
+}
 
 // Where a floor cell's ring of 16-px walls goes, from its top-left corner.
-constexpr int kWallRing[12][2] = {{-16, -16}, {0, -16}, {16, -16}, {32, -16}, {32, 0},  {32, 16},
-                                  {-16, 0},   {-16, 16}, {-16, 32}, {0, 32},  {16, 32}, {32, 32}};
+constexpr int kWallRing[12][2] = {{-16, -16}, {0, -16},  {16, -16}, {32, -16}, {32, 0},  {32, 16},
+                                  {-16, 0},   {-16, 16}, {-16, 32}, {0, 32},   {16, 32}, {32, 32}};
 constexpr int kSides[4][2] = {{-32, 0}, {32, 0}, {0, -32}, {0, 32}};
-constexpr int kAround[8][2] = {{-32, 0}, {32, 0}, {-32, 32}, {32, 32}, {-32, -32}, {32, -32}, {0, 32}, {0, -32}};
+constexpr int kAround[8][2] = {{-32, 0},   {32, 0},   {-32, 32}, {32, 32},
+                               {-32, -32}, {32, -32}, {0, 32},   {0, -32}};
 } // namespace
 
 void remove_duplicate_floors(World& world) {
@@ -93,7 +96,8 @@ void MenuGen::lay_clusters() {
             dix = diy = shift;
             const double bx = cx + shift, by = kCell * (row + 1) + shift;
             for (int i = -1; i <= 1; ++i)
-                for (int j = -1; j <= 1; ++j) w.create<Floor>(bx + kCell * i, by + kCell * j);
+                for (int j = -1; j <= 1; ++j)
+                    w.create<Floor>(bx + kCell * i, by + kCell * j);
         }
     }
 }
@@ -113,9 +117,12 @@ void MenuGen::walk() {
 }
 
 void MenuGen::alarm(int n) {
-    if (n == 1) walls();
-    else if (n == 2) tops();
-    else if (n == 3) decorate();
+    if (n == 1)
+        walls();
+    else if (n == 2)
+        tops();
+    else if (n == 3)
+        decorate();
 }
 
 void MenuGen::walls() {
@@ -162,8 +169,10 @@ void MenuGen::decorate() {
         const double cx = f->x + 16, cy = f->y + 16;
         const Instance* cactus = w.nearest<NightCactus>(cx, cy);
         const bool roomy = !cactus || point_distance(cx, cy, cactus->x, cactus->y) >= 16;
-        if (w.rand.random(22) < 21 && roomy) w.create<NightCactus>(cx, cy);
-        else w.create<TopDecalNightDesert>(cx, cy);
+        if (w.rand.random(22) < 21 && roomy)
+            w.create<NightCactus>(cx, cy);
+        else
+            w.create<TopDecalNightDesert>(cx, cy);
     }
     scrMoveTopPots(w);
 }

@@ -7,7 +7,7 @@ namespace hvx {
 
 class MenuGen : public Instance {
     HVX_OBJECT(MenuGen, Instance)
-public:
+  public:
     void create() override;
     // 1 walls, 2 wall tops (again 30 frames after the build), 3 decoration.
     void alarm(int n) override;
@@ -17,7 +17,7 @@ public:
     static constexpr double kFloorGoal = 90;
     static constexpr int kMaxPasses = 100;
 
-private:
+  private:
     void lay_clusters();
     void walk();
     void walls();

@@ -29,7 +29,9 @@ void PauseButton::create() {
     appear = 2;
 }
 
-bool PauseButton::is_results() const { return sprite_index >= 0 && sprite_index == sprite_named(world(), "sprGameOverResults"); }
+bool PauseButton::is_results() const {
+    return sprite_index >= 0 && sprite_index == sprite_named(world(), "sprGameOverResults");
+}
 
 bool PauseButton::available() const {
     return is_results() || kind() != PauseButtonKind::settings || screen_ready(LaterScreen::settings);
@@ -84,7 +86,8 @@ void scrMakePauseButtons(World& world) {
     make_pause_button(world, vx + w - 68, vy + h - 64, PauseButtonKind::settings);
     make_pause_button(world, vx + w - 78, vy + h - 32, PauseButtonKind::resume);
     make_pause_button(world, vx + 45, vy + h - 64, PauseButtonKind::menu);
-    if (!(uc && uc->daily_run && !uc->weekly_run)) make_pause_button(world, vx + 60, vy + h - 32, PauseButtonKind::retry);
+    if (!(uc && uc->daily_run && !uc->weekly_run))
+        make_pause_button(world, vx + 60, vy + h - 32, PauseButtonKind::retry);
 }
 
 void free_pause_picture(UberCont& uc) {
@@ -147,7 +150,8 @@ void PauseButton::leftReleased() {
     case PauseButtonKind::menu:
     case PauseButtonKind::retry: {
         const bool menu = kind() == PauseButtonKind::menu;
-        const PauseButtonKind confirm = menu ? PauseButtonKind::confirm_menu : PauseButtonKind::confirm_restart;
+        const PauseButtonKind confirm =
+            menu ? PauseButtonKind::confirm_menu : PauseButtonKind::confirm_restart;
         if (game_over) { // the game-over screen asks nothing
             image_index = static_cast<int>(confirm);
             leftReleased();

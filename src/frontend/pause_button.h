@@ -8,14 +8,21 @@ namespace hvx {
 
 class UberCont;
 
-enum class PauseButtonKind { menu = 0, retry = 1, settings = 2, resume = 3, back = 4, confirm_menu = 5,
-                             confirm_restart = 6 };
+enum class PauseButtonKind {
+    menu = 0,
+    retry = 1,
+    settings = 2,
+    resume = 3,
+    back = 4,
+    confirm_menu = 5,
+    confirm_restart = 6
+};
 
 inline constexpr const char* kSavingTip = "CLOSE THE GAME DIRECTLY#TO SAVE CURRENT RUN";
 
 class PauseButton : public Instance {
     HVX_OBJECT(PauseButton, Instance)
-public:
+  public:
     void create() override;
     void step() override;
     void draw() override;
@@ -29,7 +36,7 @@ public:
 
     double light = 0, clicked = 0, hover = 0, appear = 2;
 
-private:
+  private:
     bool over_ = false;
 };
 

@@ -151,8 +151,11 @@ void PlayButton::act() {
         }
         uc->weekly_run = uc->daily_run = 1;
         break;
-    case RunMode::hard: run_globals(g).hardmode = 1; break;
-    case RunMode::normal: break;
+    case RunMode::hard:
+        run_globals(g).hardmode = 1;
+        break;
+    case RunMode::normal:
+        break;
     }
     start_campfire(w);
     remove_main_menu(w);

@@ -12,14 +12,14 @@ inline constexpr const char* kNoConnectionMessage = "Please check your network c
 // One mode; its frame of `sprPlayButtons` is its mode.
 class PlayButton : public MenuButtonLooks {
     HVX_OBJECT(PlayButton, ParButton)
-public:
+  public:
     void create() override;
     void step() override;
     RunMode mode() const { return static_cast<RunMode>(static_cast<int>(image_index)); }
 
     double wait = 7;
 
-protected:
+  protected:
     void act() override;
     bool may_act() const override { return wait <= 0; }
     bool hover_sound_needs_landing() const override { return true; }

@@ -1,16 +1,16 @@
 // The campfire scene: the level it stands in, the fire, the log, the figures
 // of the unlocked characters and the camera that follows the choice.
+#include "core/utils.h"
+#include "engine/gmath.h"
 #include "frontend/campfire.h"
 #include "frontend/char_select.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/menu_gen.h"
-#include "engine/gmath.h"
 #include "render/back_cont.h"
 #include "render/overlay_kinds.h"
 #include "run/floor_maker.h"
-#include "run/tiles.h"
 #include "run/run_globals.h"
-#include "core/utils.h"
+#include "run/tiles.h"
 #include "world/rad_chest.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ namespace {
 // A save with the tutorial done and these characters unlocked.
 std::string unlocks(std::initializer_list<int> ids) {
     std::string s = R"({"game_tutorial":0)";
-    for (int id : ids) s += ",\"cgot_" + std::to_string(id) + "\":1";
+    for (int id : ids)
+        s += ",\"cgot_" + std::to_string(id) + "\":1";
     return s + "}";
 }
 
@@ -50,7 +51,8 @@ TEST(Campfire, TheSceneIsBuiltInOneStep) {
     w.with<Floor>([&](Floor& f) {
         for (const auto& d : {std::pair{-16, 8}, {40, 8}, {8, -16}, {8, 40}}) {
             const double px = f.x + d.first, py = f.y + d.second;
-            EXPECT_TRUE(w.collision_point(px, py, Floor::static_type()) || w.collision_point(px, py, Wall::static_type()))
+            EXPECT_TRUE(w.collision_point(px, py, Floor::static_type()) ||
+                        w.collision_point(px, py, Wall::static_type()))
                 << "floor at " << f.x << "," << f.y;
         }
     });
@@ -89,23 +91,26 @@ TEST(Campfire, RandomFiguresStandApartForSeveralUnlockSets) {
         {5, 6, 7, 8, 9, 10, 11, 12},
         {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15},
     };
-    for (const auto& set : sets) {
-        MenuWorld m(unlocks(set));
-        m.to_campfire();
-        World& w = m.w();
-        const auto f = figures(w);
-        EXPECT_EQ(f.size(), set.size() + 2) << "FISH and CRYSTAL are always there";
-        std::vector<const Instance*> all(f.begin(), f.end());
-        all.push_back(w.first<Campfire>());
-        for (std::size_t i = 0; i < f.size(); ++i) {
-            if (f[i]->num <= character::melting) continue; // the fixed places
-            EXPECT_EQ(f[i]->x, std::round(f[i]->x));
-            for (const Instance* o : all)
-                if (o != f[i]) EXPECT_GE(point_distance(f[i]->x, f[i]->y, o->x, o->y), kFigureSpacing) << f[i]->num;
+    for (const auto& set : sets)
+        for (std::uint32_t seed : {7u, 8u, 9u}) {
+            SCOPED_TRACE(testing::Message() << set.size() << " unlocked, seed " << seed);
+            MenuWorld m(unlocks(set), false, nullptr, seed);
+            m.to_campfire();
+            World& w = m.w();
+            const auto f = figures(w);
+            EXPECT_EQ(f.size(), set.size() + 2) << "FISH and CRYSTAL are always there";
+            std::vector<const Instance*> all(f.begin(), f.end());
+            all.push_back(w.first<Campfire>());
+            for (std::size_t i = 0; i < f.size(); ++i) {
+                if (f[i]->num <= character::melting) continue; // the fixed places
+                EXPECT_EQ(f[i]->x, std::round(f[i]->x));
+                for (const Instance* o : all)
+                    if (o != f[i])
+                        EXPECT_GE(point_distance(f[i]->x, f[i]->y, o->x, o->y), kFigureSpacing) << f[i]->num;
+            }
+            const bool chicken = std::find(set.begin(), set.end(), 9) != set.end();
+            EXPECT_EQ(w.exists<TV>(), chicken);
         }
-        const bool chicken = std::find(set.begin(), set.end(), 9) != set.end();
-        EXPECT_EQ(w.exists<TV>(), chicken);
-    }
 }
 
 TEST(Campfire, FireAndLogSurviveAndFrogKeepsWalking) {
@@ -119,11 +124,16 @@ TEST(Campfire, FireAndLogSurviveAndFrogKeepsWalking) {
     });
     ASSERT_NE(frog, nullptr);
     EXPECT_EQ(frog->race, 15);
-    m.gw.frames(60);
+    double walked = 0;
+    for (int i = 0; i < 60; ++i) {
+        const double x = frog->x, y = frog->y;
+        m.gw.frame();
+        walked += point_distance(x, y, frog->x, frog->y);
+    }
+    EXPECT_GT(walked, 60) << "FROG keeps walking, bounces and all";
     EXPECT_NE(w.find(fire), nullptr);
     EXPECT_NE(w.find(log), nullptr) << "the log and the fire must not touch";
     EXPECT_EQ(w.count<LogMenu>(), 1);
-    EXPECT_NEAR(frog->speed, 3, 1e-9);
     EXPECT_EQ(frog->sprite_index, sprite_named(w, "sprMutant15Walk"));
 }
 

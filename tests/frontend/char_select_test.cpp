@@ -1,10 +1,10 @@
 // The character select: the button row, what a first press writes into the
 // local player's record, locked characters, and the weekly preset.
 #include "core/save.h"
+#include "engine/audio/audio.h"
 #include "frontend/char_select.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/menu_gen.h"
-#include "engine/audio/audio.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,14 @@ CharSelect* button_of(World& w, double num) {
     return hit;
 }
 
-const Value& record(MenuWorld& m) { return m.uc().playerinstances["0"]; }
+const Value& record(MenuWorld& m) {
+    return m.uc().playerinstances["0"];
+}
 
 // A press where the button's picture is drawn, 16 px below its place.
-void press(MenuWorld& m, const CharSelect& c) { m.click_at(c.x, c.y + 16); }
+void press(MenuWorld& m, const CharSelect& c) {
+    m.click_at(c.x, c.y + 16);
+}
 
 } // namespace
 

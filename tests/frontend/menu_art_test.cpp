@@ -1,10 +1,10 @@
 // The menu art's captions written into the placeholder pictures, and the
 // frozen pause picture let go when the pause ends.
-#include "frontend/menu_art.h"
-#include "frontend/pause_button.h"
 #include "core/startup_harness.h"
 #include "engine/gfx/placeholder.h"
 #include "engine/gfx/renderer.h"
+#include "frontend/menu_art.h"
+#include "frontend/pause_button.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +25,17 @@ struct Drawn {
         gw.frame();
     }
     ~Drawn() { renderer->detach(); }
-    const std::vector<Image>& frames(const char* name) { return renderer->pixels(renderer->sprite_find(name))->frames; }
+    const std::vector<Image>& frames(const char* name) {
+        return renderer->pixels(renderer->sprite_find(name))->frames;
+    }
     std::vector<Image> placeholder(const char* name) {
         return make_placeholder(*gw.sprites.get(gw.sprites.find(name)));
     }
 };
 
-bool same(const Image& a, const Image& b) { return a.w == b.w && a.h == b.h && a.px == b.px; }
+bool same(const Image& a, const Image& b) {
+    return a.w == b.w && a.h == b.h && a.px == b.px;
+}
 
 } // namespace
 
@@ -42,10 +46,12 @@ TEST(MenuArt, CaptionsAreWrittenIntoThePlaceholdersOnce) {
     bake_menu_captions(d.gw.world);
     const std::vector<Image> after = d.frames("sprPauseButtons");
     ASSERT_EQ(after.size(), 7u);
-    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_FALSE(same(after[i], before[i])) << "frame " << i;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_FALSE(same(after[i], before[i])) << "frame " << i;
     EXPECT_FALSE(same(after[0], after[1])) << "each frame its own caption";
     bake_menu_captions(d.gw.world);
-    for (std::size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(same(d.frames("sprPauseButtons")[i], after[i]));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(same(d.frames("sprPauseButtons")[i], after[i]));
 }
 
 TEST(MenuArt, ArtThatAPackReplacedKeepsItsPixels) {
@@ -54,7 +60,8 @@ TEST(MenuArt, ArtThatAPackReplacedKeepsItsPixels) {
     std::vector<Image> pack(6, Image(96, 24, make_pixel(c_red, 255)));
     ASSERT_TRUE(d.renderer->sprite_set_frames(spr, pack, 48, 12));
     bake_menu_captions(d.gw.world);
-    for (const Image& f : d.frames("sprMenuButton")) EXPECT_TRUE(same(f, pack[0]));
+    for (const Image& f : d.frames("sprMenuButton"))
+        EXPECT_TRUE(same(f, pack[0]));
 }
 
 TEST(MenuArt, CaptionLookup) {

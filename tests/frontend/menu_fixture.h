@@ -23,17 +23,19 @@ inline void use_sounds(Audio& audio, std::string_view manifest) {
 // Whether the sound was started (played or looped) since the events were cleared.
 inline bool was_played(const Audio& audio, int sound) {
     for (const AudioEvent& e : audio.events())
-        if ((e.kind == AudioEventKind::Play || e.kind == AudioEventKind::Loop) && e.sound == sound) return true;
+        if ((e.kind == AudioEventKind::Play || e.kind == AudioEventKind::Loop) && e.sound == sound)
+            return true;
     return false;
 }
 
 class MenuWorld {
-public:
+  public:
     // `save` is the main save's text ("" for none); `online`, whether the
-    // device reports a connection.
+    // device reports a connection. The launch seed makes the campfire's
+    // level the same at every run.
     explicit MenuWorld(const std::string& save = kVeteranSave, bool online = false,
-                       std::function<void(Game&)> tune = nullptr)
-        : gw(dir.path().string(), std::move(tune)) {
+                       std::function<void(Game&)> tune = nullptr, std::uint32_t seed = 7)
+        : gw(dir.path().string(), std::move(tune), seed) {
         if (!save.empty()) write_file(dir.file("Halvorax.sav"), save);
         gw.host.online = online;
         gw.use_shipped_sprites();
@@ -54,12 +56,15 @@ public:
     void click_at(double x, double y) { gw.click(x - gw.world.view_x, y - gw.world.view_y); }
     // Until every menu button has landed.
     void land() {
-        gw.until([&] {
-            bool moving = false;
-            gw.world.with<MainMenuButton>([&](MainMenuButton& b) { moving = moving || b.hover > 0; });
-            gw.world.with<PlayButton>([&](PlayButton& b) { moving = moving || b.hover > 0 || b.wait > 0; });
-            return !moving;
-        }, 100);
+        gw.until(
+            [&] {
+                bool moving = false;
+                gw.world.with<MainMenuButton>([&](MainMenuButton& b) { moving = moving || b.hover > 0; });
+                gw.world.with<PlayButton>(
+                    [&](PlayButton& b) { moving = moving || b.hover > 0 || b.wait > 0; });
+                return !moving;
+            },
+            100);
     }
     MainMenuButton* menu_button(MainMenuChoice c) {
         MainMenuButton* hit = nullptr;

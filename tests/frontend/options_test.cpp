@@ -124,5 +124,6 @@ TEST(Options, TheStartTimeLoadReadsTheSameTable) {
     EXPECT_EQ(gw.uc()->opt_prtcls, 0);
     EXPECT_EQ(gw.uc()->opt_crosshair, 5) << "read at start";
     EXPECT_EQ(gw.uc()->opt_sideart, 1);
-    for (const OptionRow& r : kOptionRows) EXPECT_NE(r.field, nullptr) << r.section << "_" << r.name;
+    for (const OptionRow& r : kOptionRows)
+        EXPECT_NE(r.field, nullptr) << r.section << "_" << r.name;
 }

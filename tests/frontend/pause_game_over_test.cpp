@@ -80,7 +80,8 @@ TEST(PauseButtons, TheSavingTipShowsUntilTheNextRunAfterMenuWasPressed) {
     EXPECT_TRUE(saving_tip_shows(b.w())) << "never asked yet";
     scrMakePauseButtons(b.w());
     find_kind(b.w(), PauseButtonKind::menu)->leftReleased();
-    EXPECT_EQ(kinds(b.w()), (std::vector<PauseButtonKind>{PauseButtonKind::back, PauseButtonKind::confirm_menu}));
+    EXPECT_EQ(kinds(b.w()),
+              (std::vector<PauseButtonKind>{PauseButtonKind::back, PauseButtonKind::confirm_menu}));
     EXPECT_EQ(save_get_num(b.w(), "etc", "saving_tip", 0), -1);
     EXPECT_TRUE(saving_tip_shows(b.w())) << "in the run in which MENU was pressed";
     find_kind(b.w(), PauseButtonKind::back)->leftReleased();
@@ -110,7 +111,8 @@ TEST(PauseButtons, APointerOverAButtonLightsIt) {
     gw.frame();
     scrMakePauseButtons(gw.world);
     PauseButton* menu = find_kind(gw.world, PauseButtonKind::menu);
-    gw.frame_with([&](InputState& in) { in.mouse_move(menu->x - gw.world.view_x, menu->y - gw.world.view_y); });
+    gw.frame_with(
+        [&](InputState& in) { in.mouse_move(menu->x - gw.world.view_x, menu->y - gw.world.view_y); });
     EXPECT_EQ(menu->clicked, 1);
     EXPECT_EQ(menu->light, 1);
     gw.frame_with([](InputState& in) { in.mouse_move(0, 0); });
@@ -149,7 +151,8 @@ TEST(GameOver, Verdicts) {
         GameCont gc;
         gc.area = c.area, gc.subarea = c.subarea, gc.loops = c.loops, gc.win = c.win;
         EXPECT_STREQ(game_over_verdict(&gc, c.cinematic), c.want)
-            << c.area << "-" << c.subarea << " loops " << c.loops << " win " << c.win << " cinematic " << c.cinematic;
+            << c.area << "-" << c.subarea << " loops " << c.loops << " win " << c.win << " cinematic "
+            << c.cinematic;
     }
     EXPECT_STREQ(game_over_verdict(nullptr, false), "YOU DID NOT REACH THE HALVORAX");
 }
@@ -161,11 +164,13 @@ TEST(GameOver, ButtonsSlideInOverFourFramesAndActAtOnce) {
     gc->area = 7, gc->subarea = 3;
     auto* over = b.w().create<GameOver>(b.w().view_x, b.w().view_y);
     EXPECT_EQ(over->text, "YOU ALMOST REACHED THE HALVORAX");
-    EXPECT_FALSE(std::filesystem::exists(b.dir.file("gamestate.dat"))) << "a finished run cannot be continued";
+    EXPECT_FALSE(std::filesystem::exists(b.dir.file("gamestate.dat")))
+        << "a finished run cannot be continued";
     EXPECT_EQ(kinds(b.w()), (std::vector<PauseButtonKind>{PauseButtonKind::menu, PauseButtonKind::retry}));
     const double cy = b.w().view_y + b.w().view_h / 2;
     int frames = 0;
-    while (over->offsety > 0 && frames < 10) b.gw.frame(), ++frames;
+    while (over->offsety > 0 && frames < 10)
+        b.gw.frame(), ++frames;
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(find_kind(b.w(), PauseButtonKind::menu)->y, cy + 58);
     EXPECT_EQ(find_kind(b.w(), PauseButtonKind::retry)->y, cy + 90);

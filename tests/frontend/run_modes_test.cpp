@@ -18,7 +18,8 @@ using namespace hvx::test;
 namespace {
 
 std::string save_with(bool hard, bool tutorial) {
-    return std::string("{\"game_tutorial\":") + (tutorial ? "1" : "0") + ",\"etc_hard\":" + (hard ? "1" : "0") + "}";
+    return std::string("{\"game_tutorial\":") + (tutorial ? "1" : "0") +
+           ",\"etc_hard\":" + (hard ? "1" : "0") + "}";
 }
 
 std::vector<RunMode> shown_modes(World& w) {
@@ -44,7 +45,8 @@ TEST(RunModes, OfferedOverConnectionHardModeAndTutorial) {
         {false, true, true, {M::normal}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "online " << c.online << " hard " << c.hard << " tutorial " << c.tutorial);
+        SCOPED_TRACE(testing::Message()
+                     << "online " << c.online << " hard " << c.hard << " tutorial " << c.tutorial);
         MenuWorld m(save_with(c.hard, c.tutorial), c.online);
         EXPECT_EQ(offered_run_modes(m.w()), c.modes);
         m.land();

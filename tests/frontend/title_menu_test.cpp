@@ -1,6 +1,7 @@
 // The title's drop-in and press, the main menu's buttons, QUIT and the back
 // button from every screen, in booted games.
 #include "core/save.h"
+#include "engine/audio/audio.h"
 #include "frontend/back_button.h"
 #include "frontend/char_select.h"
 #include "frontend/daily_list.h"
@@ -8,7 +9,6 @@
 #include "frontend/menu_fixture.h"
 #include "frontend/menu_gen.h"
 #include "frontend/pause_button.h"
-#include "engine/audio/audio.h"
 #include "modding/console.h"
 #include "render/mus_cont.h"
 #include "render/spiral_cont.h"
@@ -92,7 +92,8 @@ TEST(MainMenu, FiveButtonsLandOneAfterAnotherAndActOnlyOnceWithinFourPixels) {
     // Stacked 24 px apart from 48 px above the centre; each drops from higher up.
     EXPECT_EQ(ys, (std::vector<double>{72, 96, 120, 144, 168}));
     ASSERT_EQ(hovers.size(), 5u);
-    for (std::size_t i = 1; i < hovers.size(); ++i) EXPECT_GT(hovers[i], hovers[i - 1]);
+    for (std::size_t i = 1; i < hovers.size(); ++i)
+        EXPECT_GT(hovers[i], hovers[i - 1]);
 
     MainMenuButton& play = *m.menu_button(MainMenuChoice::play);
     play.hover = 6; // not landed yet

@@ -20,7 +20,8 @@ const std::string kScript = std::string(HVX_TEST_FIXTURES) + "/../scenario/input
 
 std::string quote(const std::string& s) {
     std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -31,11 +32,13 @@ struct ProgramRun {
 
 // The program on a data folder with the shipped script; the world as it
 // stands after `frames` frames.
-ProgramRun run_script(const TempDir& dir, int frames, const std::string& script = kScript, const std::string& extra = "") {
+ProgramRun run_script(const TempDir& dir, int frames, const std::string& script = kScript,
+                      const std::string& extra = "") {
     const std::string dump = dir.file("world.json");
-    const std::string cmd = quote(HVX_GAME_BINARY) + " --headless --seed 3 --frames " + std::to_string(frames) +
-                            " --input " + quote(script) + " --data-dir " + quote(dir.path().string()) +
-                            " --dump-world " + quote(dump) + " " + extra + " >/dev/null 2>&1";
+    const std::string cmd = quote(HVX_GAME_BINARY) + " --headless --seed 3 --frames " +
+                            std::to_string(frames) + " --input " + quote(script) + " --data-dir " +
+                            quote(dir.path().string()) + " --dump-world " + quote(dump) + " " + extra +
+                            " >/dev/null 2>&1";
     ProgramRun r;
     const int status = std::system(cmd.c_str());
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -75,7 +78,8 @@ TEST(TitleToRun, TheScriptReachesTheCharacterSelectWithFishChosen) {
     EXPECT_EQ(rec["skin"], 0);
     EXPECT_EQ(uber_fields(r.world)["daily_run"], 0);
     bool fish = false;
-    for (const Value* c : of_type(r.world, "CampChar")) fish = fish || ((*c)["x"] == 64 && (*c)["y"] == 32);
+    for (const Value* c : of_type(r.world, "CampChar"))
+        fish = fish || ((*c)["x"] == 64 && (*c)["y"] == 32);
     EXPECT_TRUE(fish) << "FISH on its log above the fire";
 }
 
@@ -118,14 +122,16 @@ TEST(TitleToRun, DISABLED_TheSecondPressStartsARunningFirstLevel) {
 TEST(TitleToRun, QuitSavesAndEndsTheProgramWithZero) {
     TempDir dir;
     const std::string script = dir.file("quit.txt");
-    write_file(script,
-               "4 mouse move 160 120\n5 mouse down left\n6 mouse up left\n10 mouse down left\n11 mouse up left\n"
-               "15 mouse down left\n16 mouse up left\n20 mouse down left\n21 mouse up left\n"
-               "60 mouse down left\n61 mouse up left\n"
-               "70 mouse move 160 168\n71 mouse down left\n72 mouse up left\n");
+    write_file(
+        script,
+        "4 mouse move 160 120\n5 mouse down left\n6 mouse up left\n10 mouse down left\n11 mouse up left\n"
+        "15 mouse down left\n16 mouse up left\n20 mouse down left\n21 mouse up left\n"
+        "60 mouse down left\n61 mouse up left\n"
+        "70 mouse move 160 168\n71 mouse down left\n72 mouse up left\n");
     const ProgramRun r = run_script(dir, 500, script);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_LT(r.world["frame"].get<double>(), 100) << "the program ended on QUIT, long before its frames ran out";
+    EXPECT_LT(r.world["frame"].get<double>(), 100)
+        << "the program ended on QUIT, long before its frames ran out";
     // The play time counted since the boot's room end reached the file.
     const auto save = value_parse(read_file(dir.file("Halvorax.sav")));
     ASSERT_TRUE(save);
