@@ -17,6 +17,14 @@ class Crown : public Instance {
     double spr_idle = -1, spr_walk = -1;
 };
 
+// VIZ OZI's spin: `ammo` volleys around its creator.
+class DogSpinAttack : public Instance {
+    HVX_OBJECT(DogSpinAttack, Instance)
+  public:
+    double team = 2, ammo = 0;
+    InstId creator = noone;
+};
+
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)
   public:

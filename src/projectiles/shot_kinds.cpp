@@ -4,7 +4,6 @@ namespace hvx {
 
 HVX_REGISTER(ToxicGas)
 HVX_REGISTER(TrapFire)
-HVX_REGISTER(AllyBullet)
-HVX_REGISTER(HorrorBullet)
+HVX_REGISTER(PopoNade)
 
 } // namespace hvx

@@ -4,9 +4,8 @@
 
 namespace hvx {
 
-HVX_KIND(ToxicGas, projectile)    // spares FROG
-HVX_KIND(TrapFire, projectile)    // the fire trap's and the hunter's flames
-HVX_KIND(AllyBullet, projectile)  // allies', the spin attack's, the water mine's
-HVX_KIND(HorrorBullet, projectile) // HORROR's beam
+HVX_KIND(ToxicGas, projectile) // spares FROG
+HVX_KIND(TrapFire, projectile) // the fire trap's and the hunter's flames
+HVX_KIND(PopoNade, projectile) // the police grenade; horror bullets pass it
 
 } // namespace hvx
