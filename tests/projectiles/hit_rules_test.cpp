@@ -390,16 +390,19 @@ TEST(HitRules, BouncerOfTheHunterTurnsAtTheFirstWallAndDiesAtTheSecond) {
 TEST(HitRules, GuardianOrbsAreHeldAndHarmlessWhileTheySpawn) {
     ShotWorld sw;
     Player& p = sw.player(kTx, kTy);
-    auto& g = static_cast<GuardianBullet&>(*sw.w.create<GuardianBullet>(kTx, kTy));
-    g.team = 1;
-    g.motion_add(0, 3);
-    sw.frame();
-    EXPECT_EQ(g.x, kTx);
-    EXPECT_EQ(p.hp, 8);
-    EXPECT_EQ(g.typ, projectile_kind::untouched);
-    sw.frame(4);
-    EXPECT_EQ(g.typ, projectile_kind::destroyed) << "its spawn animation is over";
-    EXPECT_GT(g.x, kTx);
+    auto* g = sw.w.create<GuardianBullet>(kTx, kTy);
+    g->team = 1;
+    g->motion_add(0, 3);
+    const InstId id = g->id;
+    sw.frame(2);
+    ASSERT_TRUE(sw.w.find(id));
+    EXPECT_EQ(g->x, kTx) << "held at its start";
+    EXPECT_EQ(g->typ, projectile_kind::untouched);
+    EXPECT_EQ(p.hp, 8) << "the player stands on it unhurt";
+    // Its spawn animation (two frames at 0.7) ends in frame 3; then it flies and hurts.
+    sw.frame(2);
+    EXPECT_FALSE(sw.w.find(id));
+    EXPECT_EQ(p.hp, 3);
 }
 
 TEST(HitRules, ABigOrbBurstsIntoFourRingsOnTheSameAngles) {
