@@ -9,6 +9,8 @@ namespace hvx {
 // The campfire scene's level generator and its menu.
 HVX_KIND(MenuGen, Instance)
 HVX_KIND(Menu, Instance)
+// The campfire of that scene; the rare campfire song plays only while one exists.
+HVX_KIND(Campfire, Instance)
 
 HVX_KIND(MenuOptions, Instance)
 

@@ -24,6 +24,10 @@ class DogSpinAttack : public Instance {
     double team = 2, ammo = 0;
     InstId creator = noone;
 };
+// The crown choice of the level-up screen; while one exists the camera holds.
+HVX_KIND(CrownIcon, Instance)
+// The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
+HVX_KIND(CrownPed, Instance)
 
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)

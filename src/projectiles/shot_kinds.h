@@ -8,4 +8,9 @@ HVX_KIND(ToxicGas, projectile) // spares FROG
 HVX_KIND(TrapFire, projectile) // the fire trap's and the hunter's flames
 HVX_KIND(PopoNade, projectile) // the police grenade; horror bullets pass it
 
+// The burst spawners of the flame and dragon-breath streams; their sound
+// holders only test whether one exists.
+HVX_KIND(FlameBurst, Instance)
+HVX_KIND(DragonBurst, Instance)
+
 } // namespace hvx

@@ -2,6 +2,7 @@
 // Short-lived effects that shots, enemies, pickups and the camera create
 // and place. Thin: each plays and vanishes once the effects are built.
 #include "engine/instance.h"
+#include "world/ambient_fx.h"
 
 namespace hvx {
 
@@ -33,7 +34,6 @@ HVX_KIND(DiscTrail, Instance)
 HVX_KIND(DiscBounce, Instance)
 HVX_KIND(DiscDisappear, Instance)
 HVX_KIND(LaserCharge, Instance)
-HVX_KIND(CaveSparkle, Instance)
 HVX_KIND(HealFX, Instance)
 HVX_KIND(BlueFlame, Instance)
 // A one-shot animation that follows its `creator`.
@@ -44,6 +44,5 @@ public:
 };
 HVX_KIND(SnowFlake, Instance)
 HVX_KIND(RainDrop, Instance)
-HVX_KIND(WindNight, Instance)
 
 } // namespace hvx
