@@ -216,7 +216,7 @@ void EnemyBullet3::on_hitme(hitme& t) {
     mark_last_hit(t);
     // Its killer mark reaches every side.
     if (hit_id > 0) t.last_hit = hit_id;
-    if (!may_hurt(t) || t.inframes != 0) return;
+    if (!may_hurt(t) || t.inframes > 0) return;
     instance_destroy();
     hurt(t, 1);
     push_plain(t, 3);
@@ -250,7 +250,7 @@ void EnemyFlak::on_hitme(hitme& t) {
     mark_last_hit(t);
     if (!may_hurt(t)) return;
     instance_destroy();
-    if (t.inframes == 0) {
+    if (t.inframes <= 0) {
         hurt(t, dmg);
         push_plain(t, 3);
     }
@@ -315,7 +315,7 @@ void GuardianBullet::animationEnd() {
 
 void GuardianBullet::on_hitme(hitme& t) {
     mark_last_hit(t);
-    if (typ == projectile_kind::untouched || t.inframes != 0 || !may_hurt(t)) return;
+    if (typ == projectile_kind::untouched || t.inframes > 0 || !may_hurt(t)) return;
     hurt(t, 5);
     push_plain(t, 4);
     t.inframes = 5;
@@ -404,7 +404,7 @@ void MomProjectile::step() {
 }
 
 void MomProjectile::on_hitme(hitme& t) {
-    if (!other_side(t) || t.inframes != 0) return;
+    if (!other_side(t) || t.inframes > 0) return;
     instance_destroy();
     hurt_sound(t);
     t.inframes = 5;

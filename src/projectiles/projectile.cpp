@@ -30,7 +30,7 @@ bool projectile::player_passes(const hitme& t) { return t.is<Player>() && t.infr
 bool projectile::shows_hurt(const hitme& t) { return t.is<Player>() && t.sprite_index == t.spr_hurt; }
 
 void projectile::mark_last_hit(hitme& t) const {
-    if (other_side(t) && t.inframes == 0 && hit_id > 0) t.last_hit = hit_id;
+    if (other_side(t) && t.inframes <= 0 && hit_id > 0) t.last_hit = hit_id;
 }
 
 void projectile::hurt(hitme& t, double amount) {
