@@ -68,7 +68,7 @@ void RifleBurst::alarm(int n) {
     if (Player* c = begin_tick()) {
         const RifleBurstLook& l = look();
         snd_play(w, l.snd);
-        // Flung off the held angle, as the firing routine's casings are not.
+        // Off the held angle, not the aim: a gun held at 0 throws it to the left.
         eject_shell(w, x, y, direction + 180 + w.rand.random_range(-25, 25), w.rand.random_range(2, 4));
         projectile* b = shoot(l.shot(), *c, c->gunangle + w.rand.random_range(-kSpread, kSpread), kShotSpeed);
         if (b && l.shot_sprite) b->sprite_index = sprite_of(w, l.shot_sprite);
