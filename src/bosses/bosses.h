@@ -18,6 +18,8 @@ HVX_KIND(HyperCrystal, boss_enemy)
 HVX_KIND(BallMum, boss_enemy)
 HVX_KIND(TechnoMancer, boss_enemy)
 HVX_KIND(HostileHorror, boss_enemy)
+// The seat boss; its bursts and fights reach the statues and guardians.
+HVX_KIND(Nothing, boss_enemy)
 
 // Not enemies: the area-1 boss director and the seat hall's and office's
 // pieces, wearing their looks until their own behaviour comes.

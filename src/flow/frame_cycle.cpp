@@ -29,7 +29,7 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/tiles.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/effects.h"
 #include "world/rad_chest.h"
 #include "world/world_kinds.h"

@@ -4,6 +4,7 @@ namespace hvx {
 
 HVX_REGISTER(Revive)
 HVX_REGISTER(Crown)
+HVX_REGISTER(DogSpinAttack)
 HVX_REGISTER(CrownIcon)
 HVX_REGISTER(CrownPed)
 HVX_REGISTER(Ally)
