@@ -5,5 +5,7 @@ namespace hvx {
 HVX_REGISTER(Revive)
 HVX_REGISTER(Crown)
 HVX_REGISTER(Ally)
+HVX_REGISTER(Tangle)
+HVX_REGISTER(Sapling)
 
 } // namespace hvx

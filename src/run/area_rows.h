@@ -33,6 +33,8 @@ struct AreaRow {
     bool chests = true;                  // chests are populated
     bool bandits_on_chests = false;      // a bandit waits on every chest
     bool police_free = false;            // no police on any of its levels
+    bool flooded = false;                // enemies wear bubbles and sound wet
+    bool winter_bandits = false;         // bandits always wear their winter look
 };
 
 // The row of an area; areas without one (none in play) get a plain row.
