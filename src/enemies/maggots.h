@@ -12,11 +12,11 @@ class Crawler : public enemy {
 public:
     void alarm(int n) override;
     void user(int n) override;
+    virtual void tick();
 
 protected:
     // Stats, sprites and the small shadow.
     void crawler_stats(double raddrop, std::string_view name);
-    virtual void tick();
     double cap = 2;
 };
 
@@ -25,8 +25,6 @@ class Maggot : public Crawler {
 public:
     void create() override;
     void on_wall(Wall& wall);
-
-protected:
     void tick() override;
 };
 
