@@ -89,6 +89,7 @@ void Bandit::destroy() {
 
 void Bandit::draw() {
     World& w = world();
+    if (!w.renderer) return;
     draw_gunner(sprite_named(w, "sprBanditGun"), image_index);
     if (flooded(w)) draw_bubble(*this);
 }

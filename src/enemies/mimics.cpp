@@ -78,7 +78,7 @@ const MimicBody::Figures& Mimic::figures() const {
 
 void Mimic::draw() {
     draw_body();
-    if (flooded(world())) draw_bubble(*this);
+    if (world().renderer && flooded(world())) draw_bubble(*this);
 }
 
 const MimicBody::Figures& SuperMimic::figures() const {
