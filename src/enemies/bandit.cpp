@@ -17,15 +17,12 @@ HVX_REGISTER(Bandit)
 
 void Bandit::create() {
     World& w = world();
-    raddrop = 2;
-    max_hp = 4;
-    meleedamage = 0;
-    size = 1;
+    stats(2, 4, 0, 1);
     looks("sprBanditIdle", "sprBanditWalk", "sprBanditHurt", "sprBanditDead");
     enemy::create();
     const bool wet = flooded(w);
-    snd_hurt = wet ? enemy_snd::water_hurt : enemy_snd::bandit_hurt;
-    snd_dead = wet ? enemy_snd::water_dead : enemy_snd::bandit_dead;
+    sounds(wet ? enemy_snd::water_hurt : enemy_snd::bandit_hurt, wet ? enemy_snd::water_dead : enemy_snd::bandit_dead,
+           snd_mele);
     walk = 0;
     gunangle = r(360);
     alarm_[1] = 30 + r(90);

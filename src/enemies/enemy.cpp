@@ -76,9 +76,7 @@ void enemy::create() {
     hit_id = spr_idle;
     givekill = 1;
     corpse = 1;
-    snd_hurt = enemy_snd::hurt;
-    snd_dead = enemy_snd::dead;
-    snd_mele = enemy_snd::melee;
+    sounds(enemy_snd::hurt, enemy_snd::dead, enemy_snd::melee);
     index = 0;
     if (w.exists<CoopController>()) {
         CoopGlobals& cg = coop_globals(w);
@@ -125,6 +123,11 @@ void enemy::looks(std::string_view idle, std::string_view walk, std::string_view
     spr_walk = named(walk);
     spr_hurt = named(hurt);
     spr_dead = named(dead);
+}
+
+void enemy::shadow(std::string_view sprite, double offset_y) {
+    spr_shadow = sprite_named(world(), sprite);
+    spr_shadow_y = offset_y;
 }
 
 // ---------------------------------------------------------------- contacts

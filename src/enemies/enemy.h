@@ -89,6 +89,21 @@ public:
     void draw_gunner(double gun_sprite, double gun_frame);
 
 protected:
+    // The kind's figures, set before the base's creation.
+    void stats(double rads, double health, double bite, double body) {
+        raddrop = rads;
+        max_hp = health;
+        meleedamage = bite;
+        size = body;
+    }
+    // The kind's own sounds, set after the base's creation.
+    void sounds(double hurt, double dead, double melee) {
+        snd_hurt = hurt;
+        snd_dead = dead;
+        snd_mele = melee;
+    }
+    // A shadow other than the standard one, set after the base's creation.
+    void shadow(std::string_view sprite, double offset_y = 0);
     // The kind's sprite set by manifest name; "" leaves one unset (-1).
     void looks(std::string_view idle, std::string_view walk, std::string_view hurt, std::string_view dead);
 

@@ -75,10 +75,7 @@ void Runner::bursts(int n) {
 }
 
 void Exploder::create() {
-    raddrop = 5;
-    max_hp = 5;
-    meleedamage = 0;
-    size = 1;
+    stats(5, 5, 0, 1);
     looks("sprExploderIdle", "sprExploderWalk", "sprExploderHurt", "sprExploderDead");
     enemy::create();
     snd_dead = enemy_snd::exploder_burst;
@@ -114,10 +111,7 @@ void Exploder::destroy() {
 
 void SuperFrog::create() {
     World& w = world();
-    raddrop = 8;
-    max_hp = 21;
-    meleedamage = 0;
-    size = 1;
+    stats(8, 21, 0, 1);
     looks("sprSuperFrogIdle", "sprSuperFrogWalk", "sprSuperFrogHurt", "sprSuperFrogDead");
     enemy::create();
     snd_dead = enemy_snd::super_frog_dead;

@@ -33,23 +33,15 @@ HVX_COLLISION(MaggotSpawn, enemy, on_enemy)
 HVX_COLLISION(BigMaggot, Barrel, on_barrel)
 HVX_COLLISION(BigMaggot, Wall, on_wall)
 
-namespace {
-void small_shadow(hitme& h) { h.spr_shadow = sprite_named(h.world(), "sprShadowSmall"); }
-void big_shadow(hitme& h) { h.spr_shadow = sprite_named(h.world(), "sprShadowBig"); }
-} // namespace
-
 // ---------------------------------------------------------------- crawlers
 
 void Crawler::crawler_stats(double drop, std::string_view name) {
     const std::string n(name);
-    raddrop = drop;
-    max_hp = 2;
-    meleedamage = 1;
-    size = 0;
+    stats(drop, 2, 1, 0);
     looks("spr" + n + "Idle", "spr" + n + "Idle", "spr" + n + "Hurt", "spr" + n + "Dead");
     enemy::create();
     alarm_[1] = 10 + r(10);
-    small_shadow(*this);
+    shadow("sprShadowSmall");
 }
 
 void Crawler::alarm(int n) {
@@ -104,16 +96,12 @@ void RadMaggot::on_player(Player& p) {
 // ---------------------------------------------------------------- flung maggot
 
 void FiredMaggot::create() {
-    World& w = world();
-    raddrop = 1;
-    max_hp = 1;
-    meleedamage = 1;
-    size = 0;
+    stats(1, 1, 1, 0);
     looks("sprFiredMaggot", "sprFiredMaggot", "sprFiredMaggot", "sprMaggotDead");
     enemy::create();
     friction = 0;
     walk = 0;
-    spr_shadow = sprite_named(w, "sprFiredMaggotShadow");
+    shadow("sprFiredMaggotShadow");
 }
 
 void FiredMaggot::user(int n) {
@@ -144,10 +132,7 @@ void FiredMaggot::on_player(Player& p) {
 // ---------------------------------------------------------------- nest
 
 void MaggotSpawn::create() {
-    raddrop = 5;
-    max_hp = 12;
-    meleedamage = 0;
-    size = 2;
+    stats(5, 12, 0, 2);
     looks("sprMaggotSpawnIdle", "sprMaggotSpawnIdle", "sprMaggotSpawnHurt", "sprMaggotSpawnDead");
     spr_chrg = sprite_named(world(), "sprMaggotSpawnChrg");
     enemy::create();
@@ -221,18 +206,13 @@ void MaggotExplosion::animationEnd() { instance_destroy(); }
 // ---------------------------------------------------------------- big maggot
 
 void BigMaggot::create() {
-    raddrop = 10;
-    max_hp = 22;
-    meleedamage = 1;
-    size = 1;
+    stats(10, 22, 1, 1);
     looks("sprBigMaggotIdle", "sprBigMaggotIdle", "sprBigMaggotHurt", "sprBigMaggotDead");
     enemy::create();
-    snd_hurt = enemy_snd::big_maggot_hurt;
-    snd_dead = enemy_snd::big_maggot_dead;
-    snd_mele = enemy_snd::big_maggot_melee;
+    sounds(enemy_snd::big_maggot_hurt, enemy_snd::big_maggot_dead, enemy_snd::big_maggot_melee);
     alarm_[1] = 45 + r(10);
     rage = 0;
-    big_shadow(*this);
+    shadow("sprShadowBig");
 }
 
 void BigMaggot::alarm(int n) {

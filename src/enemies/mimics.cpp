@@ -22,17 +22,12 @@ void MimicBody::start() {
     World& w = world();
     const Figures& f = figures();
     const std::string n(f.name);
-    raddrop = f.raddrop;
-    max_hp = f.max_hp;
-    meleedamage = f.meleedamage;
-    size = 0;
+    stats(f.raddrop, f.max_hp, f.meleedamage, 0);
     looks("spr" + n + "Idle", "spr" + n + "Walk", "spr" + n + "Hurt", "spr" + n + "Dead");
     spr_closed = spr_idle;
     spr_blink = sprite_named(w, "spr" + n + "Blink");
     enemy::create();
-    snd_hurt = enemy_snd::mimic_hurt;
-    snd_dead = enemy_snd::mimic_dead;
-    snd_mele = enemy_snd::mimic_melee;
+    sounds(enemy_snd::mimic_hurt, enemy_snd::mimic_dead, enemy_snd::mimic_melee);
     alarm_[1] = 90 + r(150);
     // It sits a little higher than the chest it took over, where there is room.
     if (w.place_free(*this, x, y - 12)) w.move_contact_solid(*this, 90, 12);

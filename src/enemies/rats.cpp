@@ -48,30 +48,20 @@ void RatBody::user(int n) {
 }
 
 void Rat::create() {
-    raddrop = 4;
-    max_hp = 7;
-    meleedamage = 2;
-    size = 1;
+    stats(4, 7, 2, 1);
     looks("sprRatIdle", "sprRatWalk", "sprRatHurt", "sprRatDead");
     enemy::create();
-    snd_hurt = enemy_snd::rat_hurt;
-    snd_dead = enemy_snd::rat_dead;
-    snd_mele = enemy_snd::rat_melee;
+    sounds(enemy_snd::rat_hurt, enemy_snd::rat_dead, enemy_snd::rat_melee);
     walk = 0;
     alarm_[1] = 30 + r(90);
 }
 
 void FastRat::create() {
-    raddrop = 0;
-    max_hp = 4;
-    meleedamage = 2;
-    size = 1;
+    stats(0, 4, 2, 1);
     cap = 4.5;
     looks("sprFastRatIdle", "sprFastRatWalk", "sprFastRatHurt", "sprFastRatDead");
     enemy::create();
-    snd_hurt = enemy_snd::fast_rat_hurt;
-    snd_dead = enemy_snd::fast_rat_dead;
-    snd_mele = enemy_snd::fast_rat_melee;
+    sounds(enemy_snd::fast_rat_hurt, enemy_snd::fast_rat_dead, enemy_snd::fast_rat_melee);
     walk = 0;
     alarm_[1] = 1 + r(90);
     alarm_[3] = 900;
@@ -102,23 +92,18 @@ void RatkingBody::drop_and_die() {
 
 void Ratking::create() {
     World& w = world();
-    raddrop = 20;
-    max_hp = 35;
-    meleedamage = 0;
-    size = 2;
+    stats(20, 35, 0, 2);
     looks("sprRatkingIdle", "sprRatkingWalk", "sprRatkingHurt", "sprRatkingDead");
     spr_fire = sprite_named(w, "sprRatkingFire");
     enemy::create();
-    snd_hurt = enemy_snd::ratking_hurt;
-    snd_dead = enemy_snd::ratking_dead;
+    sounds(enemy_snd::ratking_hurt, enemy_snd::ratking_dead, snd_mele);
     ammo = w.rand.choose({3.0, 4.0, 5.0});
     walk = 0;
     gunangle = r(360);
     alarm_[1] = 1 + r(90);
     spawns = 0;
     mydir = 0;
-    spr_shadow = sprite_named(w, "sprShadowBig");
-    spr_shadow_y = 4;
+    shadow("sprShadowBig", 4);
 }
 
 void Ratking::alarm(int n) {

@@ -19,15 +19,12 @@ HVX_COLLISION(Scorpion, Wall, on_wall)
 HVX_COLLISION(GoldScorpion, Wall, on_wall)
 
 void ScorpionBody::armed(double hurt, double dead, double melee) {
-    snd_hurt = hurt;
-    snd_dead = dead;
-    snd_mele = melee;
+    sounds(hurt, dead, melee);
     ammo = 10;
     walk = 0;
     gunangle = r(360);
     alarm_[1] = 30 + r(90);
-    spr_shadow = sprite_named(world(), "sprShadowBig");
-    spr_shadow_y = 4;
+    shadow("sprShadowBig", 4);
 }
 
 void ScorpionBody::alarm(int n) {
@@ -58,10 +55,7 @@ void ScorpionBody::acid(int n) {
 
 void Scorpion::create() {
     World& w = world();
-    raddrop = 10;
-    max_hp = 16;
-    meleedamage = 5;
-    size = 2;
+    stats(10, 16, 5, 2);
     looks("sprScorpionIdle", "sprScorpionWalk", "sprScorpionHurt", "sprScorpionDead");
     spr_fire = sprite_named(w, "sprScorpionFire");
     enemy::create();
@@ -112,10 +106,7 @@ void Scorpion::destroy() {
 
 void GoldScorpion::create() {
     World& w = world();
-    raddrop = 30;
-    max_hp = 40;
-    meleedamage = 5;
-    size = 2;
+    stats(30, 40, 5, 2);
     looks("sprGoldScorpionIdle", "sprGoldScorpionWalk", "sprGoldScorpionHurt", "sprGoldScorpionDead");
     spr_fire = sprite_named(w, "sprGoldScorpionFire");
     enemy::create();
