@@ -6,6 +6,8 @@
 #include "coop/coop_message.h"
 #include "enemies/kinds.h"
 #include "enemy_fixture.h"
+#include "player/player_kinds.h"
+#include "projectiles/shot_kinds.h"
 #include "render/overlay_kinds.h"
 #include "run/run_globals.h"
 #include "world/props.h"
@@ -209,6 +211,56 @@ TEST(EnemyBase, LuckyShotAddsHalfAPickupUpToTheMost) {
     EXPECT_EQ(p.ammo[0], 999) << "melee is never picked";
 }
 
+TEST(EnemyBase, StalkerBeamsFollowEveryRad) {
+    for (double bskin : {0.0, 1.0}) {
+        SCOPED_TRACE(bskin);
+        EnemyWorld ew;
+        Player& horror = ew.player(10300, 10016);
+        horror.race = character::horror;
+        horror.ultra = 1;
+        horror.bskin = bskin;
+        enemy& e = make(ew, Bandit::static_type());
+        e.raddrop = 25; // one big rad and fifteen
+        e.hp = 0;
+        e.instance_destroy();
+        ASSERT_EQ(ew.w.count<HorrorBullet>(), 4 + 15);
+        ew.w.with<HorrorBullet>([&](HorrorBullet& b) {
+            EXPECT_NEAR(b.speed, 9, 1e-9);
+            EXPECT_EQ(b.image_angle, b.direction);
+            EXPECT_EQ(b.team, horror.team);
+            EXPECT_EQ(b.creator, horror.id);
+            if (bskin) EXPECT_EQ(b.sprite_index, ew.sprite("sprHorrorBullet2"));
+        });
+    }
+}
+
+TEST(EnemyBase, AKillInsideATangleGrowsASaplingForPlantsKiller) {
+    struct Case {
+        CharacterId race;
+        UltraSlot ultra;
+        bool in_tangle, killed;
+        int saplings;
+    };
+    const Case kCases[] = {
+        {character::plant, 2, true, true, 1},
+        {character::plant, 2, false, true, 0},
+        {character::plant, 1, true, true, 0},
+        {character::fish, 2, true, true, 0},
+        {character::plant, 2, true, false, 0},
+    };
+    for (const Case& c : kCases) {
+        EnemyWorld ew;
+        Player& p = ew.player(10300, 10016);
+        p.race = c.race;
+        p.ultra = c.ultra;
+        if (c.in_tangle) ew.w.create<Tangle>(10016, 10016)->mask_index = ew.sprite("mskBandit");
+        enemy& e = make(ew, Bandit::static_type());
+        e.hp = c.killed ? 0 : 3;
+        e.instance_destroy();
+        EXPECT_EQ(ew.w.count<Sapling>(), c.saplings) << c.race << " " << c.ultra << " " << c.in_tangle;
+    }
+}
+
 TEST(EnemyBase, TheLastEnemyCueWhenTheSecondToLastDies) {
     // Killed in one frame, the first of three still sees three; the second
     // sees two, since the first stopped counting when its handler ended.
@@ -228,6 +280,30 @@ TEST(EnemyBase, TheLastEnemyCueWhenTheSecondToLastDies) {
         EXPECT_EQ(ew.gc->kills, c.killed);
         if (c.enemies > c.killed) EXPECT_GT(ew.w.nearest<enemy>(10016, 10016)->hp, 0) << "no query finds the dead";
     }
+}
+
+TEST(EnemyBase, EveryKindHasItsSpritesInTheManifest) {
+    const TypeInfo* kKinds[] = {&Bandit::static_type(),      &Maggot::static_type(),   &RadMaggot::static_type(),
+                                &FiredMaggot::static_type(), &MaggotSpawn::static_type(), &BigMaggot::static_type(),
+                                &Scorpion::static_type(),    &GoldScorpion::static_type(), &Rat::static_type(),
+                                &FastRat::static_type(),     &Ratking::static_type(),  &Exploder::static_type(),
+                                &SuperFrog::static_type(),   &Mimic::static_type(),    &SuperMimic::static_type()};
+    const SpriteTable& t = shipped_sprite_table();
+    for (const TypeInfo* kind : kKinds) {
+        SCOPED_TRACE(kind->name);
+        EnemyWorld ew;
+        const enemy& e = make(ew, *kind);
+        for (double s : {e.spr_idle, e.spr_walk, e.spr_hurt, e.spr_dead}) ASSERT_GE(s, 0);
+        if (kind != &FiredMaggot::static_type()) EXPECT_GE(t.get(static_cast<int>(e.spr_hurt))->frames, 3);
+        EXPECT_EQ(e.sprite_index, e.spr_idle);
+    }
+    for (const char* set : {"Winter", "Halloween"})
+        for (const char* look : {"Idle", "Walk", "Hurt", "Dead"})
+            EXPECT_GE(t.find(std::string("spr") + set + "Bandit" + look), 0) << set << look;
+    for (const char* other : {"sprRatkingRageIdle", "sprRatkingRageWalk", "sprMaggotSpawnChrg", "sprScorpionFire",
+                              "sprGoldScorpionFire", "sprRatkingFire", "sprMimicBlink", "sprSuperMimicBlink",
+                              "sprBanditGun", "sprBigMaggotBurrow", "sprBigMaggotAppear", "sprMaggotExplosion"})
+        EXPECT_GE(t.find(other), 0) << other;
 }
 
 // ---------------------------------------------------------------- contacts

@@ -108,6 +108,7 @@ TEST(Exploders, ASuperFrogBurstsIntoGasAndClearsWalls) {
     EnemyWorld ew;
     SuperFrog& f = *ew.w.create<SuperFrog>(10016, 10016);
     const int gas = ew.w.count<ToxicGas>(), bullets = ew.w.count<EnemyBullet2>();
+    const double idle = f.spr_idle;
     f.hp = 0;
     ew.frame();
     EXPECT_EQ(ew.w.count<ToxicGas>(), gas + 40);
@@ -115,7 +116,7 @@ TEST(Exploders, ASuperFrogBurstsIntoGasAndClearsWalls) {
     EXPECT_EQ(ew.w.count<ExploderExplo>(), 5);
     EXPECT_TRUE(ew.w.exists<PortalClear>());
     int named = 0;
-    ew.w.with<ToxicGas>([&](ToxicGas& g) { named += g.hit_id == f.spr_idle; });
+    ew.w.with<ToxicGas>([&](ToxicGas& g) { named += g.hit_id == idle; });
     EXPECT_EQ(named, 40);
 }
 

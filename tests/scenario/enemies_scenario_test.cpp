@@ -78,11 +78,11 @@ TEST(EnemyScenario, AKilledBanditLeavesTheKillTwoRadsAndItsCorpse) {
     Bandit* b = l.bandit_in_sight(100);
     ASSERT_NE(b, nullptr);
     l.gw->frames(10);
-    const double kills = l.gc->kills, dead = b->spr_dead;
+    const double kills = l.gc->kills, dead = b->spr_dead, id = b->id;
     const int rads = l.w().count<Rad>(), bodies = l.w().count<CorpseActive>();
     b->hp = 0;
     l.gw->frame();
-    EXPECT_FALSE(l.w().exists<Bandit>() && l.w().find(b->id));
+    EXPECT_EQ(l.w().find(id), nullptr);
     EXPECT_EQ(l.gc->kills, kills + 1);
     EXPECT_EQ(l.w().count<Rad>(), rads + 2);
     ASSERT_EQ(l.w().count<CorpseActive>(), bodies + 1);
