@@ -43,6 +43,7 @@ TEST(Exploders, InGasItBecomesACloudBesideASuperFrog) {
     Exploder& e = *ew.w.create<Exploder>(10016, 10016);
     const double id = e.id;
     gas_at(ew, 10016, 10016);
+    gas_at(ew, 10018, 10016); // two clouds, still one change
     ew.frame();
     EXPECT_FALSE(ew.w.exists<Exploder>());
     const auto* cloud = ew.w.find_as<ToxicGas>(id);
@@ -52,7 +53,7 @@ TEST(Exploders, InGasItBecomesACloudBesideASuperFrog) {
     EXPECT_EQ(cloud->friction, 0.01);
     EXPECT_EQ(cloud->image_xscale, 0.6);
     EXPECT_EQ(ew.w.count<SuperFrog>(), 1);
-    EXPECT_EQ(ew.w.count<ToxicGas>(), 1 + 1 + 10) << "the cloud, the test's and the frog's ten";
+    EXPECT_EQ(ew.w.count<ToxicGas>(), 1 + 2 + 10) << "the cloud, the test's two and the frog's ten";
     EXPECT_EQ(ew.gc->kills, 0);
     EXPECT_FALSE(ew.w.exists<CorpseActive>());
     EXPECT_FALSE(ew.w.exists<Rad>());
