@@ -8,5 +8,7 @@ HVX_REGISTER(DogSpinAttack)
 HVX_REGISTER(CrownIcon)
 HVX_REGISTER(CrownPed)
 HVX_REGISTER(Ally)
+HVX_REGISTER(Tangle)
+HVX_REGISTER(Sapling)
 
 } // namespace hvx

@@ -35,4 +35,8 @@ class Ally : public hitme {
     InstId creator = noone; // the Player it follows
 };
 
+// PLANT's snare, and the sapling a kill inside it grows with its KILLER ultra.
+HVX_KIND(Tangle, Instance)
+HVX_KIND(Sapling, Instance)
+
 } // namespace hvx
