@@ -12,7 +12,7 @@ class boss_enemy : public UnbuiltEnemy {
 
 HVX_KIND(BanditBoss, boss_enemy)
 HVX_KIND(ScrapBoss, boss_enemy)
-HVX_KIND(Nothing, boss_enemy)
+HVX_KIND(Nothing, boss_enemy) // the seat boss
 HVX_KIND(Nothing2, boss_enemy)
 HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
@@ -21,8 +21,6 @@ HVX_KIND(HyperCrystal, boss_enemy)
 HVX_KIND(BallMum, boss_enemy)
 HVX_KIND(TechnoMancer, boss_enemy)
 HVX_KIND(HostileHorror, boss_enemy)
-// The seat boss; its bursts and fights reach the statues and guardians.
-HVX_KIND(Nothing, boss_enemy)
 
 // Not enemies: the area-1 boss director and the seat hall's and office's
 // pieces, wearing their looks until their own behaviour comes.

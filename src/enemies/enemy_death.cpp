@@ -14,6 +14,7 @@
 #include "player/player.h"
 #include "player/player_kinds.h"
 #include "player/skills.h"
+#include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
 #include "render/overlay_kinds.h"
 #include "run/game_cont.h"

@@ -7,6 +7,7 @@
 #include "enemies/kinds.h"
 #include "enemy_fixture.h"
 #include "player/player_kinds.h"
+#include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
 #include "render/overlay_kinds.h"
 #include "run/run_globals.h"
