@@ -7,7 +7,7 @@
 #include "player/player.h"
 #include "run/game_cont.h"
 #include "run/snapshot.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,17 +1,20 @@
 #pragma once
 // The bosses and fixed-room pieces that generation places. Their fights
 // come with the bosses subsystem; here they are kinds with a position.
-#include "enemies/enemy.h"
+#include "enemies/kinds.h"
 #include "world/looks.h"
 
 namespace hvx {
 
-class boss_enemy : public enemy {
+class boss_enemy : public UnbuiltEnemy {
     HVX_OBJECT(boss_enemy, enemy)
-public:
-    bool is_boss() const override { return true; }
 };
 
+HVX_KIND(BanditBoss, boss_enemy)
+HVX_KIND(ScrapBoss, boss_enemy)
+HVX_KIND(Nothing, boss_enemy) // the seat boss
+HVX_KIND(Nothing2, boss_enemy)
+HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
 HVX_KIND(LilHunter, boss_enemy)
 HVX_KIND(HyperCrystal, boss_enemy)
@@ -40,9 +43,8 @@ class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)
 };
 
-// The second seat-boss fight of area 0: its appearance (opened by the last
-// corpse there) and the boss.
+// The second seat-boss fight's appearance, opened by the last corpse of
+// area 0.
 HVX_KIND(Nothing2Appear, Instance)
-HVX_KIND(Nothing2, boss_enemy)
 
 } // namespace hvx

@@ -11,5 +11,9 @@ inline constexpr double back_cont = 6;    // the camera controller's scorch tops
 inline constexpr double corpse = 1;       // lying bodies
 inline constexpr double wall = 0;         // wall bodies; their tops are drawn by the wall-top layer
 inline constexpr double player = -2;      // players once generation put them at the spawn point
+inline constexpr double camp_figure = -2; // the character figures at the campfire
+inline constexpr double menu_screen = -10; // the character select's bars, portrait, texts and buttons
+inline constexpr double game_over = -12;  // the game-over screen, in front of the credits
+inline constexpr double back_button = -1000; // the menus' back button, above everything
 
 } // namespace hvx::depth

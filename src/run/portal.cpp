@@ -17,7 +17,7 @@
 #include "run/game_cont.h"
 #include "run/tiles.h"
 #include "weapons/weapon_choice.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
 #include "world/effect_kinds.h"
@@ -32,7 +32,6 @@ HVX_REGISTER(Portal)
 HVX_REGISTER(BigPortal)
 HVX_REGISTER(PortalShock)
 HVX_COLLISION(Portal, Player, on_player)
-HVX_COLLISION(Portal, WepPickup, on_weapon)
 HVX_COLLISION(Portal, Wall, on_wall)
 HVX_COLLISION(BigPortal, Player, on_player)
 HVX_COLLISION(BigPortal, Wall, on_wall)
@@ -49,10 +48,8 @@ constexpr double kBigPlayerPull = 5;
 // What the opening breaks and opens around itself.
 constexpr double kPropReach = 32, kChestReach = 48, kBigChestReach = 32, kBigWallReach = 12;
 
-double sprite_of(const World& w, std::string_view name) { return sprite_named(w, name); }
-
 bool shows(const Instance& i, std::string_view name) {
-    const double s = sprite_of(i.world(), name);
+    const double s = sprite_named(i.world(), name);
     return s >= 0 && i.sprite_index == s;
 }
 
@@ -84,8 +81,7 @@ void need_pickup(World& w, double x, double y, double hp) {
 // A weapon out of a chest, chosen for the chest's tier and curse.
 WepPickup* chest_weapon(World& w, Instance& chest, double x, double y, double curse) {
     WepPickup* pick = w.create<WepPickup>(x, y);
-    scrDecideWep(*pick, chest, 1 + 2 * curse);
-    wep_pickup_looks(*pick);
+    pick->set_weapon(scrDecideWep(*pick, chest, 1 + 2 * curse));
     pick->ammo = 50;
     pick->curse = curse;
     // AMBIDEXTROUS: every weapon comes twice.
@@ -125,7 +121,7 @@ void PortalBase::open_common(bool portal_clear) {
     World& w = world();
     image_speed = kAnimSpeed;
     endgame = kUntouched;
-    sprite_index = sprite_of(w, looks().spawn);
+    sprite_index = sprite_named(w, looks().spawn);
     if (const Player* first = w.first<Player>()) {
         for (Instance* s : w.snapshot(projectile::static_type()))
             if (s->exists() && s->is_active() && static_cast<projectile*>(s)->team != first->team)
@@ -148,7 +144,7 @@ void PortalBase::step_common() {
 }
 
 void PortalBase::start_closing() {
-    sprite_index = sprite_of(world(), looks().closing);
+    sprite_index = sprite_named(world(), looks().closing);
     image_index = 0;
     world().with<Player>([](Player& p) {
         p.visible = false;
@@ -165,7 +161,7 @@ void PortalBase::on_wall(Wall& wall) {
 
 void PortalBase::spawn_done() {
     world().create<PortalShock>(x, y);
-    sprite_index = sprite_of(world(), looks().open);
+    sprite_index = sprite_named(world(), looks().open);
     image_index = 0;
 }
 
@@ -283,19 +279,12 @@ void Portal::on_player(Player& p) {
     p.inframes = 30;
     p.depth = depth - 1;
     // One touch each: the player passes through until the next level.
-    p.mask_index = sprite_of(w, "mskNone");
+    p.mask_index = sprite_named(w, "mskNone");
     if (endgame != kUntouched) return;
     alarm_[1] = kFallback;
     if (p.race == character::robot && p.ultra > 0) robot_eats(p);
     snd_play(w, "sndPortalTouch");
     endgame = kCloseAfterTouch;
-}
-
-// A weapon that touches the portal rides along into the next level.
-void Portal::on_weapon(WepPickup& pick) {
-    pick.persistent = true;
-    pick.visible = false;
-    pick.mask_index = sprite_of(world(), "mskNone");
 }
 
 void Portal::robot_eats(Player& robot) {
@@ -446,7 +435,7 @@ void BigPortal::animationEnd() {
 // ---------------------------------------------------------------- PortalShock
 
 void PortalShock::create() {
-    sprite_index = sprite_of(world(), "sprPortalShock");
+    sprite_index = sprite_named(world(), "sprPortalShock");
     image_speed = kAnimSpeed;
 }
 

@@ -2,8 +2,8 @@
 // The level's exits: the portal that a cleared level opens (or any code
 // that sends the run elsewhere), the big portal the final fights leave, and
 // the shock wave both release when they open. A portal pulls the players
-// and the weapons lying near it, keeps the weapons it touches for the next
-// level, and ends the level once a player has gone in.
+// and the weapons lying near it (a weapon that touches it rides along to
+// the next level) and ends the level once a player has gone in.
 #include "engine/instance.h"
 
 #include <string_view>
@@ -12,7 +12,6 @@ namespace hvx {
 
 class Player;
 class Wall;
-class WepPickup;
 class prop;
 
 using PortalType = double;
@@ -71,7 +70,6 @@ public:
     void animationEnd() override;
     void roomEnd() override;
     void on_player(Player& p);
-    void on_weapon(WepPickup& pick);
     using PortalBase::on_wall;
 
     PortalType type = portal_type::unset;

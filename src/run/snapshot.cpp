@@ -11,7 +11,7 @@
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/run_globals.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_table.h"
 
 #include <array>
@@ -346,9 +346,8 @@ Value carried_of(World& w) {
 // generator gives it back at the spawn point.
 void carried_weapon(World& w, double wep) {
     WepPickup* pick = w.create<WepPickup>(kSpawnX, kSpawnY);
+    pick->set_weapon(wep);
     pick->ammo = 0;
-    pick->wep = wep;
-    wep_pickup_looks(*pick);
     pick->image_angle = w.rand.random(360);
     pick->mask_index = sprite_named(w, "mskNone");
     pick->persistent = true;

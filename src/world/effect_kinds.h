@@ -36,7 +36,12 @@ HVX_KIND(DiscDisappear, Instance)
 HVX_KIND(LaserCharge, Instance)
 HVX_KIND(HealFX, Instance)
 HVX_KIND(BlueFlame, Instance)
-HVX_KIND(AnimParticle, Instance)
+// A one-shot animation that follows its `creator`.
+class AnimParticle : public Instance {
+    HVX_OBJECT(AnimParticle, Instance)
+public:
+    InstId creator = noone;
+};
 HVX_KIND(SnowFlake, Instance)
 HVX_KIND(RainDrop, Instance)
 // The ROBOT's eating at a weapon, mirrored at random.

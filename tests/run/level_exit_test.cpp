@@ -4,7 +4,8 @@
 #include "bosses/scene_kinds.h"
 #include "coop/coop_kinds.h"
 #include "enemies/police.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/char_select.h"
+#include "frontend/menu_gen.h"
 #include "player/player_kinds.h"
 #include "projectiles/blasts.h"
 #include "projectiles/enemy_shots.h"
@@ -13,7 +14,7 @@
 #include "run/gen_cont.h"
 #include "run/level_clear.h"
 #include "run/pizza_entrance.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
 #include "world/decor.h"
@@ -238,8 +239,7 @@ TEST(LevelExit, ClosingCutsReloadAndMarksTheSword) {
     lv.gc->area = area::desert;
     Portal* pt = w.create<Portal>(lv.p->x + 100, lv.p->y);
     lv.p->reload = 12, lv.p->breload = 0.5;
-    WepPickup* sword = w.create<WepPickup>(lv.p->x - 100, lv.p->y);
-    sword->wep = weapon::chicken_sword;
+    WepPickup::drop(w, lv.p->x - 100, lv.p->y, weapon::chicken_sword, 0, 0);
     pt->sprite_index = lv.spr("sprPortalDisappear");
     pt->animationEnd();
     EXPECT_EQ(lv.p->reload, 1);
@@ -340,20 +340,19 @@ TEST(LevelExit, OpenPortalPullsWhatIsNearAndInSight) {
     // Keep the player out of reach first.
     lv.p->x = x + 400, lv.p->y = y;
     w.destroy_all(WepPickup::static_type(), false);
-    // Revolvers, as a drop leaves them.
+    // Revolvers at rest.
     auto revolver = [&](double px) {
-        WepPickup* pick = w.create<WepPickup>(px, y);
-        pick->wep = weapon::revolver;
-        wep_pickup_looks(*pick);
-        pick->mask_index = lv.spr("mskWepPickup");
+        WepPickup* pick = WepPickup::drop(w, px, y, weapon::revolver, 0, 0);
+        pick->speed = 0;
         return pick;
     };
     WepPickup* pick = revolver(x + 40);
     pick->rotspeed = 2;
     WepPickup* far = revolver(x + 70);
+    const double angle = pick->image_angle;
     lv.gw.frame();
     EXPECT_NEAR(pick->x, x + 35, 1e-9) << "5 px a frame";
-    EXPECT_EQ(pick->image_angle, -30);
+    EXPECT_EQ(pick->image_angle, angle - 30);
     EXPECT_EQ(far->x, x + 70);
     // It reaches the portal, touches it and rides along.
     lv.until([&] { return pick->persistent; }, 20);
@@ -406,15 +405,8 @@ TEST(LevelExit, RobotEatsTheGoldenWeaponsLyingAbout) {
     const auto [x, y] = lv.floor_spot(128);
     Portal* pt = lv.open_portal(x, y);
     ASSERT_NE(pt, nullptr);
-    for (double wep : {weapon::golden_revolver, weapon::revolver}) {
-        WepPickup* pick = w.create<WepPickup>(lv.p->x, lv.p->y - 200);
-        pick->wep = wep;
-        wep_pickup_looks(*pick);
-    }
-    WepPickup* hidden = w.create<WepPickup>(lv.p->x, lv.p->y - 200);
-    hidden->wep = weapon::golden_wrench;
-    wep_pickup_looks(*hidden);
-    hidden->visible = false;
+    for (double wep : {weapon::golden_revolver, weapon::revolver}) WepPickup::drop(w, lv.p->x, lv.p->y - 200, wep, 0, 0);
+    WepPickup::drop(w, lv.p->x, lv.p->y - 200, weapon::golden_wrench, 0, 0)->visible = false;
     lv.p->x = x, lv.p->y = y;
     lv.gw.frame();
     // Four for the golden one, one a weapon for the player.
@@ -441,6 +433,7 @@ TEST(LevelExit, BigPortalPullsEveryWeaponInSightAndLiftsCurses) {
     lv.until([&] { return bp->is_open(); });
     w.destroy_all(WepPickup::static_type(), false);
     WepPickup* pick = w.create<WepPickup>(x + 150, y);
+    pick->speed = 0;
     lv.p->x = x + 120;
     lv.gw.frame();
     EXPECT_NEAR(pick->x, x + 144, 1e-9) << "6 px a frame, from any distance";

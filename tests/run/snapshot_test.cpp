@@ -4,7 +4,7 @@
 #include "coop/coop_kinds.h"
 #include "flow/make_game.h"
 #include "run/snapshot_fixture.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "run/exit_fixture.h"
 #include "run/gen_cont.h"
 #include "run/snapshot_fixture.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
 #include "world/props.h"
@@ -23,12 +23,13 @@ namespace {
 
 using Layout = std::vector<std::tuple<std::string, double, double>>;
 
-// What makes a level the level it is.
+// What makes a level the level it is: what stands where it was made (the
+// enemies may have taken a step since).
 Layout layout(World& w) {
     Layout out;
     for (const TypeInfo* t :
          {&Floor::static_type(), &Wall::static_type(), &enemy::static_type(), &chestprop::static_type(), &prop::static_type()})
-        w.with(*t, [&](Instance& i) { out.emplace_back(i.object_name(), i.x, i.y); });
+        w.with(*t, [&](Instance& i) { out.emplace_back(i.object_name(), i.xstart, i.ystart); });
     return out;
 }
 
@@ -50,12 +51,9 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     EXPECT_EQ(run.until([&] { return run.portal() != nullptr; }), 30);
     Portal* pt = run.portal();
     run.until([&] { return pt->is_open(); });
-    // A revolver lies in the portal's way.
+    // A weapon lies in the portal's way.
     w.destroy_all(WepPickup::static_type(), false);
-    WepPickup* rider = w.create<WepPickup>(x, y);
-    rider->wep = weapon::triple_machinegun;
-    wep_pickup_looks(*rider);
-    rider->mask_index = run.spr("mskWepPickup");
+    WepPickup* rider = WepPickup::drop(w, x, y, weapon::triple_machinegun, 0, 0);
     run.gw.frame();
     ASSERT_TRUE(rider->persistent);
 
