@@ -32,12 +32,14 @@ inline const SpriteTable& shipped_sprites() {
 
 class ExitLevel {
 public:
-    explicit ExitLevel(std::uint32_t seed = 77) : gw(dir.path().string(), nullptr, seed) {
+    // `clear`: the hostiles are taken away (without their death handling).
+    explicit ExitLevel(std::uint32_t seed = 77, bool clear = true) : gw(dir.path().string(), nullptr, seed) {
         gw.world.sprites = &shipped_sprites();
         // The tutorial is done: a run starts at a real 1-1.
         write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
         gw.start();
         gw.frame();
+        game(gw.world).is_server = 1; // single play owns its world, as a run's start sets
         gc = gw.world.create<GameCont>(0, 0);
         p = gw.world.create<Player>(0, 0);
         p->wep = 1;
@@ -46,7 +48,7 @@ public:
         gw.finish_level();
         // What the player's room start gives it: its body for collisions.
         p->mask_index = spr("mskPlayer");
-        clear_hostiles();
+        if (clear) clear_hostiles();
     }
 
     World& w() { return gw.world; }

@@ -1,5 +1,5 @@
-// A whole run's level end: 1-1 cleared, its last body settles, the portal
-// opens, the player goes in and 1-2 begins; the program is closed, started
+// A whole run's level end: 1-1's enemies killed, their last body settles,
+// the portal opens, the player goes in and 1-2 begins; the program is closed, started
 // again in the same data folder, the run continued with YES: the same
 // player at the same 1-2, and the weapon that rode the portal lies there.
 #include "core/uber_cont.h"
@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -35,7 +36,7 @@ Layout layout(World& w) {
 
 TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNextStart) {
     constexpr std::uint32_t kSeed = 31337;
-    ExitLevel run(kSeed);
+    ExitLevel run(kSeed, false);
     World& w = run.w();
     ASSERT_EQ(run.gc->area, 1);
     ASSERT_EQ(run.gc->subarea, 1);
@@ -44,12 +45,28 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     p.ammo = {999, 44, 3, 0, 0, 0};
     run.gc->rad = 25;
 
-    // The last enemy's body comes to rest; 30 frames later the exit opens.
-    const auto [x, y] = run.floor_spot(96);
-    Corpse* body = run.corpse(x, y);
-    EXPECT_EQ(run.until([&] { return body->image_speed == 0; }), 15);
-    EXPECT_EQ(run.until([&] { return run.portal() != nullptr; }), 30);
+    // Every enemy falls, and so does what hatches from their nests (the boss
+    // director, not built yet, is taken away); 30 frames after the last
+    // body comes to rest the exit opens.
+    ASSERT_TRUE(w.exists<enemy>());
+    w.destroy_all(WantBoss::static_type(), false);
+    long last_settled = -1;
+    std::vector<InstId> resting;
+    const int opened = run.until([&] {
+        w.with<enemy>([](enemy& e) { e.hp = 0; });
+        w.with<Corpse>([&](Corpse& c) {
+            if (c.image_speed != 0 || std::find(resting.begin(), resting.end(), c.id) != resting.end()) return;
+            resting.push_back(c.id);
+            last_settled = w.frame();
+        });
+        return run.portal() != nullptr;
+    });
+    ASSERT_GT(opened, 0);
+    EXPECT_FALSE(w.exists<enemy>());
+    EXPECT_GT(run.gc->kills, 0);
+    EXPECT_EQ(w.frame() - last_settled, 30);
     Portal* pt = run.portal();
+    const double x = pt->x, y = pt->y;
     run.until([&] { return pt->is_open(); });
     // A weapon lies in the portal's way.
     w.destroy_all(WepPickup::static_type(), false);
