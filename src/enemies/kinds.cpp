@@ -51,5 +51,6 @@ HVX_REGISTER(Shielder)
 HVX_REGISTER(EliteShielder)
 HVX_REGISTER(Mimic)
 HVX_REGISTER(SuperMimic)
+HVX_REGISTER(RadMaggot)
 
 } // namespace hvx

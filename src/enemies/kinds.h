@@ -63,5 +63,7 @@ HVX_KIND(EliteShielder, enemy)
 // Chest mimics.
 HVX_KIND(Mimic, enemy)
 HVX_KIND(SuperMimic, enemy)
+// The maggots a broken rad maggot chest lets out.
+HVX_KIND(RadMaggot, enemy)
 
 } // namespace hvx

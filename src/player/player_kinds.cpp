@@ -5,5 +5,6 @@ namespace hvx {
 HVX_REGISTER(Revive)
 HVX_REGISTER(Crown)
 HVX_REGISTER(Ally)
+HVX_REGISTER(CrownPed)
 
 } // namespace hvx

@@ -17,6 +17,9 @@ class Crown : public Instance {
     double spr_idle = -1, spr_walk = -1;
 };
 
+// The vault crown's pedestal.
+HVX_KIND(CrownPed, Instance)
+
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)
   public:

@@ -10,5 +10,9 @@ inline constexpr double bones = 7;        // wall-edge decals
 inline constexpr double corpse = 5;       // lying bodies
 inline constexpr double wall = 0;         // wall bodies; their tops are drawn by the wall-top layer
 inline constexpr double player = -2;      // players once generation put them at the spawn point
+inline constexpr double decal = 6;        // opened chests, scorch marks, floor details
+inline constexpr double rad = 1;          // rad pickups, over the bodies they fall from
+inline constexpr double particle = -2;    // particles that follow their maker, drawn over most things
+inline constexpr double light_beam = -7;  // light shafts, over nearly everything
 
 } // namespace hvx::depth
