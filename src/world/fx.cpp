@@ -50,6 +50,7 @@ HVX_REGISTER(WindNight)
 HVX_REGISTER(RadEat)
 void RadEat::create() {
     OneShot::create();
+    wear_sprite(*this, "sprEatRad");
     image_speed = 1;
 }
 

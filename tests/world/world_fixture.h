@@ -21,11 +21,14 @@
 
 namespace hvx::test {
 
+// The shipped manifest, with the two generation masks it lacks (as the
+// level tools add them) but not their details of areas that have none.
 inline const SpriteTable& world_sprites() {
     static const SpriteTable table = [] {
         SpriteTable t;
         t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
-        add_generation_sprites(t);
+        t.load_manifest_text("mskNoWallsHere - 1 96 96 32 32 0 0 95 95 mask\n"
+                             "sprBones - 2 16 16 0 0 0 0 15 15 decal\n");
         return t;
     }();
     return table;
