@@ -15,6 +15,11 @@ HVX_REGISTER(CorpseActive)
 HVX_COLLISION(CorpseActive, Wall, on_wall)
 HVX_COLLISION(CorpseActive, hitme, on_hitme)
 
+void CorpseActive::create() {
+    Corpse::create();
+    friction = 0.4; // it slows as a lying body does, so it comes to rest
+}
+
 void CorpseActive::step() {
     if (speed <= 0.5) world().change_type(*this, Corpse::static_type(), ChangeMode::NoHandlers);
 }

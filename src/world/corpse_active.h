@@ -10,6 +10,7 @@ class hitme;
 class CorpseActive : public Corpse {
     HVX_OBJECT(CorpseActive, Corpse)
 public:
+    void create() override;
     void step() override;
     void on_wall(Instance& wall);
     void on_hitme(hitme& other);
