@@ -30,6 +30,10 @@ void OneShot::animationEnd() {
 
 HVX_REGISTER(PlasmaTrail)
 HVX_REGISTER(Wind)
+void Wind::step() {
+    // A still look (a chest's) would never end.
+    if (image_speed <= 0) image_speed = 0.4;
+}
 HVX_REGISTER(FXChestOpen)
 HVX_REGISTER(SmallChestPickup)
 HVX_REGISTER(SmallChestFade)

@@ -31,7 +31,6 @@ public:
     };
 
 HVX_FX_KIND(PlasmaTrail)
-HVX_FX_KIND(Wind)
 HVX_FX_KIND(FXChestOpen)
 HVX_FX_KIND(SmallChestPickup)
 HVX_FX_KIND(SmallChestFade)
@@ -63,6 +62,14 @@ HVX_FX_CLASS(GunGun)            // drawn over most things
 HVX_FX_CLASS(Curse)             // rises and drifts
 HVX_FX_CLASS(ExploderExplo)     // a ring of smoke and a shake
 HVX_FX_CLASS(ROVUPortalCharge)  // a still frame until its creator's alarm
+
+// A puff; chests, props and enemies are changed into it in place so that
+// they vanish, keeping their look: it then plays that look out.
+class Wind : public OneShot {
+    HVX_OBJECT(Wind, Instance)
+public:
+    void step() override;
+};
 
 // Acid left by dying scorpions and rats: slides to a stop.
 HVX_FX_CLASS(AcidStreak)

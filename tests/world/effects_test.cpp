@@ -6,6 +6,7 @@
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
+#include "world/chests.h"
 #include "world/effects.h"
 #include "world/world_kinds.h"
 #include "world/world_rules.h"
@@ -42,6 +43,15 @@ TEST(Effects, OneShotsPlayTheirSpriteOnceAndVanish) {
         EXPECT_GE(took, 1);
         EXPECT_LE(took, std::ceil(frames / speed) + 1);
     }
+}
+
+TEST(Effects, AChestChangedIntoWindVanishes) {
+    Arena a;
+    Instance* chest = a.w->create<HealthChest>(kX, kY);
+    ASSERT_EQ(chest->image_speed, 0);
+    const InstId id = chest->id;
+    a.w->change_type(*chest, Wind::static_type(), ChangeMode::NoHandlers);
+    EXPECT_GT(a.until([&] { return a.w->find(id) == nullptr; }, 30), 0);
 }
 
 TEST(Effects, ACreatorsAlarmKeepsAParticlePlayingOnItsCreator) {
