@@ -176,6 +176,13 @@ void BigRad::create() {
 
 void FloorPickup::on_wall(Instance&) { world().move_bounce_solid(*this); }
 
+void FloorPickup::fade_out() {
+    World& w = world();
+    w.create<SmallChestFade>(x, y);
+    snd_play(w, "sndPickupFade");
+    instance_destroy();
+}
+
 void FloorPickup::magnet_to(const Instance& target) {
     World& w = world();
     const double dir = point_direction(x, y, target.x, target.y);
@@ -265,12 +272,7 @@ void HPPickup::on_portal(Instance&) {
     if (Player* p = world().nearest<Player>(x, y)) heal(*p, false);
 }
 
-void HPPickup::faded() {
-    World& w = world();
-    w.create<SmallChestFade>(x, y);
-    snd_play(w, "sndPickupFade");
-    instance_destroy();
-}
+void HPPickup::faded() { fade_out(); }
 
 AmmoType pickup_ammo_type(Player& p, bool exactly_full, bool viz_rule) {
     World& w = p.world();
@@ -312,12 +314,7 @@ void AmmoPickup::on_portal(Instance&) {
     if (Player* p = world().nearest<Player>(x, y)) take_ammo(*this, *p, {true, false, 1, false});
 }
 
-void AmmoPickup::faded() {
-    World& w = world();
-    w.create<SmallChestFade>(x, y);
-    snd_play(w, "sndPickupFade");
-    instance_destroy();
-}
+void AmmoPickup::faded() { fade_out(); }
 
 HVX_REGISTER(CursedPickup)
 HVX_COLLISION(CursedPickup, Player, on_player)

@@ -64,6 +64,8 @@ protected:
     // open): x first, then y, each only into free space.
     void magnet_to(const Instance& target);
     void pushed_off(const Instance& other, double cap);
+    // A flash and a sound as it blinks out.
+    void fade_out();
 };
 
 class HPPickup : public FloorPickup {

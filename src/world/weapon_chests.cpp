@@ -47,6 +47,18 @@ void no_chest_left(World& w) {
     if (GameCont* gc = game_cont(w)) gc->nochest = 0;
 }
 
+// A big chest's three weapons; an opener (not the shock wave) pays the
+// hatred price and hears the first player's chest voice.
+void big_chest_pays(Instance& chest, Player* opener, double bonus, double curse) {
+    World& w = chest.world();
+    no_chest_left(w);
+    three_weapons(chest, bonus, curse);
+    if (opener) hatred_penalty(*opener, chest);
+    snd_play(w, "sndBigWeaponChest");
+    if (opener) chest_voice(w);
+    chest.instance_destroy();
+}
+
 constexpr double kCurseShift = 1234;
 } // namespace
 
@@ -141,22 +153,11 @@ double BigWeaponChest::opened_sprite() const { return sprite_named(world(), "spr
 void BigWeaponChest::open_by(Player& p) {
     World& w = world();
     w.rand.set_seed(static_cast<std::uint32_t>(static_cast<std::int64_t>(x + y)));
-    no_chest_left(w);
     w.create<PortalClear>(x, y);
-    three_weapons(*this, 1, 0);
-    hatred_penalty(p, *this);
-    snd_play(w, "sndBigWeaponChest");
-    chest_voice(w);
-    instance_destroy();
+    big_chest_pays(*this, &p, 1, 0);
 }
 
-void BigWeaponChest::shocked() {
-    World& w = world();
-    no_chest_left(w);
-    three_weapons(*this, 1, 0);
-    snd_play(w, "sndBigWeaponChest");
-    instance_destroy();
-}
+void BigWeaponChest::shocked() { big_chest_pays(*this, nullptr, 1, 0); }
 
 HVX_REGISTER(CursedBigChest)
 
@@ -177,21 +178,10 @@ void CursedBigChest::destroy() {
 void CursedBigChest::open_by(Player& p) {
     World& w = world();
     snd_play_pitch(w, snd_named(w, "sndCursedChest"), 0.5);
-    no_chest_left(w);
-    three_weapons(*this, 3, 1);
-    hatred_penalty(p, *this);
-    snd_play(w, "sndBigWeaponChest");
-    chest_voice(w);
-    instance_destroy();
+    big_chest_pays(*this, &p, 3, 1);
 }
 
-void CursedBigChest::shocked() {
-    World& w = world();
-    no_chest_left(w);
-    three_weapons(*this, 3, 1);
-    snd_play(w, "sndBigWeaponChest");
-    instance_destroy();
-}
+void CursedBigChest::shocked() { big_chest_pays(*this, nullptr, 3, 1); }
 
 // ---------------------------------------------------------------- gold and giant chests
 
