@@ -25,14 +25,13 @@ namespace {
 struct Played {
     TempDir dir;
     GameWorld gw;
-    Audio audio{AudioOutput::Mixer};
+    Audio& audio = world_audio();
     GameCont* gc = nullptr;
     Player* me = nullptr;
 
     explicit Played(double area, std::uint32_t seed) : gw(dir.path().string(), nullptr, seed) {
         write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
         gw.world.sprites = &world_sprites();
-        audio.use_table(world_sounds());
         gw.world.audio = &audio;
         gw.start();
         gw.frame();

@@ -43,12 +43,25 @@ inline const SoundTable& world_sounds() {
     return table;
 }
 
+// One sound layer for every arena of a test: its placeholders take a while
+// to make. Each arena starts it silent, with no plays recorded.
+inline Audio& world_audio() {
+    static Audio& audio = [] () -> Audio& {
+        static Audio a(AudioOutput::Mixer);
+        a.use_table(world_sounds());
+        return a;
+    }();
+    audio.stop_all();
+    audio.clear_events();
+    return audio;
+}
+
 // A point in the open, far from the spawn point's generation.
 inline constexpr double kX = 10016, kY = 10016;
 
 struct Arena {
     std::unique_ptr<World> w;
-    std::unique_ptr<Audio> audio;
+    Audio* audio = nullptr;
 
     explicit Arena(double area = 1, double subarea = 1, std::uint32_t seed = 1, double loops = 0) {
         LevelSpec want;
@@ -57,9 +70,8 @@ struct Arena {
         want.subarea = subarea;
         want.loops = loops;
         w = make_level_world(&world_sprites(), want);
-        audio = std::make_unique<Audio>(AudioOutput::Mixer);
-        audio->use_table(world_sounds());
-        w->audio = audio.get();
+        audio = &world_audio();
+        w->audio = audio;
     }
     ~Arena() { w->audio = nullptr; }
     Arena(const Arena&) = delete;
