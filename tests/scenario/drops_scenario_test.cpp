@@ -54,10 +54,10 @@ struct Played {
         for (const AudioEvent& e : audio.events()) n += e.kind == AudioEventKind::Play && e.sound == snd;
         return n;
     }
-    // Stands on the thing for a few frames, as if it had walked there.
-    void visit(const Instance& at, int frames = 3) {
+    // Stands on the thing for a few frames (while it lasts), as if it had walked there.
+    void visit(InstId id, int frames = 3) {
         for (int i = 0; i < frames; ++i) {
-            me->x = at.x, me->y = at.y;
+            if (const Instance* at = w().find(id)) me->x = at->x, me->y = at->y;
             gw.frame();
         }
     }
@@ -74,8 +74,7 @@ struct Played {
             for (InstId id : ids<AmmoPickup>()) left.push_back(id);
             for (InstId id : ids<CursedPickup>()) left.push_back(id);
             if (left.empty()) return;
-            for (InstId id : left)
-                if (Instance* p = w().find(id)) visit(*p, 1);
+            for (InstId id : left) visit(id, 1);
             gw.frame();
         }
     }
@@ -110,18 +109,15 @@ TEST(DropsScenario, ABarrelTheCanisterAndEveryChestOpenAndWhatFallsIsTaken) {
             // The canister: walked into, broken at its next step, its rads spilled.
             const int canisters = w.count<RadChest>() + w.count<RadMaggotChest>();
             const double noradch_before = p.gc->noradch;
-            for (InstId id : p.ids<RadChest>())
-                if (Instance* c = w.find(id)) p.visit(*c);
-            for (InstId id : p.ids<RadMaggotChest>())
-                if (Instance* c = w.find(id)) p.visit(*c);
+            for (InstId id : p.ids<RadChest>()) p.visit(id);
+            for (InstId id : p.ids<RadMaggotChest>()) p.visit(id);
             EXPECT_EQ(w.count<RadChest>() + w.count<RadMaggotChest>(), 0);
             if (w.count<RadChest>() == 0 && canisters > 0 && noradch_before > 0) EXPECT_EQ(p.gc->noradch, 0);
 
             // Every chest of the family opens and leaves its remains.
             const int chests = w.count<chestprop>();
             EXPECT_GT(chests, 0) << "a level has its chests";
-            for (InstId id : p.ids<chestprop>())
-                if (Instance* c = w.find(id)) p.visit(*c);
+            for (InstId id : p.ids<chestprop>()) p.visit(id);
             EXPECT_EQ(w.count<chestprop>(), 0);
             EXPECT_GE(w.count<ChestOpen>(), chests);
             EXPECT_GT(p.played("sndWeaponChest") + p.played("sndClamChest") + p.played("sndBigWeaponChest") +
