@@ -7,4 +7,12 @@ namespace hvx {
 
 HVX_KIND(Cinematic, Instance)
 
+// The seat boss's awakening and the two seat bosses' deaths: the camera
+// is pulled toward them.
+HVX_KIND(BecomeNothing, Instance)
+HVX_KIND(NothingDeath, Instance)
+HVX_KIND(Nothing2Death, Instance)
+// The spiral after the second seat fight; the camera follows through it.
+HVX_KIND(NothingSpiral, Instance)
+
 } // namespace hvx

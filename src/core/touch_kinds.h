@@ -12,7 +12,12 @@ class MobileUI : public Instance {
 };
 
 HVX_KIND(JoystickMove, MobileUI)
-HVX_KIND(JoystickAttack, MobileUI)
+// The aiming stick; `vdis` is its knob's drawn distance in pixels.
+class JoystickAttack : public MobileUI {
+    HVX_OBJECT(JoystickAttack, MobileUI)
+  public:
+    double vdis = 0;
+};
 HVX_KIND(ButtonActive, MobileUI)
 HVX_KIND(ButtonAct, MobileUI)
 HVX_KIND(ButtonSwap, MobileUI)

@@ -15,6 +15,7 @@
 #include "engine/data/files.h"
 #include "engine/gmath.h"
 #include "flow/input_fill.h"
+#include "frontend/menu_button.h"
 #include "frontend/pause_button.h"
 #include "frontend/screen_kinds.h"
 #include "modding/console.h"
@@ -122,7 +123,7 @@ void run_restart(UberCont& uc) {
     uc.continued_run = 0;
     delete_snapshot(w);
     scrVolume(w);
-    uc.pausespr = -1;
+    free_pause_picture(uc);
     uc.paused = 0;
 
     // Removed without their destroy handling: a restart is not a death.
@@ -293,7 +294,7 @@ void UberCont::endStep() {
         if (w.exists<ParButton>()) {
             for (int d = 1; d <= 9; ++d) {
                 if (!w.input.key_pressed('0' + d)) continue;
-                if (Instance* b = w.nth(ParButton::static_type(), d - 1)) b->leftPressed();
+                if (auto* b = static_cast<ParButton*>(w.nth(ParButton::static_type(), d - 1))) b->key_press();
                 break;
             }
         }

@@ -6,13 +6,7 @@
 
 namespace hvx {
 
-// The campfire scene's level generator and its menu.
-HVX_KIND(MenuGen, Instance)
-HVX_KIND(Menu, Instance)
-
 HVX_KIND(MenuOptions, Instance)
-
-HVX_KIND(GameOver, Instance)
 
 HVX_KIND(Credits, Instance)
 
@@ -28,8 +22,5 @@ class UnlockScreen : public Instance {
   public:
     double race = 0, skin = 0;
 };
-
-// The menu buttons that the digit keys press.
-HVX_KIND(ParButton, Instance)
 
 } // namespace hvx

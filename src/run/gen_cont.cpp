@@ -13,6 +13,7 @@
 #include "engine/gmath.h"
 #include "engine/log.h"
 #include "frontend/screen_kinds.h"
+#include "frontend/menu_gen.h"
 #include "player/player.h"
 #include "player/player_kinds.h"
 #include "player/skills.h"

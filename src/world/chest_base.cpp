@@ -3,7 +3,7 @@
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/menu_gen.h"
 #include "player/player.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The lying body, and every short-lived effect and decal by family.
 #include "engine/instance.h"
+#include "world/ambient_fx.h"
 #include "world/debris.h"
 #include "world/decals.h"
 #include "world/flames.h"

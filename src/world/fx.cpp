@@ -48,8 +48,6 @@ HVX_REGISTER(DiscTrail)
 HVX_REGISTER(DiscBounce)
 HVX_REGISTER(DiscDisappear)
 HVX_REGISTER(LaserCharge)
-HVX_REGISTER(CaveSparkle)
-HVX_REGISTER(WindNight)
 
 HVX_REGISTER(RadEat)
 void RadEat::create() {

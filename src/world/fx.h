@@ -45,8 +45,6 @@ HVX_FX_KIND(DiscTrail)
 HVX_FX_KIND(DiscBounce)
 HVX_FX_KIND(DiscDisappear)
 HVX_FX_KIND(LaserCharge)
-HVX_FX_KIND(CaveSparkle)
-HVX_FX_KIND(WindNight)
 
 HVX_FX_CLASS(RadEat)            // at its sprite's own speed; the taker gives the sprite
 HVX_FX_CLASS(ThrowHit)          // random angle, at its sprite's own speed

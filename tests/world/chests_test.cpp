@@ -5,7 +5,7 @@
 #include "core/save.h"
 #include "core/startup_harness.h"
 #include "enemies/police.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/menu_gen.h"
 #include "player/player_kinds.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
