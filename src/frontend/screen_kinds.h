@@ -10,7 +10,12 @@ HVX_KIND(MenuOptions, Instance)
 
 HVX_KIND(Credits, Instance)
 
-HVX_KIND(TutorialCont, Instance)
+class TutorialCont : public Instance {
+    HVX_OBJECT(TutorialCont, Instance)
+public:
+    double pos = 1;  // the step: 1 pick up, 2 swap
+    double doin = 0; // 1 while a step is finishing (its alarm 0 ends it)
+};
 // Whether runs start with the tutorial: the main save's flag. With no
 // controller (level tools, tests) there is no save and so no tutorial.
 bool tutorial_pending(World& world);

@@ -6,6 +6,7 @@
 #include "player/lev_cont.h"
 #include "player/player.h"
 #include "projectiles/blasts.h"
+#include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
 #include "render/snd.h"
 #include "run/floor_maker.h"

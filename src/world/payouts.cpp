@@ -9,7 +9,7 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "weapons/weapon_choice.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_table.h"
 #include "world/pickups.h"
 #include "world/world_rules.h"
@@ -74,35 +74,29 @@ void hatred_penalty(Player& opener, const Instance& chest, bool mark_cause) {
     for (int i = 0; i < 16; ++i) spawn_moving<Rad>(w, opener.x, opener.y, w.rand.random(360), 2 + w.rand.random(4));
 }
 
+WepPickup* weapon_pickup(World& w, double x, double y, WeaponId wep, double ammo, double curse) {
+    return WepPickup::drop(w, x, y, wep, ammo, curse);
+}
+
 namespace {
-WepPickup* dress_pickup(WepPickup& p, WeaponId wep, double ammo, double curse) {
-    p.wep = wep;
-    if (const WeaponRow* r = weapon_row(wep)) {
-        p.name = std::string(r->wep_name);
-        p.type = r->wep_type;
-        p.sprite_index = r->wep_sprt;
-    }
-    p.ammo = ammo;
+WepPickup* fill_pickup(WepPickup& p, WeaponId wep, double curse) {
+    p.set_weapon(wep);
+    p.ammo = 50;
     p.curse = curse;
     return &p;
 }
 } // namespace
 
-WepPickup* weapon_pickup(World& w, double x, double y, WeaponId wep, double ammo, double curse) {
-    return dress_pickup(*w.create<WepPickup>(x, y), wep, ammo, curse);
-}
-
 WepPickup* chosen_weapon(World& w, double x, double y, Instance& source, double bonus, double curse) {
     WepPickup* p = w.create<WepPickup>(x, y);
     p->curse = curse;
-    const WeaponId wep = scrDecideWep(*p, source, bonus);
-    return dress_pickup(*p, wep, 50, curse);
+    return fill_pickup(*p, scrDecideWep(*p, source, bonus), curse);
 }
 
 WepPickup* golden_weapon(World& w, double x, double y, double bonus) {
     WepPickup* p = w.create<WepPickup>(x, y);
     scrDecideWepGold(*p, bonus);
-    return dress_pickup(*p, p->wep, 50, 0);
+    return fill_pickup(*p, p->wep, 0);
 }
 
 } // namespace hvx

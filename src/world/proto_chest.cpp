@@ -10,7 +10,7 @@
 #include "player/player_kinds.h"
 #include "render/snd.h"
 #include "run/tiles.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "weapons/weapon_table.h"
 #include "world/fx.h"

@@ -9,7 +9,7 @@
 #include "run/game_cont.h"
 #include "run/tiles.h"
 #include "weapons/weapon_choice.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/fx.h"
 #include "world/looks.h"
 #include "world/payouts.h"

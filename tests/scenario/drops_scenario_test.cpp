@@ -4,7 +4,7 @@
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
 #include "projectiles/shot_kinds.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/chests.h"
 #include "world/hazards.h"
 #include "world/effects.h"

@@ -10,7 +10,8 @@
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
 #include "run/run_kinds.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/weapon_choice.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
 #include "world/decals.h"
@@ -261,7 +262,6 @@ TEST(Chests, WeaponChestsPayAWeaponEach) {
         p.ultra = c.ultra;
         auto* chest = a.w->create<WeaponChest>(kX, kY);
         chest->curse = c.curse;
-        const double weapons_stream = a.g().rng.state(RngStream::Weapons);
         a.steps(1);
         EXPECT_EQ(a.count<WeaponChest>(), 0);
         ASSERT_EQ(a.count<WepPickup>(), c.pickups);
@@ -272,8 +272,30 @@ TEST(Chests, WeaponChestsPayAWeaponEach) {
             EXPECT_EQ(w.sprite_index, weapon_row(w.wep)->wep_sprt);
         });
         EXPECT_EQ(a.played(c.sound), 1);
-        EXPECT_EQ(a.g().rng.state(RngStream::Weapons), weapons_stream) << "the curse's shift is taken off again";
+        const double state = a.g().rng.state(RngStream::Weapons);
+        EXPECT_GE(state, 0);
+        EXPECT_LT(state, RngStreams::rng_m);
     }
+}
+
+// A cursed chest draws its weapon from the weapons stream shifted by 1234,
+// then takes the shift off again.
+TEST(Chests, ACursedChestDrawsFromTheShiftedStream) {
+    constexpr double kStart = 5000;
+    Arena a;
+    a.player();
+    a.g().rng.set_state(RngStream::Weapons, kStart);
+    a.w->create<WeaponChest>(kX, kY)->curse = 1;
+    a.steps(1);
+    // The same choice made by hand from the shifted state.
+    Arena b;
+    b.player();
+    b.g().rng.set_state(RngStream::Weapons, kStart + 1234);
+    auto* chest = b.w->create<WeaponChest>(kX + 500, kY);
+    chest->curse = 1;
+    scrDecideWep(*b.w->create<WepPickup>(kX, kY), *chest, 3);
+    EXPECT_EQ(a.g().rng.state(RngStream::Weapons), stream_state_less(b.g().rng.state(RngStream::Weapons), 1234));
+    EXPECT_EQ(a.w->first<WepPickup>()->wep, b.w->first<WepPickup>()->wep);
 }
 
 TEST(Chests, TheCurseShiftComesOffWithinTheStreamsRange) {

@@ -3,7 +3,7 @@
 #include "core/startup_harness.h"
 #include "enemies/kinds.h"
 #include "run/run_globals.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
 #include "world/drops.h"

@@ -3,6 +3,7 @@
 // mine, the mine and the wall fire trap.
 #include "enemies/kinds.h"
 #include "projectiles/blasts.h"
+#include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
 #include "run/run_kinds.h"
 #include "world/chests.h"
