@@ -27,6 +27,7 @@ TEST(Exploders, TouchingAPlayerItBurstsAtTheNextStep) {
     ew.frame();
     EXPECT_EQ(e.hp, 0) << "set off by the touch";
     EXPECT_TRUE(ew.w.exists<Exploder>());
+    p.inframes = 5; // the burst's bullets then fly through the player and can be counted
     ew.frame();
     EXPECT_FALSE(ew.w.exists<Exploder>());
     EXPECT_EQ(ew.gc->kills, 1);
