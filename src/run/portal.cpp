@@ -16,10 +16,10 @@
 #include "run/exit_messages.h"
 #include "run/game_cont.h"
 #include "run/tiles.h"
-#include "weapons/weapon_choice.h"
 #include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
+#include "world/payouts.h"
 #include "world/effect_kinds.h"
 #include "world/props.h"
 #include "world/world_kinds.h"
@@ -80,13 +80,10 @@ void need_pickup(World& w, double x, double y, double hp) {
 
 // A weapon out of a chest, chosen for the chest's tier and curse.
 WepPickup* chest_weapon(World& w, Instance& chest, double x, double y, double curse) {
-    WepPickup* pick = w.create<WepPickup>(x, y);
-    pick->set_weapon(scrDecideWep(*pick, chest, 1 + 2 * curse));
-    pick->ammo = 50;
-    pick->curse = curse;
+    WepPickup* pick = chosen_weapon(w, x, y, chest, 1 + 2 * curse, curse);
     // AMBIDEXTROUS: every weapon comes twice.
     const Player* first = w.first<Player>();
-    if (first && first->race == character::steroids && first->ultra == 1) {
+    if (pick && first && first->race == character::steroids && first->ultra == 1) {
         Instance* twin = w.copy_instance(*pick);
         twin->motion_set(w.rand.random(360), 2);
     }
@@ -239,7 +236,7 @@ void Portal::open_chests() {
     w.with<Player>([&](Player& p) {
         if (p.race != character::rogue) return;
         for (RogueChest* c : rogue_chests)
-            if (c->exists()) scrRogueChestTake(*c, p);
+            if (c->exists()) c->on_player(p);
     });
 }
 

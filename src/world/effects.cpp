@@ -28,18 +28,8 @@
 
 namespace hvx {
 
-HVX_REGISTER(Wind)
-HVX_REGISTER(ChestOpen)
-HVX_REGISTER(FXChestOpen)
-HVX_REGISTER(Smoke)
-HVX_REGISTER(Debris)
 HVX_REGISTER(Corpse)
-HVX_REGISTER(Detail)
 
-void Debris::create() {
-    GameCont* gc = game_cont(world());
-    sprite_index = sprite_named(world(), "sprDebris" + std::to_string(static_cast<long long>(gc ? gc->area : 0)));
-}
 void Corpse::create() {
     size = 0;
     friction = 0.4;
@@ -115,11 +105,6 @@ void Corpse::open_exit() {
         if (Floor* f = nearest_floor(w, *this)) to_floor_centre(*this, *f);
     open_level_exit(w, x, y);
     if (coop) send_level_exit_spawn(w, x, y);
-}
-void Detail::create() {
-    GameCont* gc = game_cont(world());
-    sprite_index = sprite_named(world(), "sprDetail" + std::to_string(static_cast<long long>(gc ? gc->area : 0)));
-    image_speed = 0;
 }
 
 } // namespace hvx

@@ -102,7 +102,7 @@ TEST(LevelExit, BlockedLevelsOpenNoExit) {
         {"its scene builder", [](ExitLevel& l) { l.w().create<MenuGen>(0, 0); }},
         {"a rad maggot chest", [](ExitLevel& l) { l.w().create<RadMaggotChest>(0, 0); }},
         {"the dormant scrap boss", [](ExitLevel& l) { l.w().create<BecomeScrapBoss>(0, 0); }},
-        {"a vault statue", [](ExitLevel& l) { l.w().create<VaultStatue>(0, 0); }},
+        {"a vault statue", [](ExitLevel& l) { l.w().create<VaultStatue>(0, 0)->hp = 100; }},
         {"the vault crown", [](ExitLevel& l) { l.w().create<CrownPickup>(0, 0); }},
         {"the crib", [](ExitLevel& l) { l.gc->area = area::crib; }},
         {"the seat hall", [](ExitLevel& l) { l.gc->area = area::palace, l.gc->subarea = 3; }},

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <tuple>
 #include <vector>
@@ -24,13 +25,16 @@ namespace {
 
 using Layout = std::vector<std::tuple<std::string, double, double>>;
 
-// What makes a level the level it is: what stands where it was made (the
-// enemies may have taken a step since).
+// What makes a level the level it is: the tiles where they were made, and
+// the floor cell each enemy, chest and prop was made in (chests drift off a
+// push from the runtime's own random source, and bandits wait on them).
 Layout layout(World& w) {
     Layout out;
-    for (const TypeInfo* t :
-         {&Floor::static_type(), &Wall::static_type(), &enemy::static_type(), &chestprop::static_type(), &prop::static_type()})
+    for (const TypeInfo* t : {&Floor::static_type(), &Wall::static_type()})
         w.with(*t, [&](Instance& i) { out.emplace_back(i.object_name(), i.xstart, i.ystart); });
+    const auto cell = [](double v) { return std::floor((v - 16) / 32); };
+    for (const TypeInfo* t : {&enemy::static_type(), &chestprop::static_type(), &prop::static_type()})
+        w.with(*t, [&](Instance& i) { out.emplace_back(i.object_name(), cell(i.xstart), cell(i.ystart)); });
     return out;
 }
 
