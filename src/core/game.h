@@ -79,7 +79,6 @@ public:
 
     // ---- Run-wide globals.
     double coop = 0, is_server = 0, time = 0, crownpick = 1; // `global.hardmode` is run.hardmode
-    double party_gun_dropped = 0; // the calendar day's PARTY GUN has dropped (never reset by a run)
 
     // ---- Lists the controller owns.
     std::vector<std::string> string_split_list;

@@ -13,6 +13,7 @@
 #include "run/run_globals.h"
 #include "weapons/wep_pickup.h"
 #include "weapons/weapon_table.h"
+#include "world/drops.h"
 
 #include <array>
 #include <cmath>
@@ -329,7 +330,7 @@ Value globals_of(World& w) {
     v["custom_seed"] = g.rng.custom_seed() ? 1 : 0;
     v["hardmode"] = run_globals(w).hardmode;
     v["time"] = g.time;
-    v["party_gun_dropped"] = g.party_gun_dropped;
+    v["party_gun_dropped"] = drop_globals(w).party_gun_dropped;
     v["crownpick"] = g.crownpick;
     return v;
 }
@@ -462,7 +463,7 @@ bool scrGameLoad(World& w) {
     g.is_server = c.is_server;
     run_globals(w).hardmode = c.hardmode;
     g.time = c.time;
-    g.party_gun_dropped = c.party_gun_dropped;
+    drop_globals(w).party_gun_dropped = c.party_gun_dropped;
     g.crownpick = c.crownpick;
     GameCont::fields().restore(*gc, c.cont);
     Value player = c.player;

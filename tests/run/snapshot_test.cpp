@@ -47,7 +47,7 @@ Value run_state(GameWorld& gw) {
     v["player"] = Player::fields().write(*gw.world.first<Player>());
     v["rng"] = g.rng.rng_state_value();
     v["seed"] = g.rng.seed();
-    v["globals"] = {g.load.index, g.is_server, g.time, g.crownpick, g.party_gun_dropped, g._KeyCont.players};
+    v["globals"] = {g.load.index, g.is_server, g.time, g.crownpick, drop_globals(gw.world).party_gun_dropped, g._KeyCont.players};
     v["uc"] = {gw.uc()->daily_run, gw.uc()->weekly_run, gw.uc()->playerinstances};
     v["pickups"] = gw.world.count<WepPickup>();
     return v;

@@ -10,6 +10,7 @@
 #include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
+#include "world/drops.h"
 #include "world/props.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     p.hp = 6;
     p.ammo = {999, 44, 3, 0, 0, 0};
     run.gc->rad = 25;
+    drop_globals(w).party_gun_dropped = 1;
 
     // Every enemy falls, and so does what hatches from their nests (the boss
     // director, not built yet, is taken away); 30 frames after the last
@@ -127,6 +129,7 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     EXPECT_EQ(Player::fields().write(*next.world.first<Player>()), player_then);
     EXPECT_EQ(GameCont::fields().write(*next.world.first<GameCont>()), run_then);
     EXPECT_EQ(next.g().rng.seed(), kSeed);
+    EXPECT_EQ(drop_globals(next.world).party_gun_dropped, 1) << "the calendar day's gun stays dropped";
     ASSERT_TRUE(next.finish_level());
     EXPECT_EQ(layout(next.world), level_1_2) << "the floors, walls and enemies of the unbroken run";
     ASSERT_EQ(next.world.count<WepPickup>(), 1);
