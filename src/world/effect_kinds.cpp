@@ -35,5 +35,7 @@ HVX_REGISTER(BlueFlame)
 HVX_REGISTER(AnimParticle)
 HVX_REGISTER(SnowFlake)
 HVX_REGISTER(RainDrop)
+HVX_REGISTER(FishBoost)
+HVX_REGISTER(StrongSpiritRefill)
 
 } // namespace hvx

@@ -44,5 +44,12 @@ public:
 };
 HVX_KIND(SnowFlake, Instance)
 HVX_KIND(RainDrop, Instance)
+HVX_KIND(FishBoost, Instance) // the boosting FISH's bubble trail
+// The STRONG SPIRIT halo coming back; it follows `creator`.
+class StrongSpiritRefill : public Instance {
+    HVX_OBJECT(StrongSpiritRefill, Instance)
+public:
+    InstId creator = noone;
+};
 
 } // namespace hvx
