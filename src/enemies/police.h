@@ -22,8 +22,16 @@ public:
     double enemies_at_start = 0;
 };
 
-// The police van; it never keeps a level open.
-HVX_KIND(Van, enemy)
+// The police van; the player boards it through the act prompt. It never
+// keeps a level open.
+class Van : public enemy {
+    HVX_OBJECT(Van, enemy)
+public:
+    double can_hq = 0, drawspr = -1;
+};
+
+// A necromancer's revive circle; a dying MELTING inside one turns SKELETON.
+HVX_KIND(ReviveCircle, Instance)
 
 class WantVan : public Instance {
     HVX_OBJECT(WantVan, Instance)

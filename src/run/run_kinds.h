@@ -6,6 +6,10 @@
 namespace hvx {
 
 // The win sequence at the seat; the run clock stops while it exists.
-HVX_KIND(SitDown, Instance)
+class SitDown : public Instance {
+    HVX_OBJECT(SitDown, Instance)
+public:
+    double sit = 0; // the player is seated
+};
 
 } // namespace hvx

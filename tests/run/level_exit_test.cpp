@@ -101,7 +101,11 @@ TEST(LevelExit, BlockedLevelsOpenNoExit) {
         {"the character select", [](ExitLevel& l) { l.w().create<Menu>(0, 0); }},
         {"its scene builder", [](ExitLevel& l) { l.w().create<MenuGen>(0, 0); }},
         {"a rad maggot chest", [](ExitLevel& l) { l.w().create<RadMaggotChest>(0, 0); }},
-        {"the dormant scrap boss", [](ExitLevel& l) { l.w().create<BecomeScrapBoss>(0, 0); }},
+        {"the dormant scrap boss", [](ExitLevel& l) {
+             // On a floor: an enemy outside the level dies.
+             const auto [bx, by] = l.floor_spot(128);
+             l.w().create<BecomeScrapBoss>(bx, by)->hp = 100;
+         }},
         {"a vault statue", [](ExitLevel& l) { l.w().create<VaultStatue>(0, 0)->hp = 100; }},
         {"the vault crown", [](ExitLevel& l) { l.w().create<CrownPickup>(0, 0); }},
         {"the crib", [](ExitLevel& l) { l.gc->area = area::crib; }},

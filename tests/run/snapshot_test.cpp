@@ -5,6 +5,7 @@
 #include "flow/make_game.h"
 #include "run/snapshot_fixture.h"
 #include "weapons/wep_pickup.h"
+#include "world/drops.h"
 
 #include <gtest/gtest.h>
 
