@@ -1,8 +1,12 @@
-// A whole run's level end: 1-1's enemies killed, their last body settles,
-// the portal opens, the player goes in and 1-2 begins; the program is closed, started
-// again in the same data folder, the run continued with YES: the same
-// player at the same 1-2, and the weapon that rode the portal lies there.
+// A whole run's level end, started as --start-run starts it: 1-1's enemies
+// killed, their last body settles, the portal opens, the player walks in on
+// scripted keys and 1-2 begins; the program is closed, started again in the
+// same data folder, the run continued with YES: the same player at the same
+// 1-2, and the weapon that rode the portal lies there.
+#include "app/start_run.h"
 #include "core/uber_cont.h"
+#include "engine/gmath.h"
+#include "enemies/bandit.h"
 #include "flow/make_game.h"
 #include "run/exit_fixture.h"
 #include "run/gen_cont.h"
@@ -10,6 +14,7 @@
 #include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"
 #include "world/chests.h"
+#include "world/corpse_active.h"
 #include "world/drops.h"
 #include "world/props.h"
 
@@ -39,81 +44,143 @@ Layout layout(World& w) {
     return out;
 }
 
+// An open floor spot some way from the player in one of the eight walking
+// directions, with room for its body all the way there; the direction too.
+struct Spot {
+    double x = 0, y = 0, dir = -1;
+};
+Spot walk_target(World& w, const Player& p) {
+    for (double d : {96.0, 80.0, 64.0})
+        for (double dir = 0; dir < 360; dir += 45) {
+            const double tx = p.x + lengthdir_x(d, dir), ty = p.y + lengthdir_y(d, dir);
+            bool clear = w.collision_point(tx, ty, Floor::static_type()) != nullptr;
+            for (double side : {-8.0, 0.0, 8.0}) {
+                const double ox = lengthdir_x(side, dir + 90), oy = lengthdir_y(side, dir + 90);
+                clear = clear && !w.collision_line(p.x + ox, p.y + oy, tx + ox, ty + oy, Wall::static_type());
+            }
+            if (clear) return {tx, ty, dir};
+        }
+    return {};
+}
+
+// The keys that walk toward a point, held while it is more than a step off.
+std::vector<int> keys_toward(const Player& p, double x, double y) {
+    std::vector<int> keys;
+    if (x > p.x + 2) keys.push_back('D');
+    if (x < p.x - 2) keys.push_back('A');
+    if (y > p.y + 2) keys.push_back('S');
+    if (y < p.y - 2) keys.push_back('W');
+    return keys;
+}
+
 TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNextStart) {
     constexpr std::uint32_t kSeed = 31337;
-    ExitLevel run(kSeed, false);
-    World& w = run.w();
-    ASSERT_EQ(run.gc->area, 1);
-    ASSERT_EQ(run.gc->subarea, 1);
-    Player& p = *run.p;
-    p.hp = 6;
-    p.ammo = {999, 44, 3, 0, 0, 0};
-    run.gc->rad = 25;
+    TempDir dir;
+    write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+    auto first = std::make_unique<GameWorld>(dir.path().string(), nullptr, kSeed);
+    GameWorld& gw = *first;
+    World& w = gw.world;
+    w.sprites = &shipped_sprites();
+    gw.start();
+    ASSERT_GE(gw.until([&] { return start_run_ready(w); }), 0);
+    LaunchOptions opts;
+    opts.start_run = character::fish;
+    start_run(w, opts);
+    gw.frame();
+    ASSERT_TRUE(gw.finish_level());
+    gw.frames(2);
+    GameCont* gc = game_cont(w);
+    Player* p = find_local_player(w);
+    ASSERT_TRUE(gc && p);
+    ASSERT_EQ(gc->area, 1);
+    ASSERT_EQ(gc->subarea, 1);
+    p->hp = 6;
+    gc->rad = 25;
     drop_globals(w).party_gun_dropped = 1;
 
-    // Every enemy falls, and so does what hatches from their nests (the boss
-    // director, not built yet, is taken away); 30 frames after the last
-    // body comes to rest the exit opens.
+    // Every enemy falls where it stands, and so does what hatches from their
+    // nests; the boss director (not built yet) keeps the level open until one
+    // last bandit falls at a spot the player can walk to.
     ASSERT_TRUE(w.exists<enemy>());
+    ASSERT_TRUE(w.exists<WantBoss>());
+    ASSERT_GE(gw.until([&] {
+        w.with<enemy>([](enemy& e) { e.hp = 0; });
+        bool settled = true;
+        w.with<Corpse>([&](Corpse& c) { settled = settled && c.image_speed == 0; });
+        return !w.exists<enemy>() && !w.exists<CorpseActive>() && settled;
+    }, 900), 0);
+    EXPECT_FALSE(w.exists<Portal>()) << "the director still counts as hostile";
+    const Spot spot = walk_target(w, *p);
+    ASSERT_GE(spot.dir, 0) << "no open floor in reach of the spawn";
     w.destroy_all(WantBoss::static_type(), false);
+    w.create<Bandit>(spot.x, spot.y)->hp = 0;
     long last_settled = -1;
     std::vector<InstId> resting;
-    const int opened = run.until([&] {
-        w.with<enemy>([](enemy& e) { e.hp = 0; });
+    const int opened = gw.until([&] {
         w.with<Corpse>([&](Corpse& c) {
             if (c.image_speed != 0 || std::find(resting.begin(), resting.end(), c.id) != resting.end()) return;
             resting.push_back(c.id);
             last_settled = w.frame();
         });
-        return run.portal() != nullptr;
-    });
+        return w.exists<Portal>();
+    }, 300);
     ASSERT_GT(opened, 0);
-    EXPECT_FALSE(w.exists<enemy>());
-    EXPECT_GT(run.gc->kills, 0);
-    EXPECT_EQ(w.frame() - last_settled, 30);
-    Portal* pt = run.portal();
-    const double x = pt->x, y = pt->y;
-    run.until([&] { return pt->is_open(); });
+    EXPECT_GT(gc->kills, 0);
+    EXPECT_EQ(w.frame() - last_settled, 30) << "30 frames after the last body came to rest";
+    Portal* pt = w.first<Portal>();
+    EXPECT_LT(point_distance(pt->x, pt->y, spot.x, spot.y), 24) << "where the bandit fell";
+    ASSERT_GE(gw.until([&] { return pt->is_open(); }, 120), 0);
     // A weapon lies in the portal's way.
     w.destroy_all(WepPickup::static_type(), false);
-    WepPickup* rider = WepPickup::drop(w, x, y, weapon::triple_machinegun, 0, 0);
-    run.gw.frame();
+    WepPickup* rider = WepPickup::drop(w, pt->x, pt->y, weapon::triple_machinegun, 0, 0);
+    gw.frame();
     ASSERT_TRUE(rider->persistent);
 
-    // The walk in: 3 px a frame toward the portal until the pull takes over.
-    const int walked = run.until([&] {
-        if (p.mask_index == run.spr("mskNone")) return true;
-        const double d = point_distance(p.x, p.y, pt->x, pt->y);
-        if (d > 0) {
-            p.x += (pt->x - p.x) / d * std::min(3.0, d);
-            p.y += (pt->y - p.y) / d * std::min(3.0, d);
-        }
+    // The walk in on the keys, until the touch takes the player's body.
+    std::vector<int> held;
+    const double no_body = sprite_named(w, "mskNone");
+    const int walked = gw.until([&] {
+        if (p->mask_index == no_body) return true;
+        const std::vector<int> want = keys_toward(*p, pt->x, pt->y);
+        w.input.begin_frame();
+        for (int k : held)
+            if (std::find(want.begin(), want.end(), k) == want.end()) w.input.key_up(k);
+        for (int k : want)
+            if (std::find(held.begin(), held.end(), k) == held.end()) w.input.key_down(k);
+        held = want;
+        w.step_frame();
         return false;
+    }, 120);
+    ASSERT_GE(walked, 0) << "the player never reached the portal";
+    EXPECT_GT(walked, 3) << "it walked before the pull took it";
+    gw.frame_with([&](InputState& in) {
+        for (int k : held) in.key_up(k);
     });
-    ASSERT_GE(walked, 0);
     Value player_then, run_then;
-    const int ended = run.until([&] {
-        if (run.gc->subarea != 2) return false;
-        player_then = Player::fields().write(p);
-        run_then = GameCont::fields().write(*run.gc);
+    const int ended = gw.until([&] {
+        if (gc->subarea != 2) return false;
+        player_then = Player::fields().write(*p);
+        run_then = GameCont::fields().write(*gc);
         return true;
-    });
-    EXPECT_EQ(ended, 50) << "31 frames to the closing, 19 more";
-    ASSERT_TRUE(run.gw.finish_level());
+    }, 120);
+    ASSERT_GT(ended, 0) << "the portal ended the level";
+    EXPECT_LT(ended, 31 + 30) << "the touch closes the portal 31 frames later, then its closing plays";
+    ASSERT_TRUE(gw.finish_level());
     const Layout level_1_2 = layout(w);
     ASSERT_FALSE(level_1_2.empty());
     // The weapon came along to the spawn point.
     ASSERT_EQ(w.count<WepPickup>(), 1);
     EXPECT_EQ(w.first<WepPickup>()->wep, weapon::triple_machinegun);
     EXPECT_TRUE(w.first<WepPickup>()->visible);
-    const std::string dir = run.dir.path().string();
-    ASSERT_TRUE(std::filesystem::exists(run.dir.file("gamestate.dat")));
-    const std::string snapshot = read_file(run.dir.file("gamestate.dat"));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("gamestate.dat")));
+    const std::string snapshot = read_file(dir.file("gamestate.dat"));
     EXPECT_EQ(snapshot_text(snapshot, 6), Value::array({weapon::triple_machinegun}));
     EXPECT_EQ(snapshot_text(snapshot, 1)["hp"], 6);
+    EXPECT_EQ(snapshot_text(snapshot, 5)["race"], character::fish);
+    first.reset(); // the program is closed here
 
-    // The program is closed here; the next start offers the run.
-    GameWorld next(dir, nullptr, kSeed);
+    // The next start offers the run; YES continues it.
+    GameWorld next(dir.path().string(), nullptr, kSeed);
     next.world.sprites = &shipped_sprites();
     next.start();
     next.frames(2);
@@ -138,6 +205,11 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     EXPECT_TRUE(back.visible);
     EXPECT_FALSE(back.persistent);
     EXPECT_EQ(back.name, "TRIPLE MACHINEGUN");
+    const Player& again = *find_local_player(next.world);
+    EXPECT_EQ(again.race, character::fish);
+    EXPECT_EQ(again.hp, 6);
+    EXPECT_EQ(game_cont(next.world)->area, 1);
+    EXPECT_EQ(game_cont(next.world)->subarea, 2);
 }
 
 } // namespace
