@@ -224,7 +224,10 @@ void Portal::open_chests() {
             const double curse = c->curse;
             for (int i = 0; i < (big ? 3 : 1); ++i) {
                 chest_weapon(w, *c, c->x + w.rand.random_range(-1, 1), c->y + w.rand.random_range(-1, 1), curse);
-                if (curse != 0) snd_play(w, "sndCursedChest");
+                if (curse != 0 && c->is<CursedBigChest>())
+                    snd_play_pitch(w, "sndCursedChest", 0.5);
+                else if (curse != 0)
+                    snd_play(w, "sndCursedChest");
                 snd_play(w, big ? "sndBigWeaponChest" : "sndWeaponChest");
             }
             c->instance_destroy();
