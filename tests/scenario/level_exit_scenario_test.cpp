@@ -168,6 +168,8 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     ASSERT_TRUE(gw.finish_level());
     const Layout level_1_2 = layout(w);
     ASSERT_FALSE(level_1_2.empty());
+    EXPECT_NE(p->mask_index, no_body) << "the next level gives the player its body back";
+    EXPECT_TRUE(p->visible);
     // The weapon came along to the spawn point.
     ASSERT_EQ(w.count<WepPickup>(), 1);
     EXPECT_EQ(w.first<WepPickup>()->wep, weapon::triple_machinegun);
