@@ -144,6 +144,7 @@ TEST(PlayerDeath, SpiritAndTheHeadlessChicken) {
     EXPECT_EQ(pw.w.find(chicken), nullptr) << "dead once bleed reached 150";
 
     PlayWorld saved;
+    saved.w.create<WantBoss>(0, 0);
     Player& s = saved.spawn(character::chicken);
     s.hp = 0;
     saved.step(40);
