@@ -1,23 +1,27 @@
 #include "app/app.h"
 
+#include "app/bot.h"
 #include "app/desktop.h"
+#include "app/dialog_painter.h"
 #include "app/start_run.h"
 #include "core/areas.h"
-#include "flow/game_setup.h"
 #include "engine/audio/audio.h"
-#include "app/dialog_painter.h"
-#include "engine/gfx/renderer.h"
 #include "engine/data/files.h"
+#include "engine/gfx/renderer.h"
 #include "engine/log.h"
 #include "engine/os/services.h"
-#include "flow/services_host.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
+#include "flow/game_setup.h"
+#include "flow/services_host.h"
 #include "run/level_dump.h"
 #include "run/world_dump.h"
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <optional>
 
 namespace hvx {
 
@@ -113,17 +117,23 @@ const Option kOptions[] = {
          o.start_run = static_cast<double>(n);
          return true;
      }},
-    {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107", "with --dump-level or --start-run: the area (default 1)",
+    {"--bot", Arg::None, "", 0, 0, "",
+     "headless, with --start-run: a robot plays, pressing RETRY after each death",
+     [](LaunchOptions& o, const std::string&, long long) { return o.bot = true; }},
+    {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107",
+     "with --dump-level or --start-run: the area (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.area = static_cast<double>(n);
          return is_area_id(o.area);
      }},
-    {"--subarea", Arg::Whole, "B", 0, 3, "a whole number from 0 to 3", "with --dump-level or --start-run: the sub-level (default 1)",
+    {"--subarea", Arg::Whole, "B", 0, 3, "a whole number from 0 to 3",
+     "with --dump-level or --start-run: the sub-level (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.subarea = static_cast<double>(n);
          return true;
      }},
-    {"--loop", Arg::Whole, "L", 0, 1000, "a whole number from 0 to 1000", "with --dump-level or --start-run: the loop (default 0)",
+    {"--loop", Arg::Whole, "L", 0, 1000, "a whole number from 0 to 1000",
+     "with --dump-level or --start-run: the loop (default 0)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.loop = static_cast<double>(n);
          return true;
@@ -190,6 +200,10 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
             if (hard || !level_only) level_only = o;
             if (!hard) out.start_area = true;
         }
+    }
+    if (out.bot && !out.start_run) {
+        error = "--bot goes with --start-run";
+        return false;
     }
     if (level_only && out.dump_level.empty()) {
         const bool hard = std::string_view(level_only->name) == "--hard";
@@ -271,6 +285,8 @@ int run_game(const LaunchOptions& opts) {
     const long frames = opts.frames >= 0 ? opts.frames : 300;
     std::size_t next = 0;
     bool run_started = !opts.start_run;
+    std::optional<Bot> bot;
+    if (opts.bot) bot.emplace(opts.seed.value_or(0));
     for (long f = 0; f < frames; ++f) {
         if (!run_started && start_run_ready(world)) {
             start_run(world, opts);
@@ -278,11 +294,20 @@ int run_game(const LaunchOptions& opts) {
         }
         world.input.begin_frame();
         while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
+        if (bot) {
+            bot->feed(world);
+            if (bot->stuck()) break;
+        }
+        const auto began = std::chrono::steady_clock::now();
         world.step_frame();
+        if (bot)
+            bot->frame_took(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         audio.update();
         if (opts.headless) audio.render_frame();
         if (game_wants_exit(world)) break;
     }
+    if (bot) std::printf("%s\n", bot->summary(world).c_str());
     if (!opts.wav.empty()) {
         if (!opts.headless) log_warn("--wav is written by headless runs only");
         else if (!audio.write_capture(opts.wav)) return 1;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace hvx {
 namespace {
@@ -831,21 +832,13 @@ void World::move_bounce_solid(Instance& inst) {
     inst.vspeed = nv;
 }
 
-bool World::mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid) {
-    if (!(stepsize > 0)) return false;
+std::optional<double> World::mp_potential_dir(const Instance& inst, double tx, double ty, double stepsize,
+                                              double heading, const TypeInfo* avoid) const {
+    if (!(stepsize > 0)) return std::nullopt;
     auto free_at = [&](double px, double py) {
         return avoid ? instance_place(inst, px, py, *avoid) == nullptr : place_free(inst, px, py);
     };
-    const double dist = point_distance(inst.x, inst.y, tx, ty);
-    if (dist <= stepsize) {
-        if (free_at(tx, ty)) {
-            inst.x = tx, inst.y = ty;
-            return true;
-        }
-        if (dist == 0) return true;
-    }
     const double goal = point_direction(inst.x, inst.y, tx, ty);
-    const double heading = inst.direction_;
     const int ahead = std::max(1, static_cast<int>(mp_ahead));
     auto clear = [&](double dir, int steps) {
         for (int k = 1; k <= steps; ++k) {
@@ -865,14 +858,31 @@ bool World::mp_potential_step(Instance& inst, double tx, double ty, double steps
             for (int k = sgn == first ? 0 : 1; k <= tries; ++k) {
                 const double dir = goal + sgn * k * mp_rotstep;
                 if (std::fabs(angle_difference(dir, heading)) > mp_maxrot + 1e-9) continue;
-                if (!clear(dir, steps)) continue;
-                inst.x += lengthdir_x(stepsize, dir);
-                inst.y += lengthdir_y(stepsize, dir);
-                inst.direction = dir; // the heading turns toward the way taken
-                return false;
+                if (clear(dir, steps)) return dir;
             }
         }
         if (ahead == 1) break;
+    }
+    return std::nullopt;
+}
+
+bool World::mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid) {
+    if (!(stepsize > 0)) return false;
+    const double dist = point_distance(inst.x, inst.y, tx, ty);
+    if (dist <= stepsize) {
+        const bool free = avoid ? instance_place(inst, tx, ty, *avoid) == nullptr : place_free(inst, tx, ty);
+        if (free) {
+            inst.x = tx, inst.y = ty;
+            return true;
+        }
+        if (dist == 0) return true;
+    }
+    const double heading = inst.direction_;
+    if (const auto dir = mp_potential_dir(inst, tx, ty, stepsize, heading, avoid)) {
+        inst.x += lengthdir_x(stepsize, *dir);
+        inst.y += lengthdir_y(stepsize, *dir);
+        inst.direction = *dir; // the heading turns toward the way taken
+        return false;
     }
     if (mp_onspot) inst.direction = heading + mp_maxrot;
     return false;

@@ -26,6 +26,7 @@ struct LaunchOptions {
     bool help = false;                      // print the options and end
     std::optional<double> start_run;        // a run of this character right after start-up
     bool start_area = false;                // --area, --subarea or --loop was given
+    bool bot = false;                       // a robot plays the --start-run run
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -245,6 +246,9 @@ public:
     // One step toward (tx, ty) steering around solids (or instances of
     // `avoid` when given). Returns true when the goal is reached.
     bool mp_potential_step(Instance& inst, double tx, double ty, double stepsize, const TypeInfo* avoid = nullptr);
+    // The direction that step would take from a body heading `heading`, moving nothing; none when boxed in.
+    std::optional<double> mp_potential_dir(const Instance& inst, double tx, double ty, double stepsize,
+                                           double heading, const TypeInfo* avoid = nullptr) const;
     // The potential-field settings, as the game configures them once: the
     // most the heading may turn in one step, the turn between directions
     // tried, how many steps must be free ahead, and whether a body with no

@@ -1,6 +1,7 @@
 // The program's command line and its headless run, started as a process.
 #include "app/app.h"
 #include "engine/value.h"
+#include "support/game_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -22,33 +23,10 @@ namespace hvx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::quote;
+using test::run_game_process;
+using test::RunResult;
 using test::TempDir;
-
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct RunResult {
-    int exit_code = -1;
-    std::string output; // stdout and stderr together
-};
-
-// `streams` says which of the program's outputs are read: both by default.
-RunResult run_game_process(const std::string& args, const char* streams = "2>&1") {
-    const std::string cmd = quote(HVX_GAME_BINARY) + " " + args + " " + streams;
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 TEST(HeadlessRunTest, RunsTheGivenFramesAndExitsZero) {
     TempDir dir;

@@ -1,0 +1,280 @@
+#include "app/bot.h"
+
+#include "enemies/enemy.h"
+#include "engine/gmath.h"
+#include "frontend/pause_button.h"
+#include "player/player.h"
+#include "run/game_cont.h"
+#include "run/gen_cont.h"
+#include "run/run_kinds.h"
+#include "run/tiles.h"
+#include "weapons/weapon_table.h"
+#include "weapons/wep_pickup.h"
+#include "world/chest_base.h"
+#include "world/pickups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace hvx {
+
+namespace {
+
+constexpr double kSight = 260;       // enemies further off are not shot at
+constexpr double kTooClose = 40;     // backs away from an enemy nearer than this
+constexpr double kPickupReach = 120; // goes for pickups and chests this near
+constexpr int kMoveKeys[] = {'W', 'A', 'S', 'D'};
+
+template <class T> T* nearest_within(World& w, double x, double y, double reach) {
+    T* best = nullptr;
+    double best_d = reach;
+    w.with<T>([&](T& i) {
+        const double d = point_distance(x, y, i.x, i.y);
+        if (d < best_d) best = &i, best_d = d;
+    });
+    return best;
+}
+
+// Rads, health and ammunition (their shared base is not a registered type).
+const Instance* nearest_pickup(World& w, const Player& p) {
+    const Instance* best = nullptr;
+    double best_d = kPickupReach;
+    for (const TypeInfo* t : {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()})
+        if (const Instance* i = w.nearest(p.x, p.y, *t)) {
+            const double d = point_distance(p.x, p.y, i->x, i->y);
+            if (d < best_d) best = i, best_d = d;
+        }
+    return best;
+}
+
+bool clear_line(World& w, const Instance& a, const Instance& b) {
+    return w.collision_line(a.x, a.y, b.x, b.y, Wall::static_type()) == nullptr;
+}
+
+bool has_ammo(const Player& p, double wep) {
+    const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
+    if (!row) return false;
+    return row->wep_type == ammo_type::melee ||
+           p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost;
+}
+
+std::string sprite_name(const World& w, double index) {
+    if (const SpriteInfo* s = sprite_at(w.sprites, index)) return s->name;
+    return index < 0 ? "nothing" : "sprite " + std::to_string(static_cast<long>(index));
+}
+
+} // namespace
+
+Bot::Bot(std::uint32_t seed) : state_(0x9E3779B97F4A7C15ull ^ seed) {}
+
+// splitmix64: the robot's own choices, repeatable from --seed and apart from the game's streams.
+std::uint32_t Bot::next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
+}
+
+void Bot::hold(World& w, int key, bool on) {
+    if (keys_[key] == on) return;
+    keys_[key] = on;
+    if (on)
+        w.input.key_down(key);
+    else
+        w.input.key_up(key);
+}
+
+void Bot::button(World& w, int b, bool on) {
+    if (buttons_[b] == on) return;
+    buttons_[b] = on;
+    if (on)
+        w.input.mouse_down(b);
+    else
+        w.input.mouse_up(b);
+}
+
+void Bot::aim_at(World& w, double x, double y) {
+    w.input.mouse_move((x - w.view_x) * w.gui_w / w.view_w, (y - w.view_y) * w.gui_h / w.view_h);
+}
+
+void Bot::feed(World& w) {
+    ++frames_;
+    if (Player* p = find_local_player(w)) {
+        had_player_ = seen_player_ = true;
+        no_player_frames_ = 0;
+        play(w, *p);
+    } else {
+        after_death(w);
+    }
+    track_level(w);
+}
+
+void Bot::track_level(World& w) {
+    const GameCont* gc = game_cont(w);
+    if (!gc || !find_local_player(w)) return;
+    best_kills_ = std::max(best_kills_, gc->kills);
+    const double key = gc->loops * 10000 + gc->area * 10 + gc->subarea;
+    if (key != level_key_) {
+        // The run start passes through sub-level 0 before its first level: only levels played count.
+        if (level_key_ >= 0 && level_frames_ > 30) ++levels_cleared_;
+        level_key_ = key, area_ = gc->area, subarea_ = gc->subarea, loops_ = gc->loops;
+        level_frames_ = 0;
+    }
+    if (!w.exists<GenCont>() && ++level_frames_ > kStuckFrames) stuck_ = true;
+}
+
+// The run is over: the body falls, then RETRY on the game-over screen starts the next one.
+void Bot::after_death(World& w) {
+    if (had_player_) {
+        had_player_ = false;
+        const GameCont* gc = game_cont(w);
+        deaths_.push_back(gc ? sprite_name(w, gc->last_hit) : "unknown");
+        kills_ += static_cast<long>(best_kills_);
+        best_kills_ = 0, level_key_ = -1;
+    }
+    for (int k = 0; k < 256; ++k)
+        hold(w, k, false);
+    button(w, mb::right, false);
+    PauseButton* retry = nullptr;
+    w.with<PauseButton>([&](PauseButton& b) {
+        if (b.kind() == PauseButtonKind::retry) retry = &b;
+    });
+    if (!retry || ++no_player_frames_ < 60) return button(w, mb::left, false);
+    aim_at(w, retry->x, retry->y);
+    button(w, mb::left, (no_player_frames_ / 4) % 2 == 1);
+}
+
+void Bot::play(World& w, Player& p) {
+    // The enemy to shoot: the nearest in sight.
+    enemy* target = nullptr;
+    double target_d = kSight;
+    w.with<enemy>([&](enemy& e) {
+        const double d = point_distance(p.x, p.y, e.x, e.y);
+        if (d < target_d && clear_line(w, p, e)) target = &e, target_d = d;
+    });
+
+    if (target) {
+        aim_at(w, target->x, target->y);
+        const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
+        // Automatic guns are held; the rest need a fresh press each shot.
+        button(w, mb::left, row && row->wep_auto ? true : (++fire_phase_ & 1) != 0);
+    } else {
+        button(w, mb::left, false);
+        aim_at(w, p.x + lengthdir_x(48, heading_), p.y + lengthdir_y(48, heading_));
+    }
+
+    // The ability now and then, held for a while (some abilities act while held).
+    if (special_left_ > 0)
+        --special_left_;
+    else if (one_in(150))
+        special_left_ = 1 + static_cast<int>(next() % 20);
+    button(w, mb::right, special_left_ > 0);
+
+    // A weapon with ammunition in hand.
+    if (swap_wait_ > 0) --swap_wait_;
+    const bool swap = swap_wait_ == 0 && p.bwep > 0 && !has_ammo(p, p.wep) && has_ammo(p, p.bwep);
+    if (swap) swap_wait_ = 30;
+    hold(w, vk::space, swap);
+
+    // A weapon underfoot when a hand is free or the gun is dry.
+    if (pick_wait_ > 0) --pick_wait_;
+    const WepPickup* under = nearest_within<WepPickup>(w, p.x, p.y, 20);
+    const bool pick = pick_wait_ == 0 && under && under->curse == 0 && (p.bwep == 0 || !has_ammo(p, p.wep));
+    if (pick) pick_wait_ = 30;
+    hold(w, 'E', pick);
+
+    const Goal g = goal_for(w, p, target);
+    move_toward(w, p, g);
+}
+
+Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
+    Goal g;
+    auto go = [&](const Instance& i, bool away = false) {
+        g.x = i.x, g.y = i.y, g.away = away, g.set = true;
+    };
+    if (target && point_distance(p.x, p.y, target->x, target->y) < kTooClose)
+        go(*target, true);
+    else if (const Instance* pk = nearest_pickup(w, p))
+        go(*pk);
+    else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, kPickupReach * 2))
+        go(*c);
+    else if (const WepPickup* wp = nearest_within<WepPickup>(w, p.x, p.y, kPickupReach);
+             wp && wp->curse == 0 && (p.bwep == 0 || !has_ammo(p, p.wep)))
+        go(*wp);
+    else if (const enemy* e = w.nearest<enemy>(p.x, p.y))
+        go(*e);
+    else if (const Portal* po = w.nearest<Portal>(p.x, p.y))
+        go(*po);
+    return g;
+}
+
+void Bot::move_toward(World& w, Player& p, const Goal& g) {
+    // Stuck against something: wander a while in a fresh direction.
+    if (++idle_frames_ >= 45) {
+        if (point_distance(p.x, p.y, last_x_, last_y_) < 4 && wander_left_ == 0) {
+            wander_left_ = 30;
+            wander_dir_ = unit() * 360;
+        }
+        idle_frames_ = 0, last_x_ = p.x, last_y_ = p.y;
+    }
+    std::optional<double> dir;
+    if (wander_left_ > 0 || !g.set) {
+        if (wander_left_ > 0)
+            --wander_left_;
+        else if (one_in(60))
+            wander_dir_ = unit() * 360;
+        dir = w.mp_potential_dir(p, p.x + lengthdir_x(64, wander_dir_), p.y + lengthdir_y(64, wander_dir_), 4,
+                                 heading_, &Wall::static_type());
+    } else {
+        double tx = g.x, ty = g.y;
+        if (g.away) {
+            const double a = point_direction(g.x, g.y, p.x, p.y);
+            tx = p.x + lengthdir_x(64, a), ty = p.y + lengthdir_y(64, a);
+        }
+        dir = w.mp_potential_dir(p, tx, ty, 4, heading_, &Wall::static_type());
+    }
+    if (!dir) {
+        wander_dir_ = unit() * 360;
+        for (int k : kMoveKeys)
+            hold(w, k, false);
+        return;
+    }
+    heading_ = *dir;
+    const double dx = lengthdir_x(1, *dir), dy = lengthdir_y(1, *dir);
+    hold(w, 'D', dx > 0.38);
+    hold(w, 'A', dx < -0.38);
+    hold(w, 'S', dy > 0.38);
+    hold(w, 'W', dy < -0.38);
+}
+
+std::string Bot::summary(World& w) const {
+    const GameCont* gc = game_cont(w);
+    const long kills = kills_ + static_cast<long>(gc && had_player_ ? std::max(best_kills_, gc->kills) : 0);
+    std::ostringstream s;
+    s << "bot: reached " << area_ << "-" << subarea_ << " loop " << loops_ << ", levels cleared "
+      << levels_cleared_ << ", kills " << kills << ", deaths " << deaths_.size();
+    if (!deaths_.empty()) {
+        s << " (";
+        for (std::size_t i = 0; i < deaths_.size(); ++i)
+            s << (i ? ", " : "") << deaths_[i];
+        s << ")";
+    }
+    s << ", frames " << frames_ << (stuck_ ? ", stuck" : "");
+    if (!frame_ms_.empty()) {
+        std::vector<double> ms = frame_ms_;
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) {
+            return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))];
+        };
+        s.precision(3);
+        s << ", frame ms median " << at(0.5) << " p99 " << at(0.99) << " worst " << ms.back();
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    s << ", peak memory " << use.ru_maxrss / 1024 << " MB";
+    return s.str();
+}
+
+} // namespace hvx

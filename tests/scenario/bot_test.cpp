@@ -1,0 +1,68 @@
+// The robot plays every character headless through the program's own input
+// path, keeps each run moving, and tells where it got in one line.
+#include "core/startup_harness.h"
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace hvx {
+namespace {
+
+using test::quote;
+using test::run_game_process;
+using test::TempDir;
+using test::write_file;
+
+struct BotRun {
+    int exit_code = -1;
+    std::string summary; // the bot's line without the timings, which vary
+    long kills = -1, frames = -1;
+};
+
+BotRun play(int race, unsigned seed, int frames) {
+    TempDir dir;
+    write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+    const auto r = run_game_process("--headless --start-run " + std::to_string(race) + " --bot --seed " +
+                                    std::to_string(seed) + " --frames " + std::to_string(frames) +
+                                    " --data-dir " + quote(dir.path().string()));
+    BotRun b;
+    b.exit_code = r.exit_code;
+    std::smatch m;
+    if (std::regex_search(r.output, m, std::regex("bot: [^\n]*kills (\\d+)[^\n]*frames (\\d+)[^\n]*"))) {
+        b.kills = std::stol(m[1]), b.frames = std::stol(m[2]);
+        const std::string line = m[0];
+        b.summary = line.substr(0, line.find(", frame ms"));
+    }
+    return b;
+}
+
+TEST(Bot, PlaysEveryCharacterAndReportsTheRun) {
+    for (int race = 1; race <= 15; ++race) {
+        SCOPED_TRACE(race);
+        const BotRun b = play(race, 11, 1800);
+        EXPECT_EQ(b.exit_code, 0);
+        ASSERT_FALSE(b.summary.empty()) << "no summary line";
+        EXPECT_EQ(b.frames, 1800);
+        EXPECT_NE(b.summary.find("reached 1-"), std::string::npos) << b.summary;
+    }
+}
+
+TEST(Bot, FightsAndIsRepeatableFromItsSeed) {
+    const BotRun a = play(1, 3, 3000), again = play(1, 3, 3000);
+    EXPECT_GT(a.kills, 0) << a.summary;
+    EXPECT_EQ(a.summary, again.summary);
+}
+
+TEST(Bot, NeedsARunToPlay) {
+    TempDir dir;
+    const auto r = run_game_process("--headless --bot --frames 10 --data-dir " + quote(dir.path().string()));
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_NE(r.output.find("--bot goes with --start-run"), std::string::npos);
+}
+
+} // namespace
+} // namespace hvx
