@@ -6,7 +6,7 @@
 #include "player/player.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "weapons/weapon_table.h"
 #include "weapons/wep_pickup.h"
