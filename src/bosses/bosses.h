@@ -18,6 +18,8 @@ HVX_KIND(HyperCrystal, boss_enemy)
 HVX_KIND(BallMum, boss_enemy)
 HVX_KIND(TechnoMancer, boss_enemy)
 HVX_KIND(HostileHorror, boss_enemy)
+// The area-5 boss in flight; a stuck bolt falls out of it.
+HVX_KIND(LilHunterFly, Instance)
 // The seat boss; its bursts and fights reach the statues and guardians.
 HVX_KIND(Nothing, boss_enemy)
 
@@ -37,6 +39,8 @@ class BigGeneratorInactive : public PieceLooks {
 };
 class NothingInactive : public PieceLooks {
     HVX_OBJECT(NothingInactive, Instance)
+public:
+    double hitable = 0; // 1 once a Player has come near: the sentry turret may take it as a target
 };
 class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)

@@ -51,5 +51,7 @@ HVX_REGISTER(Shielder)
 HVX_REGISTER(EliteShielder)
 HVX_REGISTER(Mimic)
 HVX_REGISTER(SuperMimic)
+HVX_REGISTER(FiredMaggot)
+HVX_REGISTER(RavenFly)
 
 } // namespace hvx

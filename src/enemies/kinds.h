@@ -63,5 +63,9 @@ HVX_KIND(EliteShielder, enemy)
 // Chest mimics.
 HVX_KIND(Mimic, enemy)
 HVX_KIND(SuperMimic, enemy)
+// Named by the bolts before their own work builds them: the jungle fly's
+// flung maggot, and a raven in flight (a stuck bolt falls out of it).
+HVX_KIND(FiredMaggot, enemy)
+HVX_KIND(RavenFly, Instance)
 
 } // namespace hvx

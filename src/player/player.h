@@ -15,6 +15,11 @@
 
 namespace hvx {
 
+// A point in the level.
+struct WorldPoint {
+    double x = 0, y = 0;
+};
+
 class Player : public hitme {
     HVX_OBJECT(Player, hitme)
 public:
@@ -40,6 +45,9 @@ public:
     std::array<double, 6> ammo{999, 0, 0, 0, 0, 0}; // by AmmoType; melee counts 999
     // Aim, facing and motion.
     double gunangle = 0, angle = 0, right = 1, wepright = 1, back = 1;
+    // Where this player's own pointer lies, fed from its own input slot
+    // (the ion cannon strikes there on every peer).
+    WorldPoint pointer;
     double maxspeed = 4, roll = 0, footstep = 0, footextra = 0;
     // Health as the HUD shows it, and its highlights.
     double lsthealth = 0, last_hp = 0, drawempty = 0, drawlowhp = 0, wave = 0;

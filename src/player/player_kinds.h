@@ -29,6 +29,9 @@ HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
 HVX_KIND(CrownPed, Instance)
 
+// PLANT's snare; fire does not pass it.
+HVX_KIND(Tangle, Instance)
+
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)
   public:

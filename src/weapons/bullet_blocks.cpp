@@ -5,6 +5,7 @@
 #include "player/player.h"
 #include "player/player_kinds.h"
 #include "projectiles/bullets.h"
+#include "projectiles/pellets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
 #include "projectiles/recoil.h"

@@ -34,6 +34,7 @@ HVX_REGISTER(HealFX)
 HVX_REGISTER(BlueFlame)
 HVX_REGISTER(AnimParticle)
 HVX_REGISTER(SnowFlake)
+HVX_REGISTER(ROVUPortalCharge)
 HVX_REGISTER(RainDrop)
 
 } // namespace hvx

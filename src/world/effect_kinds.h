@@ -43,6 +43,8 @@ public:
     InstId creator = noone;
 };
 HVX_KIND(SnowFlake, Instance)
+// A police portal's or grenade's charge particle; its alarm 0 ends it.
+HVX_KIND(ROVUPortalCharge, Instance)
 HVX_KIND(RainDrop, Instance)
 
 } // namespace hvx

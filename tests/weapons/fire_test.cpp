@@ -5,6 +5,7 @@
 #include "engine/gmath.h"
 #include "player/player_kinds.h"
 #include "projectiles/bullets.h"
+#include "projectiles/pellets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
 #include "render/back_cont.h"
