@@ -120,6 +120,7 @@ void run_restart(UberCont& uc) {
         w.rand.set_seed(seed);
     }
 
+    if (!w.exists<CoopController>()) g.is_server = 1; // single play owns its world
     uc.continued_run = 0;
     delete_snapshot(w);
     scrVolume(w);

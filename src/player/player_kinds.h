@@ -29,13 +29,14 @@ HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
 HVX_KIND(CrownPed, Instance)
 
-// PLANT's snare; fire does not pass it.
-HVX_KIND(Tangle, Instance)
-
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)
   public:
     InstId creator = noone; // the Player it follows
 };
+
+// PLANT's snare, and the sapling a kill inside it grows with its KILLER ultra.
+HVX_KIND(Tangle, Instance)
+HVX_KIND(Sapling, Instance)
 
 } // namespace hvx
