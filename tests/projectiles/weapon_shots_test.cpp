@@ -11,6 +11,7 @@
 #include "projectiles/bullets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
+#include "projectiles/flames.h"
 #include "projectiles/grenades.h"
 #include "projectiles/lightning.h"
 #include "projectiles/pellets.h"
@@ -109,6 +110,23 @@ TEST(Lightning, AChainHasTheNearestWholeNumberOfSegmentsHalvesDown) {
     }
 }
 
+TEST(UnderWater, ChainsAndFlamesAreGoneAtOnceAndLeaveNothingBehind) {
+    ShotWorld sw;
+    sw.run().area = area::oasis;
+    Player& p = sw.player(kX, kY);
+    EXPECT_EQ(fire_chain(sw.w, Lightning::static_type(), kX, kY, 0, 14, team::players, -1, p.id), nullptr);
+    EXPECT_EQ(make_flame(sw.w, kX, kY, 0, 7, team::players), nullptr);
+    auto* b = sw.w.create<FlameBurst>(kX, kY);
+    b->creator = p.id;
+    b->team = p.team;
+    b->ammo = 12;
+    b->time = 1;
+    b->alarm(0);
+    sw.frame(3);
+    EXPECT_FALSE(sw.w.exists<Lightning>());
+    EXPECT_FALSE(sw.w.exists<Flame>()) << "the stream's flames die as they are made";
+}
+
 TEST(Lightning, AChainBendsTowardAnEnemyWithinReach) {
     ShotWorld sw;
     Bandit& b = sw.bandit(kX + 60, kY + 60, 1000);
@@ -149,9 +167,11 @@ TEST(Bolts, ABoltStopsInWhatItCannotPassAndFliesOnThroughTheRest) {
         bolt->team = team::players;
         bolt->motion_add(0, 24);
         bolt->image_angle = 0;
+        const InstId id = bolt->id;
         sw.frame(2);
         EXPECT_EQ(b.hp, c.after);
-        const bool stuck = !sw.w.find(bolt->id) || bolt->speed == 0;
+        const auto* flying = sw.w.find_as<Bolt>(id);
+        const bool stuck = !flying || flying->speed == 0;
         EXPECT_EQ(stuck, c.stuck);
     }
 }
@@ -171,17 +191,20 @@ TEST(Pellets, APelletHurtsMoreInItsFirstTwoFrames) {
 
 TEST(Plasma, ABallShrinksPerHitAndDiesAtItsSmallestSize) {
     ShotWorld sw;
-    auto* p = sw.w.create<PlasmaBall>(kX, kY);
-    p->team = team::players;
+    auto* ball = sw.w.create<PlasmaBall>(kX, kY);
+    ball->team = team::players;
+    const InstId id = ball->id;
     std::vector<double> sizes;
-    for (int i = 0; i < 10 && sw.w.find(p->id); ++i) {
+    for (int i = 0; i < 10; ++i) {
+        const auto* p = sw.w.find_as<PlasmaBall>(id);
+        if (!p) break;
         Bandit& b = sw.bandit(p->x, p->y, 1000);
         sw.frame();
-        if (sw.w.find(p->id)) sizes.push_back(std::round(p->size() * 10) / 10);
+        if ((p = sw.w.find_as<PlasmaBall>(id))) sizes.push_back(std::round(p->size() * 10) / 10);
         b.instance_destroy();
         sw.frame();
     }
-    EXPECT_FALSE(sw.w.find(p->id)) << "it dies once it has shrunk far enough";
+    EXPECT_FALSE(sw.w.find(id)) << "it dies once it has shrunk far enough";
     ASSERT_FALSE(sizes.empty());
     for (std::size_t i = 1; i < sizes.size(); ++i) EXPECT_LT(sizes[i], sizes[i - 1]);
 }
@@ -201,6 +224,23 @@ TEST(SentryGun, ItWaitsThirtyFramesThenShootsTheNearestEnemyInSight) {
     EXPECT_EQ(s->target, seen.id) << "the bandit behind the wall is nearer but hidden";
     EXPECT_TRUE(sw.w.exists<Bullet1>());
     (void)hidden;
+    s->ammo = 1;
+    const InstId id = s->id;
+    sw.frame(5);
+    EXPECT_EQ(sw.w.find(id), nullptr) << "gone with its last shot";
+
+    auto* hurt = sw.w.create<SentryGun>(kX, kY);
+    hurt->hp = 0;
+    const InstId hurt_id = hurt->id;
+    sw.frame();
+    EXPECT_EQ(sw.w.find(hurt_id), nullptr) << "destroyed once its health runs out";
+}
+
+TEST(SentryGun, WithNoEnemyItKeepsItsShots) {
+    ShotWorld sw;
+    auto* s = sw.w.create<SentryGun>(kX, kY);
+    sw.frame(100);
+    EXPECT_EQ(s->ammo, 24);
 }
 
 TEST(IonBurst, ARemotePlayersStrikesFallWhereThatPlayerAims) {
