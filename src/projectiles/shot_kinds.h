@@ -1,5 +1,6 @@
 #pragma once
 // The shots other subsystems create, by family (kept for the code that names them here).
+#include "projectiles/arcs.h"
 #include "projectiles/bullets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/flames.h"
