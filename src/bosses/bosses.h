@@ -15,6 +15,8 @@ HVX_KIND(ScrapBoss, boss_enemy)
 // The seat-boss fights: the aim assist and the off-floor kill spare them.
 HVX_KIND(Nothing, boss_enemy)
 HVX_KIND(Nothing2, boss_enemy)
+// The area-5 boss in flight; a stuck bolt falls out of it.
+HVX_KIND(LilHunterFly, Instance)
 HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
 HVX_KIND(LilHunter, boss_enemy)
@@ -44,6 +46,8 @@ class BigGeneratorInactive : public PieceLooks {
 };
 class NothingInactive : public PieceLooks {
     HVX_OBJECT(NothingInactive, Instance)
+public:
+    double hitable = 0; // 1 once a Player has come near: the sentry turret may take it as a target
 };
 class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)

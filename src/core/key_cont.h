@@ -18,6 +18,7 @@ using InputSlots = std::array<double, kInputSlots>;
 struct KeyCont {
     InputSlots dir_move{}, dir_fire{}, moving{};
     InputSlots gamepad{}, aimassist{}, activeforever{}, crosshair{};
+    InputSlots pointer_x{}, pointer_y{}; // the mouse in the level, by slot
     double players = 1;
 
     InputSlots press_fire{}, press_spec{}, press_pick{}, press_swap{}, press_paus{}, press_horn{};

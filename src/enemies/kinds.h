@@ -78,7 +78,7 @@ HVX_UNBUILT_ENEMY(EliteShielder)
 HVX_KIND(CrownGuardian, enemy)
 
 // Enemy states outside the enemy base that still keep a level open: a
-// raven in flight, a thing about to become an enemy.
+// raven in flight (a stuck bolt falls out of it), a thing about to become an enemy.
 HVX_KIND(RavenFly, Instance)
 HVX_KIND(becomenemy, Instance)
 

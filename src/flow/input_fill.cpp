@@ -41,8 +41,11 @@ void write(KeyCont& k, InputAction a, std::size_t s, const Buttons& b) {
 } // namespace
 
 void aim_at_mouse(World& world, const Player& from, double slot) {
-    game(world)._KeyCont.dir_fire[input_slot(slot)] =
-        point_direction(from.x, from.y, world.mouse_world_x(), world.mouse_world_y());
+    KeyCont& k = game(world)._KeyCont;
+    const std::size_t s = input_slot(slot);
+    k.pointer_x[s] = world.mouse_world_x();
+    k.pointer_y[s] = world.mouse_world_y();
+    k.dir_fire[s] = point_direction(from.x, from.y, k.pointer_x[s], k.pointer_y[s]);
 }
 
 void scrSetKeyboardInputs(World& world, double slot) {

@@ -183,6 +183,15 @@ const FieldTable<Player>& Player::fields() {
                 });
         }
         t.custom(
+            "pointer", [](const P& o) { return Value(Value::array({o.pointer.x, o.pointer.y})); },
+            [](P& o, const Value& v) {
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+                const double px = v[0].get<double>(), py = v[1].get<double>();
+                if (!std::isfinite(px) || !std::isfinite(py)) return false;
+                o.pointer = {px, py};
+                return true;
+            });
+        t.custom(
             "ammo",
             [](const P& o) {
                 Value v = Value::array();

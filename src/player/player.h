@@ -18,6 +18,11 @@ class CarVenusFixed;
 class Van;
 class Renderer;
 
+// A point in the level.
+struct WorldPoint {
+    double x = 0, y = 0;
+};
+
 class Player : public PlayerBase {
     HVX_OBJECT(Player, PlayerBase)
 public:
@@ -42,6 +47,10 @@ public:
 
     // Every own field by name, for the run snapshot and co-op.
     static const FieldTable<Player>& fields();
+
+    // Where this player's own pointer lies, fed from its own input slot
+    // (the ion cannon strikes there on every peer).
+    WorldPoint pointer;
 
     // Pieces of the step, in its order; public for the abilities and tests.
     void walk_or_roll();

@@ -121,6 +121,7 @@ void Player::step() {
         chicken_heal();
         if (death_check()) return;
         gunangle = k.dir_fire[s];
+        pointer = {k.pointer_x[s], k.pointer_y[s]};
         aim_assist();
         if (!(race == character::crystal && k.hold_spec[s] != 0)) weapon_handling();
         if (!exists()) return;

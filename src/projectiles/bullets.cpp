@@ -3,7 +3,7 @@
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "projectiles/recoil.h"
-#include "projectiles/shot_kinds.h"
+#include "projectiles/grenades.h"
 #include "render/snd.h"
 #include "run/tiles.h"
 #include "world/effect_kinds.h"
@@ -37,7 +37,6 @@ HVX_COLLISION(ROVUBullet, Wall, on_wall)
 HVX_REGISTER(AllyBullet)
 HVX_COLLISION(AllyBullet, hitme, on_hitme)
 HVX_COLLISION(AllyBullet, Wall, on_wall)
-HVX_REGISTER(Bullet2)
 
 namespace {
 constexpr SoundId kSndRecycle = 636;
@@ -153,11 +152,7 @@ void HorrorBullet::on_projectile(projectile& other) {
 void HorrorBullet::on_wall(Wall&) {
     wall_death();
     if (team == team::players) return;
-    World& w = world();
-    Instance* r = w.create<Rad>(x, y);
-    r->motion_add(direction, speed);
-    r->motion_add(w.rand.random(360), 8);
-    for (double n = std::floor(r->speed); n > 0; --n) r->speed *= 0.9;
+    fling_rad(*this, 8);
 }
 
 void HorrorBullet::destroy() {
@@ -246,13 +241,5 @@ void AllyBullet::on_wall(Wall&) {
 }
 
 void AllyBullet::destroy() { spark<EBulletHit>("sprAllyBulletHit"); }
-
-// ---- Bullet2.
-
-void Bullet2::create() {
-    projectile::create();
-    typ = projectile_kind::deflected;
-    sprite_index = sprite_of(world(), "sprBullet2");
-}
 
 } // namespace hvx

@@ -107,14 +107,6 @@ public:
     void on_wall(Wall&);
 };
 
-// The bouncing pellet of the pop guns and the wave gun. Thin: it flies; its
-// hits and walls come with the pellets.
-class Bullet2 : public projectile {
-    HVX_OBJECT(Bullet2, projectile)
-public:
-    void create() override;
-};
-
 // RECYCLE GLANDS: two bullet hits in three give every Player `amount`
 // bullets back, with a casing and a click at the shot.
 void recycle_refund(projectile& shot, double amount);

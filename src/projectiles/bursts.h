@@ -21,10 +21,12 @@ protected:
     // Takes one tick off and arms the next; the creator, if it still exists,
     // with the spawner moved to it and turned along its `wepangle`.
     Player* begin_tick();
-    // The shot of a tick along the creator's aim.
-    projectile* shoot(const TypeInfo& kind, const Player& c, double dir, double spd);
+    // The shot of a tick along `dir`, given the creator unless `creator` is false.
+    projectile* shoot(const TypeInfo& kind, const Player& c, double dir, double spd, bool creator = true);
     // The camera kick, the shake and the drawn recoil of a tick.
-    void kick(Player& c, double push_dir);
+    void kick(Player& c, double push_dir, double push = 6, double shake = 3, double wkick = 4);
+    // The direction from the spawner to the local pointer, turned half round.
+    double against_pointer() const;
 };
 
 // What sets the rifle bursts apart.
@@ -74,6 +76,59 @@ public:
     const TypeInfo* proj = nullptr;
     double spd = 0, spread = 0;
     SoundId snd = -1;
+};
+
+// The assault slugger's: a slug and a casing a tick.
+class SlugBurst : public BurstSpawner {
+    HVX_OBJECT(SlugBurst, Instance)
+public:
+    void alarm(int n) override;
+};
+
+// The wave gun's: two pellet streams weaving about the aim.
+class WaveBurst : public BurstSpawner {
+    HVX_OBJECT(WaveBurst, Instance)
+public:
+    void alarm(int n) override;
+};
+
+// The jackhammer's: a stab a tick.
+class SawBurst : public BurstSpawner {
+    HVX_OBJECT(SawBurst, Instance)
+public:
+    void alarm(int n) override;
+
+    double gunangle = 0;
+};
+
+// The flamethrower's and the dragon's streams; their sound holders play
+// while one exists.
+class FlameBurst : public BurstSpawner {
+    HVX_OBJECT(FlameBurst, Instance)
+public:
+    void alarm(int n) override;
+};
+
+class DragonBurst : public BurstSpawner {
+    HVX_OBJECT(DragonBurst, Instance)
+public:
+    void alarm(int n) override;
+};
+
+// The ion cannon's strikes from above, where its creator's pointer lies.
+class IonBurst : public BurstSpawner {
+    HVX_OBJECT(IonBurst, Instance)
+public:
+    void alarm(int n) override;
+    void draw() override;
+
+    double hit_id = -1;
+};
+
+class SplinterBurst : public BurstSpawner {
+    HVX_OBJECT(SplinterBurst, Instance)
+public:
+    void alarm(int n) override;
 };
 
 } // namespace hvx

@@ -5,7 +5,7 @@
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "projectiles/recoil.h"
-#include "projectiles/shot_kinds.h"
+#include "projectiles/toxic_gas.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/tiles.h"

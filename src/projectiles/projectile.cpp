@@ -6,7 +6,11 @@
 #include "player/player.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
+#include "run/tiles.h"
 #include "world/world_kinds.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace hvx {
 
@@ -29,9 +33,7 @@ bool projectile::player_passes(const hitme& t) { return t.is<Player>() && t.infr
 
 bool projectile::shows_hurt(const hitme& t) { return t.is<Player>() && t.sprite_index == t.spr_hurt; }
 
-void projectile::mark_last_hit(hitme& t) const {
-    if (other_side(t) && t.inframes <= 0 && hit_id > 0) t.last_hit = hit_id;
-}
+void projectile::mark_last_hit(hitme& t) const { hvx::mark_last_hit(t, team, hit_id); }
 
 void projectile::hurt(hitme& t, double amount) {
     t.hp -= amount;
@@ -50,7 +52,7 @@ void projectile::push_clamped(hitme& t, double k, double cap) const {
     if (t.speed > cap) t.speed = cap;
 }
 
-void projectile::push_radial(hitme& t, double k) const { t.motion_add(point_direction(x, y, t.x, t.y), k); }
+void projectile::push_radial(hitme& t, double k) const { push_from(t, x, y, k); }
 
 void projectile::wall_death() {
     instance_destroy();
@@ -73,6 +75,39 @@ Instance* projectile::make_spark(const TypeInfo& kind, std::string_view sprite) 
     if (!sprite.empty()) s->sprite_index = sprite_of(world(), sprite);
     return s;
 }
+
+void mark_last_hit(hitme& t, TeamId team, double hit_id) {
+    if (t.team != team && t.inframes <= 0 && hit_id > 0) t.last_hit = hit_id;
+}
+
+void push_from(hitme& t, double fx, double fy, double k) { t.motion_add(point_direction(fx, fy, t.x, t.y), k); }
+
+bool shows_own_hurt(const hitme& t) { return t.sprite_index == t.spr_hurt; }
+
+bool boiling_immune(const hitme& t) { return t.is<Player>() && run_has_skill(t.world(), mutation::boiling_veins); }
+
+void hurt_floored(hitme& t, double amount, bool immune) {
+    if (!immune) t.hp -= amount;
+    else if (t.hp > 4) t.hp = std::max(4.0, t.hp - amount);
+}
+
+void break_wall(Wall& wall) {
+    const double wx = wall.x, wy = wall.y;
+    World& w = wall.world();
+    wall.instance_destroy();
+    w.create<FloorExplo>(wx, wy);
+}
+
+Instance* fling_rad(projectile& from, double kick) {
+    World& w = from.world();
+    Instance* r = w.create<Rad>(from.x, from.y);
+    r->motion_add(from.direction, from.speed);
+    r->motion_add(w.rand.random(360), kick);
+    for (double n = std::floor(r->speed); n > 0; --n) r->speed *= 0.9;
+    return r;
+}
+
+bool chance_in(World& w, double n) { return w.rand.random(n) < 1; }
 
 bool run_has_skill(World& w, MutationId id) {
     const GameCont* gc = game_cont(w);

@@ -3,6 +3,7 @@
 // and flames. There is no shared damage routine: each kind combines the
 // blocks below (tests, hit record, knock-back, wall rules) in its own order.
 #include "engine/instance.h"
+#include "engine/world.h"
 #include "player/ids.h"
 
 #include <string_view>
@@ -10,6 +11,7 @@
 namespace hvx {
 
 class hitme;
+class Wall;
 
 using TeamId = double;
 namespace team {
@@ -73,6 +75,35 @@ public:
 private:
     Instance* make_spark(const TypeInfo& kind, std::string_view sprite);
 };
+
+// Hit blocks that blasts (no projectiles) share with the shots.
+// The mark: another side, no inframes, a killer sprite.
+void mark_last_hit(hitme& t, TeamId team, double hit_id);
+// Motion `k` along the line from (fx, fy) to the target.
+void push_from(hitme& t, double fx, double fy, double k);
+// The target, of any kind, shows its hurt sprite.
+bool shows_own_hurt(const hitme& t);
+// BOILING VEINS spares a Player from fire and blasts down to 4 hp.
+bool boiling_immune(const hitme& t);
+// What an immune target keeps of a hit of `amount`: it never goes below 4.
+void hurt_floored(hitme& t, double amount, bool immune);
+// The wall is gone and floor lies where it stood.
+void break_wall(Wall& wall);
+// A puff of kind T at (x, y) moving `spd` along `dir`.
+template <class T> T* puff(World& w, double x, double y, double dir, double spd) {
+    T* p = w.create<T>(x, y);
+    p->motion_add(dir, spd);
+    return p;
+}
+// A rad thrown from a shot: the shot's own motion and a kick of `kick` in a
+// random direction, then slowed by 0.9 once per whole unit of its speed.
+Instance* fling_rad(projectile& from, double kick);
+// The instance's speed limited to `cap`.
+inline void cap_speed(Instance& i, double cap = 16) {
+    if (i.speed > cap) i.speed = cap;
+}
+// A chance of 1 in n from the runtime's own source.
+bool chance_in(World& w, double n);
 
 // Whether the run holds the mutation (never outside a run).
 bool run_has_skill(World& w, MutationId id);

@@ -22,6 +22,12 @@ void view_push(World& w, double dir, double amount) {
 
 void view_shake(World& w, double amount) { BackCont::add_shake(w, amount); }
 
+void view_shake_at_least(World& w, double amount) {
+    w.with<BackCont>([amount](BackCont& b) {
+        if (b.shake < amount) b.shake = amount;
+    });
+}
+
 Instance* eject_shell(World& w, double x, double y, double dir, double speed) {
     Instance* s = w.create<Shell>(x, y);
     s->motion_add(dir, speed);

@@ -9,6 +9,8 @@ namespace hvx {
 void view_push(World& w, double dir, double amount);
 // Shake as given; the camera applies the option when it uses it.
 void view_shake(World& w, double amount);
+// Shake raised to at least `amount`.
+void view_shake_at_least(World& w, double amount);
 // A casing at (x, y) flung along `dir` at `speed`.
 Instance* eject_shell(World& w, double x, double y, double dir, double speed);
 // The screen-shake option (on when no controller exists).

@@ -1,7 +1,7 @@
 #include "render/sound_holders.h"
 
 #include "engine/world.h"
-#include "projectiles/shot_kinds.h"
+#include "projectiles/bursts.h"
 #include "render/snd.h"
 
 namespace hvx {

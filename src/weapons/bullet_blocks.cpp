@@ -5,12 +5,15 @@
 #include "player/player.h"
 #include "player/player_kinds.h"
 #include "projectiles/bullets.h"
+#include "projectiles/pellets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
 #include "projectiles/recoil.h"
 #include "render/snd.h"
 #include "weapons/fire.h"
 #include "weapons/fire_blocks.h"
+#include "weapons/gun_block.h"
+#include "weapons/sentry_gun.h"
 #include "weapons/weapon_names.h"
 
 #include <array>
@@ -18,26 +21,6 @@
 
 namespace hvx {
 namespace {
-
-enum class Casings : std::uint8_t { before, after, after_each };
-
-// One direct-fire gun. Spreads are ±, fixed offsets exact; both are scaled
-// by the firer's accuracy. A speed range is [lo, hi).
-struct GunRow {
-    WeaponId id;
-    SoundId snd;
-    bool big_sound; // through the big gun sound
-    int casings;
-    double casing_spread, casing_lo, casing_hi;
-    Casings when;
-    const TypeInfo& (*shot)();
-    int count;
-    std::array<double, 7> fixed;
-    double spread, spd_lo, spd_hi;
-    bool with_creator, with_angle;
-    double back, push, shake, kick;
-    bool post; // recoil through weapon_post, the option applied at once
-};
 
 constexpr Casings B = Casings::before;
 
@@ -63,17 +46,11 @@ constexpr GunRow kGuns[] = {
     {weapon::bouncer_shotgun,      726,  false, 0, 0,  0, 0, B,                &BouncerBullet::static_type, 7, {-45, -30, -15, 0, 15, 30, 45}, 0, 6, 6, true, true, 0, 0, 0, 6, false},
     {weapon::frog_pistol,          802,  false, 0, 0,  0, 0, B,                &EnemyBullet2::static_type,  3, {},                    6,  10, 14, false, true,  0,   4,  4, 2, false},
     {weapon::golden_frog_pistol,   802,  false, 0, 0,  0, 0, B,                &EnemyBullet2::static_type,  3, {},                    6,  10, 14, false, true,  0,   4,  4, 2, false},
+    {weapon::incinerator,          1067, false, 0, 0,  0, 0, B,                &FlameShell::static_type,    3, {-10, 0, 10},          6,  16, 16, true,  true,  0,   3,  3, 5, false},
 };
 // clang-format on
 
 // The rifles that hand their shots to a spawner.
-struct SpawnerRow {
-    WeaponId id;
-    SoundId snd; // played by the block itself; -1 none
-    const TypeInfo& (*spawner)();
-    double ammo, time;
-};
-
 constexpr SpawnerRow kSpawners[] = {
     {weapon::assault_rifle, -1, &Burst::static_type, 3, 2},
     {weapon::golden_assault_rifle, -1, &Burst::static_type, 3, 2},
@@ -82,42 +59,7 @@ constexpr SpawnerRow kSpawners[] = {
     {weapon::heavy_assault_rifle, 72, &HeavyBurst::static_type, 3, 2},
 };
 
-constexpr SoundId kSndPopGun = 1047, kSndDogSpin = 218;
-
-void casing(Player& p, const GunRow& r) {
-    World& w = p.world();
-    const double dir = p.gunangle + 100 * p.right + w.rand.random_range(-r.casing_spread, r.casing_spread);
-    eject_shell(w, p.x, p.y, dir, w.rand.random_range(r.casing_lo, r.casing_hi));
-}
-
-void fire_gun(Player& p, const GunRow& r) {
-    World& w = p.world();
-    if (r.big_sound) snd_play_gun_big(w, r.snd);
-    else snd_play_gun(w, r.snd);
-    if (r.when == Casings::before)
-        for (int i = 0; i < r.casings; ++i) casing(p, r);
-    for (int i = 0; i < r.count; ++i) {
-        const double spread = r.spread > 0 ? w.rand.random_range(-r.spread, r.spread) : 0;
-        const double dir = p.gunangle + (r.fixed[static_cast<std::size_t>(i)] + spread) * p.accuracy;
-        const double spd = r.spd_lo == r.spd_hi ? r.spd_lo : w.rand.random_range(r.spd_lo, r.spd_hi);
-        auto* s = static_cast<projectile*>(w.create_instance(r.shot(), p.x, p.y));
-        s->motion_add(dir, spd);
-        if (r.with_angle) s->image_angle = dir;
-        s->team = p.team;
-        if (r.with_creator) s->creator = p.id;
-        if (r.when == Casings::after_each) casing(p, r);
-    }
-    if (r.when == Casings::after)
-        for (int i = 0; i < r.casings; ++i) casing(p, r);
-    if (r.post) {
-        weapon_post(p, p.gunangle, r.push, r.shake, r.kick);
-        return;
-    }
-    if (r.back > 0) p.motion_add(p.gunangle + 180, r.back);
-    if (r.push > 0) view_push(w, p.gunangle + 180, r.push);
-    if (r.shake > 0) view_shake(w, r.shake);
-    p.wkick = r.kick;
-}
+constexpr SoundId kSndPopGun = 1047, kSndDogSpin = 218, kSndSentry = 149;
 
 // SMART GUN: the aim turns to the nearest enemy, walls or not, until the
 // player's step aims again.
@@ -125,26 +67,22 @@ void smart_aim(Player& p) {
     if (const Instance* e = p.world().nearest<enemy>(p.x, p.y)) p.gunangle = point_direction(p.x, p.y, e->x, e->y);
 }
 
-void fire_spawner(Player& p, const SpawnerRow& r) {
-    World& w = p.world();
-    if (r.snd >= 0) snd_play_gun(w, r.snd);
-    auto* b = static_cast<BurstSpawner*>(w.create_instance(r.spawner(), p.x, p.y));
-    b->creator = p.id;
-    b->team = p.team;
-    b->ammo = r.ammo;
-    b->time = r.time;
-    b->alarm(0); // the first volley leaves with the trigger
+void fire_pop_rifle(Player& p) {
+    fire_projectile_burst(p, Bullet2::static_type(), kSndPopGun).time = 2;
+    p.wkick = 4;
 }
 
-void fire_pop_rifle(Player& p) {
-    auto* b = p.world().create<ProjectileBurst>(p.x, p.y);
-    b->creator = p.id;
-    b->team = p.team;
-    b->ammo = 3;
-    b->time = 2;
-    b->proj = &Bullet2::static_type();
-    b->snd = kSndPopGun;
-    p.wkick = 4;
+// Thrown along the aim, it slides to a stop and fights on its own.
+void fire_sentry(Player& p) {
+    World& w = p.world();
+    snd_play_gun(w, kSndSentry);
+    auto* s = w.create<SentryGun>(p.x, p.y);
+    s->team = p.team;
+    s->creator = p.id;
+    s->image_angle = 0;
+    s->motion_add(p.gunangle, 6);
+    view_push(w, p.gunangle + 180, 5);
+    p.wkick = -10;
 }
 
 void fire_dog_spin(Player& p) {
@@ -159,19 +97,18 @@ void fire_dog_spin(Player& p) {
 } // namespace
 
 bool fire_bullet_block(Player& p, WeaponId id) {
-    for (const GunRow& r : kGuns) {
-        if (r.id != id) continue;
+    if (const GunRow* r = row_of(kGuns, id)) {
         // Its sound has no direction, so the re-aim may come first.
         if (id == weapon::smart_gun) smart_aim(p);
-        fire_gun(p, r);
+        fire_gun(p, *r);
         return true;
     }
-    for (const SpawnerRow& r : kSpawners) {
-        if (r.id != id) continue;
-        fire_spawner(p, r);
+    if (const SpawnerRow* r = row_of(kSpawners, id)) {
+        fire_spawner(p, *r);
         return true;
     }
-    if (id == weapon::pop_rifle) fire_pop_rifle(p);
+    if (id == weapon::sentry_gun) fire_sentry(p);
+    else if (id == weapon::pop_rifle) fire_pop_rifle(p);
     else if (id == weapon::dog_spin_attack) fire_dog_spin(p);
     else return false;
     return true;

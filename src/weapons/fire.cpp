@@ -141,7 +141,9 @@ void scrFire(Player& p, WeaponId wep, double pay_flag) {
     if (fired->wep_type != ammo_type::melee) p.drawempty = 10;
     const GameCont* gc = game_cont(w);
     if (gc && gc->area == area::oasis && fired->wep_type == ammo_type::melee) snd_play_gun(w, kSndWaterSwing);
-    fire_bullet_block(p, wep);
+    // Ids without a block (the empty hand, DOG MISSILE) fire nothing.
+    (void)(fire_melee_block(p, wep) || fire_bullet_block(p, wep) || fire_shell_block(p, wep) ||
+           fire_bolt_block(p, wep) || fire_explosive_block(p, wep) || fire_energy_block(p, wep));
     // Every peer runs every player's step: only the local player's own
     // shots move the local camera.
     if (p.index != game(w).load.index) restore_camera(w, camera);

@@ -7,6 +7,11 @@ namespace hvx {
 
 class Player;
 
+bool fire_melee_block(Player& p, WeaponId id); // with the energy blades
 bool fire_bullet_block(Player& p, WeaponId id);
+bool fire_shell_block(Player& p, WeaponId id);
+bool fire_bolt_block(Player& p, WeaponId id);
+bool fire_explosive_block(Player& p, WeaponId id);
+bool fire_energy_block(Player& p, WeaponId id);
 
 } // namespace hvx

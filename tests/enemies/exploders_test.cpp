@@ -16,6 +16,7 @@ namespace {
 ToxicGas& gas_at(EnemyWorld& ew, double x, double y) {
     auto* g = ew.w.create<ToxicGas>(x, y);
     g->mask_index = ew.sprite("mskBandit");
+    g->team = team::enemies; // touches the frogs without hurting them
     return *g;
 }
 

@@ -5,7 +5,7 @@
 
 #include "projectiles/bullets.h"
 #include "projectiles/enemy_shots.h"
-#include "projectiles/shot_kinds.h"
+#include "projectiles/grenades.h"
 #include "render/back_cont.h"
 #include "world/effect_kinds.h"
 #include "world/world_kinds.h"

@@ -4,7 +4,7 @@
 #include "core/areas.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
-#include "projectiles/shot_kinds.h"
+#include "projectiles/bursts.h"
 #include "render/snd.h"
 #include "render/sound_holders.h"
 #include "sound_world.h"

@@ -1,8 +1,7 @@
 // Firing in a booted game on a generated first level: a REVOLVER kills a
 // bandit in two shots, a shot into a wall dies with a puff, and a weapon
 // thrown into a portal lies at the next level's start.
-#include "core/startup_harness.h"
-#include "projectiles/shot_world.h"
+#include "scenario/first_level.h"
 
 #include "core/utils.h"
 #include "enemies/kinds.h"
@@ -22,54 +21,6 @@
 
 namespace hvx::test {
 namespace {
-
-constexpr double kStartX = 10016, kStartY = 10016;
-
-struct FirstLevel {
-    TempDir dir;
-    std::optional<GameWorld> gw;
-    Player* p = nullptr;
-
-    FirstLevel() {
-        write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
-        gw.emplace(dir.path().string(), nullptr, 7u);
-        // The program's own manifest, as the program gives it its world.
-        gw->world.sprites = &shipped_sprite_table();
-        gw->start();
-        gw->frame();
-        const GameCont& gc = gw->start_run();
-        EXPECT_EQ(gc.area * 10 + gc.subarea, 11);
-        EXPECT_TRUE(gw->finish_level());
-        World& w = gw->world;
-        // The spawn is not built yet: a player as it would leave one.
-        p = w.create<Player>(kStartX, kStartY);
-        p->sprite_index = p->spr_idle;
-        p->weapons = scrWeapons({}, false);
-        p->wep = weapon::revolver;
-        p->ammo[1] = 32;
-    }
-    World& w() { return gw->world; }
-
-    // A direction from the player with open floor for `reach` px.
-    std::optional<double> open_direction(double reach) {
-        for (double dir = 0; dir < 360; dir += 15) {
-            const double tx = p->x + lengthdir_x(reach, dir), ty = p->y + lengthdir_y(reach, dir);
-            bool clear = true;
-            for (const double side : {-10.0, 0.0, 10.0}) {
-                const double ox = lengthdir_x(side, dir + 90), oy = lengthdir_y(side, dir + 90);
-                clear = clear && !w().collision_line(p->x + ox, p->y + oy, tx + ox, ty + oy, Wall::static_type());
-            }
-            if (clear && w().collision_point(tx, ty, Floor::static_type())) return dir;
-        }
-        return std::nullopt;
-    }
-    // Fires the weapon in hand along `dir` and steps until its shots are gone.
-    void shoot(double dir) {
-        p->gunangle = dir;
-        scrFire(*p, p->wep, 1);
-        gw->until([&] { return !w().exists<Bullet1>(); }, 120);
-    }
-};
 
 TEST(FiringScenario, TwoRevolverShotsKillAFourHealthBandit) {
     FirstLevel l;

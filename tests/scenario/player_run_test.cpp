@@ -11,8 +11,12 @@
 #include "player/player_instance.h"
 #include "player/revive.h"
 #include "player/spawn.h"
+#include "projectiles/bursts.h"
+#include "projectiles/plasma.h"
 #include "run/game_cont.h"
 #include "run/tiles.h"
+#include "weapons/fire.h"
+#include "weapons/weapon_names.h"
 #include "weapons/wep_pickup.h"
 #include "world/effects.h"
 #include "world/pickups.h"
@@ -178,6 +182,23 @@ TEST_F(PlayerRun, ABanditsBulletsHurtThePlayerAndNameTheKiller) {
               0)
         << "the bandit never hit";
     EXPECT_EQ(p->last_hit, bandit_sprite);
+}
+
+// The ion cannon's strikes fall where this player's own mouse lies, read
+// from its input slot by its step.
+TEST_F(PlayerRun, TheIonCannonStrikesWhereThePlayerPoints) {
+    start();
+    const Bandit* b = lone_bandit({64, 96});
+    ASSERT_NE(b, nullptr);
+    aim(point_direction(p->x, p->y, b->x, b->y), point_distance(p->x, p->y, b->x, b->y));
+    EXPECT_NEAR(p->pointer.x, b->x, 2);
+    EXPECT_NEAR(p->pointer.y, b->y, 2);
+    p->wep = weapon::ion_cannon;
+    p->ammo[5] = 50;
+    scrFire(*p, p->wep, 1);
+    ASSERT_GE(gw->until([&] { return w().exists<PlasmaImpact>(); }, 40), 0);
+    const PlasmaImpact& hit = *w().first<PlasmaImpact>();
+    EXPECT_LE(point_distance(hit.x, hit.y, p->pointer.x, p->pointer.y), 3);
 }
 
 TEST_F(PlayerRun, TakesAWeaponAndItsAmmunition) {

@@ -1,10 +1,17 @@
-// scrFire: the shared steps in their order, and every bullet weapon's block
-// as the bullet table gives it (written from the table, not the code).
-#include "projectiles/shot_world.h"
+// scrFire: the shared steps in their order, and every direct-fire block as
+// the weapon tables give it (written from the tables, not the code).
+#include "weapons/firing_fixture.h"
 
 #include "engine/gmath.h"
 #include "player/player_kinds.h"
+#include "projectiles/bolts.h"
 #include "projectiles/bullets.h"
+#include "projectiles/flames.h"
+#include "projectiles/grenades.h"
+#include "projectiles/lightning.h"
+#include "projectiles/plasma.h"
+#include "projectiles/rockets.h"
+#include "projectiles/pellets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
 #include "render/back_cont.h"
@@ -21,48 +28,6 @@
 namespace hvx::test {
 namespace {
 
-constexpr double kAim = 30;
-
-struct Range {
-    double lo, hi;
-};
-
-// A player aiming at kAim with every ammunition plentiful, and a camera.
-struct Firing : ShotWorld {
-    Player& p;
-    BackCont& cam;
-    explicit Firing(WeaponId wep, double accuracy = 1)
-        : p(player(10000, 10000)), cam(*w.create<BackCont>(0, 0)) {
-        p.wep = wep;
-        p.gunangle = kAim;
-        p.accuracy = accuracy;
-    }
-    // One pull of the trigger on a clean slate.
-    void fire(double pay = 1) {
-        w.destroy_all(projectile::static_type(), false);
-        w.destroy_all(Shell::static_type(), false);
-        for (const TypeInfo* t : {&Burst::static_type(), &HeavyBurst::static_type(), &ROVUBurst::static_type(),
-                                  &ProjectileBurst::static_type()})
-            w.destroy_all(*t, false);
-        cam.viewx2 = cam.viewy2 = cam.shake = 0;
-        p.speed = 0;
-        p.wkick = 0;
-        p.ammo = {999, 999, 99, 99, 99, 99};
-        scrFire(p, p.wep, pay);
-    }
-    std::vector<projectile*> shots() {
-        std::vector<projectile*> out;
-        w.with<projectile>([&](projectile& s) { out.push_back(&s); });
-        return out;
-    }
-    std::vector<Instance*> casings() {
-        std::vector<Instance*> out;
-        w.with<Shell>([&](Shell& s) { out.push_back(&s); });
-        return out;
-    }
-};
-
-template <class T> const TypeInfo& kind() { return T::static_type(); }
 
 // The direct-fire rows of the bullet table.
 struct GunCase {
@@ -101,11 +66,69 @@ const std::vector<GunCase>& gun_cases() {
         {weapon::bouncer_shotgun, 726, 0, 0, {0, 0}, &kind<BouncerBullet>, {-45, -30, -15, 0, 15, 30, 45}, 0, {6, 6}, true, true, 0, 0, 0, 6},
         {weapon::frog_pistol, 802, 0, 0, {0, 0}, &kind<EnemyBullet2>, {0, 0, 0}, 6, {10, 14}, false, true, 0, 4, 4, 2},
         {weapon::golden_frog_pistol, 802, 0, 0, {0, 0}, &kind<EnemyBullet2>, {0, 0, 0}, 6, {10, 14}, false, true, 0, 4, 4, 2},
+        {weapon::incinerator, 1067, 0, 0, {0, 0}, &kind<FlameShell>, {-10, 0, 10}, 6, {16, 16}, true, true, 0, 3, 3, 5},
+        // Shells.
+        {weapon::shotgun, 108, 0, 0, {0, 0}, &kind<Bullet2>, {0, 0, 0, 0, 0, 0, 0}, 20, {12, 18}, true, true, 0, 12, 8, 6},
+        {weapon::auto_shotgun, 108, 0, 0, {0, 0}, &kind<Bullet2>, {0, 0, 0, 0, 0, 0}, 15, {12, 18}, true, true, 0, 12, 8, 5},
+        {weapon::slugger, 699, 0, 0, {0, 0}, &kind<Slug>, {0}, 5, {16, 16}, true, true, 0, 14, 10, 8},
+        {weapon::golden_slugger, 699, 0, 0, {0, 0}, &kind<Slug>, {0}, 5, {16, 16}, true, true, 0, 14, 10, 8},
+        {weapon::gatling_slugger, 699, 0, 0, {0, 0}, &kind<Slug>, {0}, 6, {18, 18}, true, true, 0, 10, 10, 8},
+        {weapon::super_slugger, 1035, 0, 0, {0, 0}, &kind<Slug>, {0, 10, 20, -10, -20}, 4, {18, 18}, true, true, 3, 10, 15, 8},
+        {weapon::flak_cannon, 90, 0, 0, {0, 0}, &kind<FlakBullet>, {0}, 6, {11, 13}, true, true, 0, 32, 4, 7},
+        {weapon::golden_shotgun, 1066, 0, 0, {0, 0}, &kind<Bullet2>, {0, 0, 0, 0, 0, 0, 0, 0}, 20, {12, 18}, true, true, 0, 16, 10, 8},
+        {weapon::super_flak_cannon, 73, 0, 0, {0, 0}, &kind<SuperFlakBullet>, {0}, 2, {10, 14}, true, true, 0, 30, 4, 10},
+        {weapon::sawed_off_shotgun, 1053, 0, 0, {0, 0}, &kind<Bullet2>, std::vector<double>(20, 0), 30, {10, 16}, true, true, 0.6, 0, 0, 8},
+        {weapon::flame_shotgun, 104, 0, 0, {0, 0}, &kind<FlameShell>, {0, 0, 0, 0, 0, 0}, 15, {12, 18}, true, true, 0, 12, 8, 6},
+        {weapon::auto_flame_shotgun, 104, 0, 0, {0, 0}, &kind<FlameShell>, {0, 0, 0, 0, 0, 0}, 13, {10, 18}, true, true, 0, 12, 8, 6},
+        {weapon::heavy_slugger, 872, 0, 0, {0, 0}, &kind<HeavySlug>, {0}, 5, {11, 11}, true, true, 0, 10, 2, 5},
+        {weapon::eraser, 635, 0, 0, {0, 0}, &kind<Bullet2>, std::vector<double>(17, 0), 2, {8, 16}, true, true, 0, 0, 0, 6},
+        // Bolts.
+        {weapon::crossbow, 146, 0, 0, {0, 0}, &kind<Bolt>, {0}, 0, {24, 24}, true, true, 0, 40, 4, 4},
+        {weapon::auto_crossbow, 146, 0, 0, {0, 0}, &kind<Bolt>, {0}, 4, {24, 24}, true, true, 0, 40, 5, 4},
+        {weapon::super_crossbow, 1051, 0, 0, {0, 0}, &kind<Bolt>, {0, 5, -5, 10, -10}, 0, {24, 24}, true, true, 1, 60, 14, 8},
+        {weapon::disc_gun, 183, 0, 0, {0, 0}, &kind<Disc>, {0}, 5, {5, 5}, true, true, 0, 10, 6, 4},
+        {weapon::toxic_bow, 146, 0, 0, {0, 0}, &kind<ToxicBolt>, {0}, 0, {22, 22}, true, true, 0, 40, 5, 4},
+        {weapon::golden_crossbow, 1, 0, 0, {0, 0}, &kind<Bolt>, {0}, 0, {24, 24}, true, true, 0, 44, 6, 6},
+        {weapon::splinter_pistol, 235, 0, 0, {0, 0}, &kind<Splinter>, {0, 0, 0, 0}, 4, {20, 24}, false, true, 0, 0, 0, 3},
+        {weapon::heavy_crossbow, 1001, 0, 0, {0, 0}, &kind<HeavyBolt>, {0}, 0, {18, 18}, true, true, 0, 0, 0, 6},
+        {weapon::heavy_auto_crossbow, 1001, 0, 0, {0, 0}, &kind<HeavyBolt>, {0}, 0, {18, 18}, true, true, 0, 0, 0, 6},
+        {weapon::ultra_crossbow, 1033, 0, 0, {0, 0}, &kind<UltraBolt>, {0}, 0, {24, 24}, true, true, 0, 40, 4, 4},
+        {weapon::super_disc_gun, 39, 0, 0, {0, 0}, &kind<Disc>, {0, 5, -5, 10, -10}, 0, {5, 5}, true, true, 1, 60, 14, 4},
+        {weapon::seeker_shotgun, 686, 0, 0, {0, 0}, &kind<Seeker>, {0, 0, 0, 0, 0, 0}, 30, {7, 7}, false, false, 0, 0, 0, 4},
+        {weapon::golden_disc_gun, 183, 0, 0, {0, 0}, &kind<Disc>, {0}, 2.5, {6, 6}, true, true, 0, 10, 6, 4},
+        // Explosives.
+        {weapon::grenade_launcher, 149, 0, 0, {0, 0}, &kind<Grenade>, {0}, 3, {10, 10}, true, true, 0, 10, 2, 5},
+        {weapon::bazooka, 152, 0, 0, {0, 0}, &kind<Rocket>, {0}, 2, {2, 2}, true, true, 0, 30, 4, 10},
+        {weapon::gatling_bazooka, 152, 0, 0, {0, 0}, &kind<Rocket>, {0}, 2, {2, 2}, true, true, 0, 30, 4, 10},
+        {weapon::golden_bazooka, 152, 0, 0, {0, 0}, &kind<Rocket>, {0}, 2, {2, 2}, true, true, 0, 30, 4, 10},
+        {weapon::sticky_launcher, 149, 0, 0, {0, 0}, &kind<Grenade>, {0}, 3, {11, 11}, true, true, 0, 10, 2, 5},
+        {weapon::blood_launcher, 245, 0, 0, {0, 0}, &kind<BloodGrenade>, {0}, 6, {10, 10}, true, true, 0, 5, 3, 4},
+        {weapon::golden_grenade_launcher, 51, 0, 0, {0, 0}, &kind<Grenade>, {0}, 0, {12, 12}, true, true, 0, 12, 4, 7},
+        {weapon::nuke_launcher, 269, 0, 0, {0, 0}, &kind<Nuke>, {0}, 2, {2, 2}, true, true, 0, 40, 8, 10},
+        {weapon::flare_gun, 476, 0, 0, {0, 0}, &kind<Flare>, {0}, 7, {9, 9}, true, true, 0, 10, 5, 5},
+        {weapon::toxic_launcher, 780, 0, 0, {0, 0}, &kind<ToxicGrenade>, {0}, 3, {10, 10}, true, true, 0, 0, 0, 4},
+        {weapon::flame_cannon, 877, 0, 0, {0, 0}, &kind<FlameBall>, {0}, 5, {3, 3}, true, false, 0, 10, 2, 5},
+        {weapon::cluster_launcher, 138, 0, 0, {0, 0}, &kind<ClusterNade>, {0}, 5, {8, 8}, true, true, 0, 10, 2, 5},
+        {weapon::grenade_shotgun, 1055, 0, 0, {0, 0}, &kind<SmallGrenade>, {0, 0, 0, 0, 0, 0}, 15, {10, 15}, true, true, 0, 0, 0, 8},
+        {weapon::party_gun, 980, 0, 0, {0, 0}, &kind<ConfettiBall>, {0}, 15, {8, 8}, false, true, 0, 3, 3, 2},
+        {weapon::ultra_grenade_launcher, 1036, 0, 0, {0, 0}, &kind<UltraGrenade>, {0}, 3, {16, 16}, true, true, 0, 10, 2, 5},
+        {weapon::blood_cannon, 865, 0, 0, {0, 0}, &kind<BloodBall>, {0}, 5, {5, 5}, true, true, 0, 10, 2, 5},
+        {weapon::golden_nuke_launcher, 269, 0, 0, {0, 0}, &kind<Nuke>, {0}, 1, {4, 4}, true, true, 0, 40, 8, 10},
+        {weapon::heavy_grenade_launcher, 1005, 0, 0, {0, 0}, &kind<HeavyGrenade>, {0}, 3, {10, 10}, true, true, 0, 10, 2, 5},
+        // Energy balls (the sound without LASER BRAIN).
+        {weapon::plasma_gun, 237, 0, 0, {0, 0}, &kind<PlasmaBall>, {0}, 4, {2, 2}, true, true, 3, 3, 3, 5},
+        {weapon::golden_plasma_gun, 237, 0, 0, {0, 0}, &kind<PlasmaBall>, {0}, 4, {2, 2}, true, true, 3, 3, 3, 5},
+        {weapon::plasma_cannon, 239, 0, 0, {0, 0}, &kind<PlasmaBig>, {0}, 2, {2, 2}, true, true, 6, 8, 8, 10},
+        {weapon::lightning_cannon, 867, 0, 0, {0, 0}, &kind<LightningBall>, {0}, 5, {3, 3}, true, true, 0, 10, 2, 5},
+        {weapon::plasma_rifle, 110, 0, 0, {0, 0}, &kind<PlasmaBall>, {0}, 5, {2, 2}, true, true, 3, 3, 3, 5},
+        {weapon::plasma_minigun, 639, 0, 0, {0, 0}, &kind<PlasmaBall>, {0}, 5, {2, 2}, true, true, 2, 3, 3, 5},
+        {weapon::devastator, 862, 0, 0, {0, 0}, &kind<Devastator>, {0}, 5, {16, 16}, true, true, 0, 10, 2, 5},
+        {weapon::super_plasma_cannon, 83, 0, 0, {0, 0}, &kind<PlasmaHuge>, {0}, 2, {2, 2}, true, true, 6, 8, 8, 10},
     };
     return cases;
 }
 
-TEST(BulletWeapons, EveryDirectFireRowFiresAsTheTableSays) {
+TEST(GunWeapons, EveryDirectFireRowFiresAsTheTableSays) {
     constexpr int kPulls = 60;
     for (const GunCase& c : gun_cases()) {
         for (const double accuracy : {1.0, 0.4}) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace hvx::test {
 namespace {
@@ -308,11 +309,14 @@ TEST(Hazards, TheFireTrapFiresFortyFiveFramesEveryNinetyThroughItsOpenSides) {
     const double first = trap->alarm_[0];
     EXPECT_GE(first, 90);
     EXPECT_LT(first, 120);
+    // Counted as they are made: the flames burn out on their own.
     std::vector<int> per_frame;
+    std::set<InstId> made;
     for (int f = 0; f < 300; ++f) {
-        const int before = a.count<TrapFire>();
         a.steps(1);
-        per_frame.push_back(a.count<TrapFire>() - before);
+        int fresh = 0;
+        a.w->with<TrapFire>([&](TrapFire& t) { fresh += made.insert(t.id).second ? 1 : 0; });
+        per_frame.push_back(fresh);
     }
     // The alarm runs before the step, so the first shots come in the
     // alarm's own frame (index ceil(first) - 1 here) and last 45 frames; the
