@@ -307,10 +307,46 @@ const Image* Renderer::sprite_frame(int spr, double sub) const {
     return &p->frames[static_cast<std::size_t>(i)];
 }
 
+DrawCall& Renderer::log_call(DrawCall::Kind kind) {
+    DrawCall& c = log_->emplace_back();
+    c.kind = kind;
+    if (!stack_.empty()) {
+        c.pass = DrawPass::surface;
+        c.surface = stack_.back().surface;
+    } else {
+        c.pass = in_overlay_ ? DrawPass::overlay : DrawPass::world;
+    }
+    c.colour = colour_;
+    c.alpha = alpha_;
+    c.flat = fog_;
+    c.flat_colour = fog_colour_;
+    c.blend = blend_;
+    c.halign = halign_;
+    c.valign = valign_;
+    c.font = font_;
+    return c;
+}
+
+void Renderer::log_sprite(int spr, double sub, int left, int top, int w, int h, double x, double y, double xs,
+                          double ys, double angle, int colour, double alpha) {
+    const Image* f = sprite_frame(spr, sub);
+    DrawCall& c = log_call(DrawCall::Kind::sprite);
+    c.sprite = info_or_none(spr).name;
+    c.frame = static_cast<int>(f - store_[spr].frames.data());
+    c.part_left = left, c.part_top = top, c.part_w = w, c.part_h = h;
+    c.x = x, c.y = y;
+    c.w = w * xs, c.h = h * ys;
+    c.xscale = xs, c.yscale = ys, c.angle = angle;
+    c.colour = colour & 0xFFFFFF;
+    c.alpha = alpha;
+}
+
 void Renderer::draw_sprite_general(int spr, double sub, int left, int top, int w, int h, Placement at, int colour,
                                    double alpha) {
     const Image* f = sprite_frame(spr, sub);
     if (!f) return;
+    if (log_ && !log_paused_) [[unlikely]]
+        log_sprite(spr, sub, left, top, w, h, at.x, at.y, at.xs, at.ys, at.angle, colour, alpha);
     Paint p = paint(colour, alpha);
     const SpritePixels& sp = store_[spr];
     p.binary_alpha = sp.binary[static_cast<std::size_t>(f - sp.frames.data())] != 0;
@@ -353,6 +389,10 @@ void Renderer::draw_sprite_pos(int spr, double sub, double x1, double y1, double
                                double x4, double y4, double alpha) {
     const Image* f = sprite_frame(spr, sub);
     if (!f) return;
+    if (log_ && !log_paused_) [[unlikely]] {
+        log_sprite(spr, sub, 0, 0, f->w, f->h, x1, y1, 1, 1, 0, c_white, alpha);
+        log_->back().x2 = x3, log_->back().y2 = y3;
+    }
     const int a = alpha_byte(alpha);
     const int c = fog_ ? fog_colour_ : c_white;
     Vertex v1{x1, y1, c, a, 0, 0}, v2{x2, y2, c, a, double(f->w), 0}, v3{x3, y3, c, a, double(f->w), double(f->h)},
@@ -517,6 +557,12 @@ void Renderer::draw_rectangle(double x1, double y1, double x2, double y2, bool o
     if (!t.img) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    if (log_ && !log_paused_) [[unlikely]] {
+        DrawCall& c = log_call(DrawCall::Kind::rectangle);
+        c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2;
+        c.w = x2 - x1 + 1, c.h = y2 - y1 + 1;
+        c.outline = outline;
+    }
     const int a = alpha_byte(alpha_);
     auto fill = [&](double ax, double ay, double bx, double by) {
         int px0, px1, py0, py1;
@@ -539,14 +585,24 @@ void Renderer::draw_rectangle_colour(double x1, double y1, double x2, double y2,
     if (x2 < x1) std::swap(x1, x2), std::swap(c1, c2), std::swap(c4, c3);
     if (y2 < y1) std::swap(y1, y2), std::swap(c1, c4), std::swap(c2, c3);
     const int a = alpha_byte(alpha_);
+    if (log_ && !log_paused_) [[unlikely]] {
+        DrawCall& c = log_call(DrawCall::Kind::rectangle);
+        c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2;
+        c.w = x2 - x1 + 1, c.h = y2 - y1 + 1;
+        c.colour = c1 & 0xFFFFFF;
+        c.outline = outline;
+    }
     if (outline) {
         const int keep = colour_;
+        const bool paused = log_paused_;
+        log_paused_ = true;
         // Edges take the colour of their first corner.
         colour_ = c1, draw_rectangle(x1, y1, x2, y1, false);
         colour_ = c2, draw_rectangle(x2, y1 + 1, x2, y2, false);
         colour_ = c4, draw_rectangle(x1, y2, x2 - 1, y2, false);
         colour_ = c1, draw_rectangle(x1, y1 + 1, x1, y2 - 1, false);
         colour_ = keep;
+        log_paused_ = paused;
         return;
     }
     Vertex v1{x1, y1, c1, a}, v2{x2 + 1, y1, c2, a}, v3{x2 + 1, y2 + 1, c3, a}, v4{x1, y2 + 1, c4, a};
@@ -731,6 +787,14 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
                                          double ys, double angle) {
     const BitmapFont* f = font(font_);
     if (!f) return;
+    if (log_ && !log_paused_) [[unlikely]] {
+        DrawCall& c = log_call(DrawCall::Kind::text);
+        c.text = std::string(text);
+        c.x = x, c.y = y;
+        c.xscale = xs, c.yscale = ys, c.angle = angle;
+        c.w = string_width_ext(text, sep, w) * xs;
+        c.h = string_height_ext(text, sep, w) * ys;
+    }
     const std::vector<Line> lines = layout(text, w);
     const double lh = sep < 0 ? f->line_height() : sep;
     const double total = lines.size() * lh;
