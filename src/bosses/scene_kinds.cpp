@@ -3,5 +3,8 @@
 namespace hvx {
 
 HVX_REGISTER(Cinematic)
+HVX_REGISTER(LilHunterFly)
+HVX_REGISTER(Nothing2Appear)
+HVX_REGISTER(NothingSpiral)
 
 } // namespace hvx

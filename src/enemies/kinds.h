@@ -29,6 +29,12 @@ HVX_KIND(SuperFireBaller, enemy)
 // Scrapyard.
 HVX_KIND(Salamander, enemy)
 HVX_KIND(Raven, enemy)
+// A raven in flight: `z` its height offset, `right` its facing.
+class RavenFly : public Instance {
+    HVX_OBJECT(RavenFly, Instance)
+  public:
+    double z = 0, right = 1;
+};
 // Caves.
 HVX_KIND(LaserCrystal, enemy)
 HVX_KIND(InvLaserCrystal, enemy)

@@ -15,6 +15,7 @@ namespace hvx {
 
 HVX_REGISTER(ROVUSpawn)
 HVX_REGISTER(WantPopo)
+HVX_REGISTER(Van)
 HVX_REGISTER(WantVan)
 
 namespace {

@@ -1,7 +1,10 @@
 #pragma once
 // The police faction's arrivals: the portal that brings units, and the
 // per-level triggers that call portals and vans.
+#include "enemies/enemy.h"
 #include "engine/instance.h"
+
+#include <string>
 
 namespace hvx {
 
@@ -20,6 +23,17 @@ public:
     void create() override;
     double enemies_at_start = 0;
 };
+
+// The police van. A player may board it while `can_hq` is set and it shows
+// its open unloading sprite (`drawspr`).
+class Van : public enemy {
+    HVX_OBJECT(Van, enemy)
+public:
+    double can_hq = 0, drawspr = -1;
+    std::string name;
+};
+// The sprite the van shows while it stands open, unloading.
+inline constexpr const char* kVanOpenSprite = "sprVanOpen";
 
 class WantVan : public Instance {
     HVX_OBJECT(WantVan, Instance)

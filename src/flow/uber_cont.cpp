@@ -8,6 +8,7 @@
 #include "core/uber_dates.h"
 #include "core/view_size.h"
 #include "engine/audio/audio.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/os/datetime.h"
 #include "engine/os/system.h"
@@ -18,6 +19,7 @@
 #include "frontend/loadout.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
+#include "run/depths.h"
 #include "weapons/weapon_table.h"
 
 #include <cmath>
@@ -66,6 +68,7 @@ void UberCont::create() {
     World& w = world();
     Game& g = game(w);
     persistent = true;
+    depth = depth::uber_cont;
     w.input.pad_deadzone = kPadDeadZone;
     font = 2;
     if (w.audio) w.audio->set_emitter_falloff(100, 300, 1);
@@ -154,10 +157,16 @@ void UberCont::alarm(int n) {
         draw_unlock = 0;
         splat_index = 0;
     } else if (n == 2) {
+        // The card is over. A pause asked for while it showed (its player
+        // died in the card's first frame) is dropped too, or a later frame
+        // would be frozen as a pause with no backdrop.
         world().activate_all();
+        if (Renderer* r = world().renderer; r && pausespr >= 0) r->sprite_delete(static_cast<int>(pausespr));
         pausespr = -1;
         paused = 0;
         bossintro = 0;
+        want_pause = 0;
+        getpauseimg = 0;
     }
 }
 

@@ -7,12 +7,14 @@
 #include "frontend/back_button.h"
 #include "frontend/screen_kinds.h"
 #include "render/snd.h"
+#include "run/depths.h"
 
 namespace hvx {
 
 HVX_REGISTER(PauseButton)
 
 void PauseButton::create() {
+    depth = depth::pause_button;
     image_speed = 0;
     light = clicked = hover = 0;
     appear = 2;

@@ -10,7 +10,17 @@ namespace hvx {
 HVX_KIND(MenuGen, Instance)
 HVX_KIND(Menu, Instance)
 
-HVX_KIND(MenuOptions, Instance)
+// The settings screen; `editing_mode` 1 while it moves or remaps the controls.
+class MenuOptions : public Instance {
+    HVX_OBJECT(MenuOptions, Instance)
+  public:
+    double editing_mode = 0;
+};
+
+// The character-select and statistics buttons, and the achievement banner.
+HVX_KIND(CharSelect, Instance)
+HVX_KIND(StatChar, Instance)
+HVX_KIND(AchievementSplash, Instance)
 
 HVX_KIND(GameOver, Instance)
 

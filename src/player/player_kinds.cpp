@@ -5,5 +5,7 @@ namespace hvx {
 HVX_REGISTER(Revive)
 HVX_REGISTER(Crown)
 HVX_REGISTER(Ally)
+HVX_REGISTER(StrongSpiritRefill)
+HVX_REGISTER(SkillText)
 
 } // namespace hvx

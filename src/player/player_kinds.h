@@ -3,6 +3,8 @@
 // builds them: the downed co-op player, the crown companion, REBEL's allies.
 #include "player/hitme.h"
 
+#include <string>
+
 namespace hvx {
 
 // A downed co-op player; no query for Player finds it.
@@ -15,6 +17,18 @@ class Crown : public Instance {
     double crown = 1;  // the CrownId it shows
     double is_new = 0; // just won or chosen: the next level calls the police to it
     double spr_idle = -1, spr_walk = -1;
+};
+
+// The halo refill of STRONG SPIRIT; while it plays the halo is not drawn.
+HVX_KIND(StrongSpiritRefill, Instance)
+
+// A picked mutation's announcement while the spiral turns: `txt` its text
+// key, `disappear` its blink count.
+class SkillText : public Instance {
+    HVX_OBJECT(SkillText, Instance)
+  public:
+    std::string txt;
+    double disappear = 0;
 };
 
 class Ally : public hitme {

@@ -4,6 +4,8 @@
 #include "engine/instance.h"
 #include "world/looks.h"
 
+#include <string>
+
 namespace hvx {
 
 inline constexpr char kDecorMask[] = "mskWepPickup";
@@ -54,6 +56,8 @@ class ZezezCarpet : public DecorLooks {
 };
 class CarVenusFixed : public DecorLooks {
     HVX_OBJECT(CarVenusFixed, Instance)
+  public:
+    std::string name = "CAR"; // shown over it as it stands
 };
 // The vault crown on its pedestal.
 class CrownPickup : public DecorLooks {

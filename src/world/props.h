@@ -3,6 +3,8 @@
 // place. Their own behaviour comes with the props subsystem.
 #include "player/hitme.h"
 
+#include <string>
+
 namespace hvx {
 
 class prop : public hitme {
@@ -64,6 +66,7 @@ class JungleFlower : public prop {
 public:
     void create() override;
     double feed = 0;
+    std::string name = "FEED"; // shown over it as it stands
 };
 
 } // namespace hvx

@@ -9,7 +9,8 @@
 #include "level_fixture.h"
 #include "player/player.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/level_up.h"
+#include "render/popup_text.h"
 #include "run/floor_maker.h"
 #include "run/tiles.h"
 #include "world/effects.h"
@@ -72,8 +73,9 @@ TEST(RunEffects, RadsLevelUpTheLocalPlayerOnly) {
         ASSERT_EQ(text != nullptr, is_me != 0);
         if (!text) continue;
         EXPECT_EQ(text->mytext, "LEVEL 2!");
+        // Made 8 px above the player, it rose 2 px in the frame's motion.
         EXPECT_EQ(text->x, r.player->x);
-        EXPECT_EQ(text->y, r.player->y);
+        EXPECT_EQ(text->y, r.player->y - 8 - 2);
     }
 }
 
