@@ -39,32 +39,6 @@ constexpr int kGaugeEmpty = 7, kRingFull = 16;
 
 double finite_or_zero(double v) { return std::isfinite(v) ? v : 0; }
 
-// 84 px times part / whole, kept to the bar; an empty bar when there is no
-// whole to measure against.
-double bar_width(double part, double whole) {
-    if (!(whole > 0)) return 0;
-    return clamp(finite_or_zero(kBarWidth * part / whole), 0, kBarWidth);
-}
-
-// The part of a cut that the reload shades: none at rest, all of it for a
-// weapon with no reload time that is still reloading.
-double shade_width(double cut, double reload, double load) {
-    if (!(load > 0)) return reload > 0 ? cut : 0;
-    return clamp(finite_or_zero(cut * reload / load), 0, cut);
-}
-
-int gauge_frame(double ammo, double amax) {
-    if (!(amax > 0)) return kGaugeEmpty;
-    const double f = kGaugeEmpty - std::ceil(finite_or_zero(ammo / amax) * kGaugeEmpty);
-    return static_cast<int>(clamp(f, 0, kGaugeEmpty));
-}
-
-int ring_frame(double rad, double level) {
-    const double threshold = 60 * level;
-    if (!(threshold > 0)) return 0;
-    return static_cast<int>(clamp(std::floor(finite_or_zero(rad / threshold * kRingFull)), 0, kRingFull));
-}
-
 std::optional<int> flat_tint(double curse, std::string_view name) {
     if (curse > 0.5) return kCursedTint;
     if (name.starts_with("GOLD")) return kGoldTint;
@@ -98,8 +72,8 @@ struct Hud {
         bool steady = true;
         if (!(p.bleed > 0)) {
             const int col = uc ? static_cast<int>(uc->opt_healthcol) : c_white;
-            pen.stretched(s.healthfill, 2, 22, 7, bar_width(p.lsthealth, p.max_hp), pen.height(s.healthfill), col);
-            pen.stretched(s.healthfill, 1, 22, 7, bar_width(p.hp, p.max_hp), pen.height(s.healthfill), col);
+            pen.stretched(s.healthfill, 2, 22, 7, hud_bar_width(p.lsthealth, p.max_hp), pen.height(s.healthfill), col);
+            pen.stretched(s.healthfill, 1, 22, 7, hud_bar_width(p.hp, p.max_hp), pen.height(s.healthfill), col);
             if (p.race == character::rogue) {
                 if (ultra == 1) pen.sprite(s.rogue_ultra, p.rogue_ammo, 110, 11);
                 else pen.sprite(s.rogue, p.rogue_ammo, 106, 11);
@@ -107,7 +81,7 @@ struct Hud {
             if (const Player* me = p.live) {
                 const bool hurt = me->sprite_index == me->spr_hurt && me->image_index < 1 && !w.exists<Portal>();
                 if ((hurt || p.lsthealth < p.hp) && !level_screen()) {
-                    pen.stretched(s.healthfill, 0, 22, 7, bar_width(p.hp, p.max_hp), pen.height(s.healthfill));
+                    pen.stretched(s.healthfill, 0, 22, 7, hud_bar_width(p.hp, p.max_hp), pen.height(s.healthfill));
                     steady = false;
                 }
             }
@@ -142,7 +116,7 @@ struct Hud {
         pen.flat(c_black);
         pen.part(spr, 1, left, top, cw, ch, x, y);
         pen.flat(c_white);
-        pen.part(spr, 1, left, top, shade_width(cw, reload, row->wep_load), ch, x, y, c_white, 0.2);
+        pen.part(spr, 1, left, top, hud_reload_shade(cw, reload, row->wep_load), ch, x, y, c_white, 0.2);
         pen.flat_off();
         if (melee) return;
         const double have = ammo_of(p, row->wep_type);
@@ -153,7 +127,7 @@ struct Hud {
 
     void level() {
         if (run.skillpoints > 0 || run.ultrapoints > 0.5) pen.sprite(s.expbar_level, 0, 4, 4);
-        pen.sprite(s.expbar, ring_frame(run.rad, run.level), 4, 4);
+        pen.sprite(s.expbar, hud_ring_frame(run.rad, run.level), 4, 4);
         if (run.level < 10) pen.shadow(11, 16, number_text(run.level), c_white, HAlign::Centre, VAlign::Middle);
         else pen.sprite(s.ultra_level, 0, 11, 16);
     }
@@ -161,7 +135,7 @@ struct Hud {
     void gauge(int type, double x, double y, int bg_frame) {
         const double amax = table.typ_amax(type).value_or(0);
         pen.sprite(s.gauge_bg[static_cast<std::size_t>(type)], bg_frame, x, y);
-        pen.sprite(s.gauge[static_cast<std::size_t>(type)], gauge_frame(p.ammo[static_cast<std::size_t>(type)], amax), x, y);
+        pen.sprite(s.gauge[static_cast<std::size_t>(type)], hud_gauge_frame(p.ammo[static_cast<std::size_t>(type)], amax), x, y);
     }
 
     void gauges() {
@@ -265,6 +239,28 @@ double num(const Value& rec, const char* key) {
 }
 
 } // namespace
+
+double hud_bar_width(double part, double whole) {
+    if (!(whole > 0)) return 0;
+    return clamp(finite_or_zero(kBarWidth * part / whole), 0, kBarWidth);
+}
+
+double hud_reload_shade(double cut, double reload, double load) {
+    if (!(load > 0)) return reload > 0 ? cut : 0;
+    return clamp(finite_or_zero(cut * reload / load), 0, cut);
+}
+
+int hud_gauge_frame(double ammo, double amax) {
+    if (!(amax > 0)) return kGaugeEmpty;
+    const double f = kGaugeEmpty - std::ceil(finite_or_zero(ammo / amax) * kGaugeEmpty);
+    return static_cast<int>(clamp(f, 0, kGaugeEmpty));
+}
+
+int hud_ring_frame(double rad, double level) {
+    const double threshold = 60 * level;
+    if (!(threshold > 0)) return 0;
+    return static_cast<int>(clamp(std::floor(finite_or_zero(rad / threshold * kRingFull)), 0, kRingFull));
+}
 
 HudPlayer hud_player(const Player& p) {
     HudPlayer v;

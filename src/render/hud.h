@@ -51,4 +51,13 @@ void scrDrawHUD(World& world, HudPlayer& p, const HudRun& run);
 // The local player by `global.index`, or nullptr.
 Player* hud_local_player(World& world);
 
+// The HUD's measures, each kept to what it can show: a bar's width (0-84 px,
+// empty when there is nothing to measure against), the reload shade of a cut
+// (none at rest; all of it for a weapon without reload time that still
+// reloads), a gauge's frame (0 full to 7 empty) and the rad ring's (0-16).
+double hud_bar_width(double part, double whole);
+double hud_reload_shade(double cut, double reload, double load);
+int hud_gauge_frame(double ammo, double amax);
+int hud_ring_frame(double rad, double level);
+
 } // namespace hvx

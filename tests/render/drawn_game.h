@@ -1,0 +1,146 @@
+#pragma once
+// A real game with the real sprite manifest and renderer, every drawing call
+// logged: booted, a run started and its first level built. Players are made
+// by the tests (the spawn is not built yet) with the fields a spawn would give.
+#include "core/startup_harness.h"
+#include "engine/audio/audio.h"
+#include "engine/gfx/renderer.h"
+#include "engine/launch.h"
+#include "engine/sprites.h"
+#include "player/player.h"
+#include "run/game_cont.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hvx::test {
+
+inline std::string assets_dir() { return find_assets_dir(LaunchOptions{}); }
+
+// The few sounds these tests listen for.
+struct Ears {
+    Audio audio{AudioOutput::Mixer};
+    explicit Ears(World& w) {
+        SoundTable t;
+        t.load_manifest_text("sndMutant1LowA 1 voice\nsndUiOpen 2 interface\nsndUiClose 3 interface\n"
+                             "musArea1 4 music\n");
+        audio.use_table(std::move(t));
+        w.audio = &audio;
+    }
+    int plays(std::string_view name) const {
+        const int snd = audio.find(name);
+        return static_cast<int>(std::count_if(audio.events().begin(), audio.events().end(), [snd](const AudioEvent& e) {
+            return e.kind == AudioEventKind::Play && e.sound == snd;
+        }));
+    }
+};
+
+class DrawnGame {
+public:
+    // `level`: start a run and build its first level; else stay where the boot leaves the game.
+    // `before_run` runs on the data folder before the run starts (seed.txt and the like).
+    explicit DrawnGame(bool level = true, const std::function<void(const TempDir&)>& before_run = nullptr)
+        : gw(prepared(dir, sprites), nullptr, 7), renderer(sprites, assets_dir()) {
+        gw.world.sprites = &sprites;
+        renderer.attach(gw.world);
+        renderer.set_draw_log(&log);
+        ears = std::make_unique<Ears>(gw.world);
+        gw.start();
+        gw.frame();
+        if (before_run) before_run(dir);
+        if (!level) return;
+        run = &gw.start_run();
+        EXPECT_TRUE(gw.finish_level());
+        gw.frame();
+    }
+    ~DrawnGame() {
+        renderer.set_draw_log(nullptr);
+        gw.world.audio = nullptr;
+    }
+
+    World& world() { return gw.world; }
+    UberCont& uc() { return *gw.uc(); }
+
+    // A player as the spawn would leave it: slot, character, a REVOLVER,
+    // its mask, at the spawn point.
+    Player& add_player(double index = 0, double race = 1) {
+        Player* p = gw.world.create<Player>(10016, 10016);
+        p->index = p->p = index;
+        p->is_me = index == gw.g().load.index ? 1 : 0;
+        p->race = race;
+        p->wep = 1;
+        p->ammo[1] = 100;
+        p->sprite_index = p->spr_idle = sprites.find("sprMutant1Idle");
+        p->spr_hurt = sprites.find("sprMutant1Hurt");
+        p->mask_index = sprites.find("mskPlayer");
+        p->wave = 1; // blinking things show
+        return *p;
+    }
+
+    // One frame; what it drew.
+    const DrawLog& frame() {
+        log.clear();
+        gw.frame();
+        return log;
+    }
+    // What `draw` drew in an overlay pass of its own, outside the frame: one
+    // routine on its own.
+    template <class F> const DrawLog& overlay(F&& draw) {
+        log.clear();
+        renderer.begin_world(gw.world.view_x, gw.world.view_y, 320, 240);
+        renderer.begin_overlay(static_cast<int>(gw.world.gui_w), static_cast<int>(gw.world.gui_h));
+        draw();
+        renderer.end_frame();
+        return log;
+    }
+
+    TempDir dir;
+    SpriteTable sprites;
+    GameWorld gw;
+    Renderer renderer; // after the world, so it detaches first
+    DrawLog log;
+    std::unique_ptr<Ears> ears;
+    GameCont* run = nullptr;
+
+private:
+    static std::string prepared(const TempDir& dir, SpriteTable& sprites) {
+        write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+        sprites.load_manifest(assets_dir() + "/sprites.txt");
+        return dir.path().string();
+    }
+};
+
+// ---- Reading a log.
+
+inline std::vector<DrawCall> sprites_named(const DrawLog& log, std::string_view name,
+                                           DrawPass pass = DrawPass::overlay) {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : log)
+        if (c.kind == DrawCall::Kind::sprite && c.sprite == name && c.pass == pass) out.push_back(c);
+    return out;
+}
+
+// Texts drawn in a colour (shadowed texts also leave three black copies).
+inline std::vector<DrawCall> texts_in(const DrawLog& log, int colour, DrawPass pass = DrawPass::overlay) {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : log)
+        if (c.kind == DrawCall::Kind::text && c.colour == colour && c.pass == pass) out.push_back(c);
+    return out;
+}
+
+inline const DrawCall* text_of(const DrawLog& log, std::string_view text, DrawPass pass = DrawPass::overlay) {
+    for (const DrawCall& c : log)
+        if (c.kind == DrawCall::Kind::text && c.text == text && c.pass == pass && c.colour != c_black) return &c;
+    return nullptr;
+}
+
+inline bool drew_text(const DrawLog& log, std::string_view text, DrawPass pass = DrawPass::overlay) {
+    return text_of(log, text, pass) != nullptr;
+}
+
+} // namespace hvx::test
