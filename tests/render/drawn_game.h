@@ -4,6 +4,7 @@
 // by the tests (the spawn is not built yet) with the fields a spawn would give.
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
+#include "engine/gmath.h"
 #include "engine/gfx/renderer.h"
 #include "engine/launch.h"
 #include "engine/sprites.h"
@@ -67,7 +68,7 @@ public:
     UberCont& uc() { return *gw.uc(); }
 
     // A player as the spawn would leave it: slot, character, a REVOLVER,
-    // its mask, at the spawn point.
+    // its mask, at the spawn point, with the camera on it.
     Player& add_player(double index = 0, double race = 1) {
         Player* p = gw.world.create<Player>(10016, 10016);
         p->index = p->p = index;
@@ -79,7 +80,19 @@ public:
         p->spr_hurt = sprites.find("sprMutant1Hurt");
         p->mask_index = sprites.find("mskPlayer");
         p->wave = 1; // blinking things show
+        look_at(p->x, p->y);
+        // Its record, as the run start keeps one per player.
+        const std::string key = number_text(index);
+        if (!uc().playerinstances.contains(key))
+            uc().playerinstances[key] = Value{{"index", index}, {"race", race}, {"skin", 0}, {"hp", p->hp}};
+        gw.g()._KeyCont.players = static_cast<double>(uc().playerinstances.size());
         return *p;
+    }
+
+    // The camera centred on a point, as the camera controller keeps it on the player.
+    void look_at(double x, double y) {
+        uc().view_xview_val = gw.world.view_x = x - gw.world.view_w / 2;
+        uc().view_yview_val = gw.world.view_y = y - gw.world.view_h / 2;
     }
 
     // One frame; what it drew.
