@@ -41,6 +41,15 @@ struct Ears {
     }
 };
 
+// Calls a boss card from its step, as a boss does (so the frame it is called
+// in is captured before the pause holds the level), then goes.
+class CardCaller : public Instance {
+    HVX_OBJECT(CardCaller, Instance)
+public:
+    double boss = 0;
+    void step() override;
+};
+
 class DrawnGame {
 public:
     // `level`: start a run and build its first level; else stay where the boot leaves the game.
@@ -94,6 +103,9 @@ public:
         uc().view_xview_val = gw.world.view_x = x - gw.world.view_w / 2;
         uc().view_yview_val = gw.world.view_y = y - gw.world.view_h / 2;
     }
+
+    // A boss card called in the next frame's step.
+    void call_card(double boss) { gw.world.create<CardCaller>(0, 0)->boss = boss; }
 
     // One frame; what it drew.
     const DrawLog& frame() {

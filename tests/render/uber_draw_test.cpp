@@ -11,29 +11,21 @@
 namespace hvx::test {
 namespace {
 
-// What the boss intro does to the controller to show its card.
-void call_card(UberCont& uc, double boss) {
-    uc.bossintro = 1;
-    uc.boss = boss;
-    uc.bossx = 320;
-    uc.bossnamex = 0;
-    uc.splat_index = 0;
-    uc.paused = uc.want_pause = uc.getpauseimg = 1;
-    uc.alarm_[2] = 40;
-}
-
 TEST(BossCard, ThePortraitSlidesInCreepsAndLeavesWhileTheNameComesInAndTheCardEndsAfter40Frames) {
     DrawnGame g;
     g.add_player();
     UberCont& uc = g.uc();
     World& w = g.world();
-    call_card(uc, 3);
+    g.call_card(3);
     std::vector<double> portrait_x;
-    int name_from = -1;
+    int name_from = -1, ended_at = -1;
     const double cx = w.view_x + w.view_w / 2;
-    for (int f = 1; f <= 41 && uc.bossintro; ++f) {
+    for (int f = 1; f <= 45; ++f) {
         const DrawLog& log = g.frame();
-        if (!uc.bossintro) break;
+        if (!uc.bossintro) {
+            ended_at = f;
+            break;
+        }
         const auto p = sprites_named(log, "sprBossIntro", DrawPass::world);
         ASSERT_EQ(p.size(), 1u) << f;
         EXPECT_EQ(p[0].frame, 3);
@@ -45,7 +37,8 @@ TEST(BossCard, ThePortraitSlidesInCreepsAndLeavesWhileTheNameComesInAndTheCardEn
                 << "behind the portrait, further out";
         }
     }
-    ASSERT_GE(portrait_x.size(), 39u);
+    EXPECT_EQ(ended_at, 41) << "drawn for 40 frames, from the one it was called in";
+    ASSERT_EQ(portrait_x.size(), 40u);
     const std::vector<double> in{320, 260, 200, 140, 80, 20, 19.5, 19};
     EXPECT_EQ(std::vector<double>(portrait_x.begin(), portrait_x.begin() + 8), in);
     EXPECT_EQ(portrait_x[35], 5.0) << "the creep ends at 5";
@@ -61,7 +54,7 @@ TEST(BossCard, SomeBossesShowTheirBackLayerInFront) {
     for (const double boss : {2.0, 4.0, 9.0}) {
         DrawnGame g;
         g.add_player();
-        call_card(g.uc(), boss);
+        g.call_card(boss);
         const DrawLog& log = g.frame();
         std::vector<std::string> order;
         for (const DrawCall& d : log)
@@ -83,7 +76,7 @@ TEST(BossCard, ItsEndDropsAPauseRequestNoPlayerTook) {
     DrawnGame g;
     World& w = g.world();
     UberCont& uc = g.uc();
-    call_card(uc, 1);
+    g.call_card(1);
     for (int f = 0; f < 45; ++f) g.frame();
     EXPECT_EQ(uc.bossintro, 0);
     EXPECT_EQ(uc.want_pause, 0);
