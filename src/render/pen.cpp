@@ -110,4 +110,11 @@ double Pen::yorigin(int spr) const {
     return i ? i->yorigin : 0;
 }
 
+bool Pen::reaches_view(int spr, double x, double y) const {
+    if (!r_ || spr < 0) return false;
+    const double left = x - r_->sprite_get_xoffset(spr), top = y - r_->sprite_get_yoffset(spr);
+    return left < w_.view_x + w_.view_w && top < w_.view_y + w_.view_h && left + r_->sprite_get_width(spr) > w_.view_x &&
+           top + r_->sprite_get_height(spr) > w_.view_y;
+}
+
 } // namespace hvx

@@ -51,6 +51,10 @@ public:
     double xorigin(int spr) const;
     double yorigin(int spr) const;
 
+    // Whether an unturned, unscaled sprite at (x, y) can reach the view at
+    // all: the world pass skips the rest of a level's tiles early.
+    bool reaches_view(int spr, double x, double y) const;
+
 private:
     void align(HAlign h, VAlign v);
     World& w_;

@@ -32,9 +32,13 @@ namespace {
 constexpr double kRefresh = 30;
 constexpr double kTopLift = 8; // wall tops and pots stand 8 px above their cell
 
-void sprite_of(Pen& pen, const Instance& i, double dy = 0) {
-    pen.sprite(Pen::spr(i.sprite_index), i.image_index, i.x, i.y + dy);
+// A level holds thousands of tiles: those off the view are not even asked for.
+void tile(Pen& pen, double spr, double sub, double x, double y) {
+    const int s = Pen::spr(spr);
+    if (pen.reaches_view(s, x, y)) pen.sprite(s, sub, x, y);
 }
+
+void sprite_of(Pen& pen, const Instance& i, double dy = 0) { tile(pen, i.sprite_index, i.image_index, i.x, i.y + dy); }
 } // namespace
 
 void SubTopCont::create() {
@@ -81,7 +85,7 @@ void SubTopCont::draw_layer() {
                  wall->y - 12 + wall->r);
     }
     w.with<TopSmall>([&](TopSmall& t) { sprite_of(pen, t, -kTopLift); });
-    w.with<Wall>([&](Wall& wall) { pen.sprite(Pen::spr(wall.topspr), wall.image_index, wall.x, wall.y - kTopLift); });
+    w.with<Wall>([&](Wall& wall) { tile(pen, wall.topspr, wall.image_index, wall.x, wall.y - kTopLift); });
     w.with<TopPot>([&](TopPot& p) { sprite_of(pen, p, -kTopLift); });
     for (InstId id : bones)
         if (const Instance* b = w.find(id))
@@ -95,7 +99,7 @@ void SubTopCont::draw_layer() {
         pen.sprite(Pen::spr(l.sprite_index), l.image_index, l.x, l.y, l.image_xscale, 1);
     });
     w.with<BigTV>([](BigTV& tv) { tv.draw(); });
-    w.with<Bubble>([&](Bubble& b) { sprite_of(pen, b); });
+    w.with<Bubble>([&](Bubble& b) { pen.sprite(Pen::spr(b.sprite_index), b.image_index, b.x, b.y); });
     const GameCont* gc = game_cont(w);
     const bool spirit = skill_get(gc ? &gc->skills : nullptr, mutation::strong_spirit) && !w.exists<StrongSpiritRefill>();
     w.with<Player>([&](Player& p) {

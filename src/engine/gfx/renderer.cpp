@@ -8,6 +8,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace hvx {
@@ -824,11 +825,22 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
                 const int gy = static_cast<int>(std::ceil(y + t.ty + ly - 0.5));
                 const int x0 = std::max(gx, 0), x1 = std::min(gx + f->cell_width(), t.img->w);
                 const int y0 = std::max(gy, 0), y1 = std::min(gy + f->line_height(), t.img->h);
-                for (int yy = y0; yy < y1; ++yy) {
-                    const Pixel* row = &atlas.px[static_cast<std::size_t>(yy - gy) * atlas.w + g->atlas_x - gx];
-                    Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
-                    for (int xx = x0; xx < x1; ++xx)
-                        if (row[xx]) out[xx] = ink;
+                if (const std::uint32_t* bits = f->row_bits(*g)) {
+                    // Only the lit pixels of each row.
+                    for (int yy = y0; yy < y1; ++yy) {
+                        Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
+                        for (std::uint32_t m = bits[yy - gy]; m; m &= m - 1) {
+                            const int xx = gx + std::countr_zero(m);
+                            if (xx >= x0 && xx < x1) out[xx] = ink;
+                        }
+                    }
+                } else {
+                    for (int yy = y0; yy < y1; ++yy) {
+                        const Pixel* row = &atlas.px[static_cast<std::size_t>(yy - gy) * atlas.w + g->atlas_x - gx];
+                        Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
+                        for (int xx = x0; xx < x1; ++xx)
+                            if (row[xx]) out[xx] = ink;
+                    }
                 }
             } else if (ch != U' ') {
                 Placement at{x + c * xs * pen + s * ys * ly, y - s * xs * pen + c * ys * ly, 0, 0, xs, ys, angle};
