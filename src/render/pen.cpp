@@ -48,67 +48,47 @@ void Pen::font(int font) {
     if (r_) r_->draw_set_font(font);
 }
 
-void Pen::align(HAlign h, VAlign v) {
+// A text in its colour, opacity and alignment, the state put back after it.
+template <class F> void Pen::written(int colour, HAlign h, VAlign v, double alpha, F&& draw) {
+    if (!r_) return;
     r_->draw_set_halign(h);
     r_->draw_set_valign(v);
+    r_->draw_set_colour(colour);
+    r_->draw_set_alpha(alpha);
+    draw();
+    r_->draw_set_alpha(1);
+    r_->draw_set_colour(c_white);
+    r_->draw_set_halign(HAlign::Left);
+    r_->draw_set_valign(VAlign::Top);
 }
 
 void Pen::text(double x, double y, std::string_view s, int colour, HAlign h, VAlign v, double alpha) {
-    if (!r_) return;
-    align(h, v);
-    r_->draw_set_colour(colour);
-    r_->draw_set_alpha(alpha);
-    r_->draw_text(x, y, s);
-    r_->draw_set_alpha(1);
-    r_->draw_set_colour(c_white);
-    align(HAlign::Left, VAlign::Top);
+    written(colour, h, v, alpha, [&] { r_->draw_text(x, y, s); });
 }
 
 void Pen::shadow(double x, double y, std::string_view s, int colour, HAlign h, VAlign v) {
-    if (!r_) return;
-    align(h, v);
-    r_->draw_set_colour(colour);
-    draw_text_shadow(w_, x, y, s);
-    r_->draw_set_colour(c_white);
-    align(HAlign::Left, VAlign::Top);
+    written(colour, h, v, 1, [&] { draw_text_shadow(w_, x, y, s); });
 }
 
 void Pen::coded(double x, double y, std::string_view s, int colour, HAlign h, VAlign v) {
-    if (!r_) return;
-    align(h, v);
-    r_->draw_set_colour(colour);
-    draw_text_hvx(w_, x, y, s);
-    r_->draw_set_colour(c_white);
-    align(HAlign::Left, VAlign::Top);
+    written(colour, h, v, 1, [&] { draw_text_hvx(w_, x, y, s); });
 }
 
 // A resource pack may have replaced the sprite: the renderer knows its
-// pixels as they are now.
+// pixels as they are now; without one the manifest says.
+template <class R, class T>
+double Pen::measure(int spr, R (Renderer::*now)(int) const, T SpriteInfo::*listed) const {
+    if (r_) return static_cast<double>((r_->*now)(spr));
+    const SpriteInfo* i = info(w_, spr);
+    return i ? static_cast<double>(i->*listed) : 0;
+}
+
 int Pen::frames(int spr) const {
-    if (r_) return r_->sprite_get_number(spr);
-    const SpriteInfo* i = info(w_, spr);
-    return i ? i->frames : 0;
+    return static_cast<int>(measure(spr, &Renderer::sprite_get_number, &SpriteInfo::frames));
 }
-double Pen::width(int spr) const {
-    if (r_) return r_->sprite_get_width(spr);
-    const SpriteInfo* i = info(w_, spr);
-    return i ? i->width : 0;
-}
-double Pen::height(int spr) const {
-    if (r_) return r_->sprite_get_height(spr);
-    const SpriteInfo* i = info(w_, spr);
-    return i ? i->height : 0;
-}
-double Pen::xorigin(int spr) const {
-    if (r_) return r_->sprite_get_xoffset(spr);
-    const SpriteInfo* i = info(w_, spr);
-    return i ? i->xorigin : 0;
-}
-double Pen::yorigin(int spr) const {
-    if (r_) return r_->sprite_get_yoffset(spr);
-    const SpriteInfo* i = info(w_, spr);
-    return i ? i->yorigin : 0;
-}
+double Pen::height(int spr) const { return measure(spr, &Renderer::sprite_get_height, &SpriteInfo::height); }
+double Pen::xorigin(int spr) const { return measure(spr, &Renderer::sprite_get_xoffset, &SpriteInfo::xorigin); }
+double Pen::yorigin(int spr) const { return measure(spr, &Renderer::sprite_get_yoffset, &SpriteInfo::yorigin); }
 
 bool Pen::reaches_view(int spr, double x, double y) const {
     if (!r_ || spr < 0) return false;

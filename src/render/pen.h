@@ -5,6 +5,7 @@
 // as the game keeps it between calls (white, opaque, left and top, no flat
 // colour, normal blending).
 #include "engine/gfx/renderer.h"
+#include "engine/sprites.h"
 #include "engine/world.h"
 
 #include <string_view>
@@ -46,7 +47,6 @@ public:
     // The manifest's frame count and size of a sprite (0 for none), read
     // from the sprite table so they are known without a renderer.
     int frames(int spr) const;
-    double width(int spr) const;
     double height(int spr) const;
     double xorigin(int spr) const;
     double yorigin(int spr) const;
@@ -56,7 +56,8 @@ public:
     bool reaches_view(int spr, double x, double y) const;
 
 private:
-    void align(HAlign h, VAlign v);
+    template <class F> void written(int colour, HAlign h, VAlign v, double alpha, F&& draw);
+    template <class R, class T> double measure(int spr, R (Renderer::*now)(int) const, T SpriteInfo::*listed) const;
     World& w_;
     Renderer* r_;
 };

@@ -4,6 +4,7 @@
 // by the tests (the spawn is not built yet) with the fields a spawn would give.
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
+#include "support/listening_audio.h"
 #include "engine/gmath.h"
 #include "engine/gfx/renderer.h"
 #include "engine/launch.h"
@@ -24,22 +25,8 @@ namespace hvx::test {
 inline std::string assets_dir() { return find_assets_dir(LaunchOptions{}); }
 
 // The few sounds these tests listen for.
-struct Ears {
-    Audio audio{AudioOutput::Mixer};
-    explicit Ears(World& w) {
-        SoundTable t;
-        t.load_manifest_text("sndMutant1LowA 1 voice\nsndUiOpen 2 interface\nsndUiClose 3 interface\n"
-                             "musArea1 4 music\n");
-        audio.use_table(std::move(t));
-        w.audio = &audio;
-    }
-    int plays(std::string_view name) const {
-        const int snd = audio.find(name);
-        return static_cast<int>(std::count_if(audio.events().begin(), audio.events().end(), [snd](const AudioEvent& e) {
-            return e.kind == AudioEventKind::Play && e.sound == snd;
-        }));
-    }
-};
+inline constexpr std::string_view kHudSounds =
+    "sndMutant1LowA 1 voice\nsndUiOpen 2 interface\nsndUiClose 3 interface\nmusArea1 4 music\n";
 
 // Calls a boss card from its step, as a boss does (so the frame it is called
 // in is captured before the pause holds the level), then goes.
@@ -59,7 +46,7 @@ public:
         gw.world.sprites = &sprites;
         renderer.attach(gw.world);
         renderer.set_draw_log(&log);
-        ears = std::make_unique<Ears>(gw.world);
+        ears = std::make_unique<Listening>(gw.world, kHudSounds);
         gw.start();
         gw.frame();
         if (before_run) before_run(dir);
@@ -129,7 +116,7 @@ public:
     GameWorld gw;
     Renderer renderer; // after the world, so it detaches first
     DrawLog log;
-    std::unique_ptr<Ears> ears;
+    std::unique_ptr<Listening> ears;
     GameCont* run = nullptr;
 
 private:

@@ -14,6 +14,7 @@
 #include "run/floor_maker.h"
 #include "run/tiles.h"
 #include "world/effects.h"
+#include "support/listening_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,9 @@
 namespace hvx::test {
 namespace {
 
-// An audio layer that knows the few sounds these tests listen for.
-struct Listening {
-    Audio audio{AudioOutput::Mixer};
-    explicit Listening(World& w) {
-        SoundTable t;
-        t.load_manifest_text("sndLevelUp 1 interface\nsndLevelUltra 2 interface\nsndZUArrive 3 voice\n"
-                             "sndWallBreak 4 hit\nsndMutant6Wrld 5 voice\nsndLevelStart 6 interface\n");
-        audio.use_table(std::move(t));
-        w.audio = &audio;
-    }
-    bool played(std::string_view name) const {
-        const int snd = audio.find(name);
-        return std::any_of(audio.events().begin(), audio.events().end(), [snd](const AudioEvent& e) {
-            return e.kind == AudioEventKind::Play && e.sound == snd;
-        });
-    }
-};
+// The few sounds these tests listen for.
+constexpr std::string_view kSounds = "sndLevelUp 1 interface\nsndLevelUltra 2 interface\nsndZUArrive 3 voice\n"
+                                     "sndWallBreak 4 hit\nsndMutant6Wrld 5 voice\nsndLevelStart 6 interface\n";
 
 // A booted game with a run and one player in it.
 struct BootedRun {
@@ -50,7 +37,7 @@ struct BootedRun {
     BootedRun() {
         gw.start();
         gw.frame();
-        ears = std::make_unique<Listening>(gw.world);
+        ears = std::make_unique<Listening>(gw.world, kSounds);
         gc = gw.world.create<GameCont>(0, 0);
         player = gw.world.create<Player>(10016, 10032);
     }
@@ -140,7 +127,7 @@ TEST(RunEffects, RoomEndWritesTheLoadoutTables) {
 
 TEST(RunEffects, BrokenWallShakesAndSounds) {
     auto w = level_world(1, 1, 1);
-    Listening ears(*w);
+    Listening ears(*w, kSounds);
     BackCont* cam = w->create<BackCont>(0, 0);
     w->create<FloorExplo>(10000, 10000);
     EXPECT_EQ(cam->shake, 2);
@@ -151,7 +138,7 @@ TEST(RunEffects, BrokenWallShakesAndSounds) {
 
 TEST(RunEffects, LevelStartSpeaksShakesAndFlagsTheLocalPlayer) {
     auto w = level_world(5, 1, 1);
-    Listening ears(*w);
+    Listening ears(*w, kSounds);
     BackCont* cam = w->create<BackCont>(0, 0);
     Player* zu = w->create<Player>(kSpawnX, kSpawnY);
     zu->race = character::zu;
