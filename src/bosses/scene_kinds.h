@@ -19,8 +19,15 @@ class LilHunterFly : public Instance {
     double z = 0, right = 1;
 };
 
-// The second seat boss coming up, and the arena of its fight.
+// The second seat boss coming up.
 HVX_KIND(Nothing2Appear, Instance)
+
+// The seat boss's awakening and the two seat bosses' deaths: the camera
+// is pulled toward them.
+HVX_KIND(BecomeNothing, Instance)
+HVX_KIND(NothingDeath, Instance)
+HVX_KIND(Nothing2Death, Instance)
+// The spiral after the second seat fight; the camera follows through it.
 HVX_KIND(NothingSpiral, Instance)
 
 } // namespace hvx

@@ -3,6 +3,7 @@
 // world. Grouped by concern; later subsystems add their own groups.
 #include "core/host.h"
 #include "core/key_cont.h"
+#include "core/print.h"
 #include "core/rng.h"
 #include "core/text.h"
 #include "engine/net/http.h"
@@ -90,8 +91,8 @@ public:
     // ---- Messages shown to the player (asynchronous message boxes) and
     // the console log; the dialog layer displays them.
     std::vector<std::string> messages;
-    std::deque<std::string> console_log; // last 19 lines
-    std::set<InstId> reported_errors;    // print_error's once-per-instance rule
+    ConsoleLog console_log;           // the last 19 coloured lines
+    std::set<InstId> reported_errors; // instances that reported an error (`_printerror`)
 
     // ---- Program end request (the title's QUIT).
     bool want_exit = false;

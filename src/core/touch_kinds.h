@@ -14,7 +14,12 @@ class MobileUI : public Instance {
 };
 
 HVX_KIND(JoystickMove, MobileUI)
-HVX_KIND(JoystickAttack, MobileUI)
+// The aiming stick; `vdis` is its knob's drawn distance in pixels.
+class JoystickAttack : public MobileUI {
+    HVX_OBJECT(JoystickAttack, MobileUI)
+  public:
+    double vdis = 0;
+};
 HVX_KIND(ButtonActive, MobileUI)
 // The act button: `active` for the frame a prompt uses it (full opacity),
 // `alpha` its opacity otherwise.

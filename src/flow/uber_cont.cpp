@@ -7,7 +7,6 @@
 #include "core/save.h"
 #include "core/uber_dates.h"
 #include "core/view_size.h"
-#include "engine/audio/audio.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/os/datetime.h"
@@ -20,6 +19,7 @@
 #include "modding/resource_packs.h"
 #include "player/player.h"
 #include "run/depths.h"
+#include "render/snd.h"
 #include "weapons/weapon_table.h"
 
 #include <cmath>
@@ -71,8 +71,7 @@ void UberCont::create() {
     depth = depth::uber_cont;
     w.input.pad_deadzone = kPadDeadZone;
     font = 2;
-    if (w.audio) w.audio->set_emitter_falloff(100, 300, 1);
-    mainvol = 1;
+    snd_open_emitter(*this);
     g.string_split_list.clear();
     is_public = g.load.pc_build ? 0 : 1;
     paused = want_pause = 0;

@@ -7,6 +7,7 @@ namespace hvx {
 
 HVX_REGISTER(MenuGen)
 HVX_REGISTER(Menu)
+HVX_REGISTER(Campfire)
 HVX_REGISTER(MenuOptions)
 HVX_REGISTER(CharSelect)
 HVX_REGISTER(StatChar)

@@ -9,6 +9,8 @@ namespace hvx {
 // The campfire scene's level generator and its menu.
 HVX_KIND(MenuGen, Instance)
 HVX_KIND(Menu, Instance)
+// The campfire of that scene; the rare campfire song plays only while one exists.
+HVX_KIND(Campfire, Instance)
 
 // The settings screen; `editing_mode` 1 while it moves or remaps the controls.
 class MenuOptions : public Instance {

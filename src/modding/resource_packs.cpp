@@ -4,6 +4,8 @@
 #include "engine/data/files.h"
 #include "core/game.h"
 #include "core/uber_cont.h"
+#include "engine/audio/audio.h"
+#include "render/snd.h"
 
 namespace hvx {
 
@@ -14,7 +16,14 @@ void load_resourcepacks(UberCont& uc) {
 }
 
 void discard_custom_sprites(World& world) {}
-void discard_custom_sounds(World& world) {}
+void discard_custom_sounds(World& world) {
+    auto& map = sound_globals(world).customSounds;
+    if (world.audio)
+        for (const auto& [id, stream] : map)
+            if (stream >= Audio::kStreamBase && stream < Audio::kVoiceBase)
+                world.audio->destroy_stream(static_cast<int>(stream));
+    map.clear();
+}
 
 void resourcepack_temp_cleanup(World& world) {
     const std::string root = game(world).platform.data_dir;

@@ -19,6 +19,11 @@ class Crown : public Instance {
     double spr_idle = -1, spr_walk = -1;
 };
 
+// The crown choice of the level-up screen; while one exists the camera holds.
+HVX_KIND(CrownIcon, Instance)
+// The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
+HVX_KIND(CrownPed, Instance)
+
 // The halo refill of STRONG SPIRIT; while it plays the halo is not drawn.
 HVX_KIND(StrongSpiritRefill, Instance)
 

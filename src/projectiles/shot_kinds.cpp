@@ -6,5 +6,7 @@ HVX_REGISTER(ToxicGas)
 HVX_REGISTER(TrapFire)
 HVX_REGISTER(AllyBullet)
 HVX_REGISTER(HorrorBullet)
+HVX_REGISTER(FlameBurst)
+HVX_REGISTER(DragonBurst)
 
 } // namespace hvx

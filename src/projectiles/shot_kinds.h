@@ -9,4 +9,9 @@ HVX_KIND(TrapFire, projectile)    // the fire trap's and the hunter's flames
 HVX_KIND(AllyBullet, projectile)  // allies', the spin attack's, the water mine's
 HVX_KIND(HorrorBullet, projectile) // HORROR's beam
 
+// The burst spawners of the flame and dragon-breath streams; their sound
+// holders only test whether one exists.
+HVX_KIND(FlameBurst, Instance)
+HVX_KIND(DragonBurst, Instance)
+
 } // namespace hvx

@@ -58,6 +58,39 @@ constexpr auto kRows = [] {
         if (r.id == area::headquarters) r.hq_walker = true, r.floor_goal_sub3 = 48;
         if (r.id == area::palace) r.floor_goal_sub3 = 420;
     }
+    struct Look {
+        AreaId id;
+        std::array<double, 3> shadow;
+        std::string_view song, song_alt, amb, boss_song;
+        AreaWeather weather;
+    };
+    using W = AreaWeather;
+    constexpr Look kLooks[] = {
+        {area::night, {0, 0, 0}, "musArea0", "", "ambArea0", "musBossArea0", W::night_wind},
+        {area::desert, {0, 0, 0}, "musArea1", "musArea1Alt", "ambArea1", "musBossArea1", W::wind},
+        {area::sewers, {8, 13, 1}, "musArea2", "", "ambArea2", "musBossArea2", W::drip},
+        {area::scrapyard, {0, 0, 0}, "musArea3", "musArea3Alt", "ambArea3", "musBossArea3", W::rain},
+        {area::caves, {6, 2, 12}, "musArea4", "", "ambArea4", "musBossArea4", W::sparkle},
+        {area::frozen_city, {14, 19, 68}, "musArea5", "musArea5Alt", "ambArea5", "musBossArea5", W::snow},
+        {area::labs, {0, 0, 0}, "musArea6", "", "ambArea6", "musBossArea6", W::none},
+        {area::palace, {13, 1, 1}, "musArea7", "musArea7Alt", "ambArea7", "musBossArea7", W::none},
+        {area::vault, {0, 0, 0}, "musArea100", "", "ambArea100", "", W::none},
+        {area::oasis, {1, 43, 67}, "musArea101", "", "ambArea101", "", W::none},
+        {area::pizza_sewers, {9, 0, 18}, "musArea102", "", "ambArea102", "", W::cheese_drip},
+        {area::zezez, {18, 0, 20}, "musArea103", "", "ambArea103", "", W::sparkle},
+        {area::cursed_caves, {66, 0, 0}, "musArea104", "", "ambArea104", "musBossArea104", W::none},
+        {area::jungle, {20, 0, 1}, "musArea105", "", "ambArea105", "", W::none},
+        {area::headquarters, {0, 36, 140}, "musArea106", "", "ambArea106", "musBossArea106", W::none},
+        {area::crib, {18, 0, 20}, "musArea107", "", "", "", W::none},
+    };
+    for (AreaRow& r : t)
+        for (const Look& l : kLooks) {
+            if (l.id != r.id) continue;
+            r.shadow = l.shadow;
+            r.song = l.song, r.song_alt = l.song_alt, r.amb = l.amb, r.boss_song = l.boss_song;
+            r.weather = l.weather;
+            if (r.id == area::headquarters) r.song_race12 = "musArea106Race12";
+        }
     return t;
 }();
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 namespace hvx {
 
@@ -21,6 +22,9 @@ struct WalkerRoll {
     constexpr bool used() const { return a > 0; }
 };
 
+// The camera controller's ambient effects.
+enum class AreaWeather { none, snow, night_wind, wind, drip, rain, sparkle, cheese_drip };
+
 struct AreaRow {
     AreaId id = -1;
     std::array<double, 3> background{}; // the room's colour behind the floors
@@ -33,6 +37,11 @@ struct AreaRow {
     bool chests = true;                  // chests are populated
     bool bandits_on_chests = false;      // a bandit waits on every chest
     bool police_free = false;            // no police on any of its levels
+    // Sound and camera. Empty names: no alternative song; no ambience of its
+    // own (the last one goes on); no boss song (the current song restarts).
+    std::array<double, 3> shadow{}; // the shadows' tint (RGB)
+    std::string_view song, song_alt, song_race12, amb, boss_song;
+    AreaWeather weather = AreaWeather::none;
 };
 
 // The row of an area; areas without one (none in play) get a plain row.

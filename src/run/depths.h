@@ -7,6 +7,7 @@ inline constexpr double floor = 10;       // plain floor cells
 inline constexpr double floor_b = 9;      // style-B floor cells, over plain ones
 inline constexpr double floor_explo = 8;  // floors left where a wall broke
 inline constexpr double bones = 7;        // wall-edge decals
+inline constexpr double back_cont = 6;    // the camera controller's scorch tops and shadows, under corpses and actors
 inline constexpr double corpse = 5;       // lying bodies
 inline constexpr double wall = 0;         // wall bodies; their tops are drawn by the wall-top layer
 inline constexpr double player = -2;      // players once generation put them at the spawn point

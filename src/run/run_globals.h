@@ -13,6 +13,7 @@ namespace hvx {
 struct RunGlobals {
     double hardmode = 0;                      // `global.hardmode`: 0/1
     Value customareacolors = Value::object(); // resource-pack background colours by area number as text
+    Value customshadowcolors = Value::object(); // resource-pack shadow tints by area number as text
     std::vector<InstId> lisUpdateWalls;       // walls the wall-top layer redraws this frame
     std::array<double, 3> background{106, 122, 175}; // the room's background colour
     bool tile_grid = false; // the world's grid holds the tiles

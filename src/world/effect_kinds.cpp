@@ -30,12 +30,10 @@ HVX_REGISTER(DiscTrail)
 HVX_REGISTER(DiscBounce)
 HVX_REGISTER(DiscDisappear)
 HVX_REGISTER(LaserCharge)
-HVX_REGISTER(CaveSparkle)
 HVX_REGISTER(HealFX)
 HVX_REGISTER(BlueFlame)
 HVX_REGISTER(AnimParticle)
 HVX_REGISTER(SnowFlake)
 HVX_REGISTER(RainDrop)
-HVX_REGISTER(WindNight)
 
 } // namespace hvx

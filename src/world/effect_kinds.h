@@ -2,6 +2,7 @@
 // Short-lived effects that shots, enemies, pickups and the camera create
 // and place. Thin: each plays and vanishes once the effects are built.
 #include "engine/instance.h"
+#include "world/ambient_fx.h"
 
 namespace hvx {
 
@@ -33,12 +34,10 @@ HVX_KIND(DiscTrail, Instance)
 HVX_KIND(DiscBounce, Instance)
 HVX_KIND(DiscDisappear, Instance)
 HVX_KIND(LaserCharge, Instance)
-HVX_KIND(CaveSparkle, Instance)
 HVX_KIND(HealFX, Instance)
 HVX_KIND(BlueFlame, Instance)
 HVX_KIND(AnimParticle, Instance)
 HVX_KIND(SnowFlake, Instance)
 HVX_KIND(RainDrop, Instance)
-HVX_KIND(WindNight, Instance)
 
 } // namespace hvx

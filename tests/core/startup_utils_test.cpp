@@ -162,7 +162,8 @@ TEST(StartupUtils, VolumesGoThroughTheMusicController) {
     gw.start();
     gw.frame(); // the splash cards bring a music controller
     ASSERT_TRUE(gw.world.exists<MusCont>());
-    EXPECT_EQ(audio.master_gain(), 1); // the start-time call found none
+    EXPECT_DOUBLE_EQ(audio.master_gain(), 0.4); // the controller's creation applied it
+    audio.set_master_gain(1);
     scrVolume(gw.world);
     EXPECT_DOUBLE_EQ(audio.master_gain(), 0.4);
     gw.uc()->opt_sndvol = 1.5;

@@ -10,6 +10,7 @@
 #include "engine/launch.h"
 #include "engine/sprites.h"
 #include "player/player.h"
+#include "render/back_cont.h"
 #include "run/game_cont.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,9 @@ public:
         uc().view_xview_val = gw.world.view_x = x - gw.world.view_w / 2;
         uc().view_yview_val = gw.world.view_y = y - gw.world.view_h / 2;
     }
+
+    // The view stays where look_at put it: the camera controller goes.
+    void hold_camera() { gw.world.destroy_all(BackCont::static_type(), false); }
 
     // A boss card called in the next frame's step.
     void call_card(double boss) { gw.world.create<CardCaller>(0, 0)->boss = boss; }

@@ -139,6 +139,7 @@ TEST(TopCont, CrosshairsAndMarkers) {
 TEST(TopCont, APortalOffTheViewOrOnItsEdgeGetsTheArrow) {
     DrawnGame g;
     g.add_player();
+    g.hold_camera(); // a portal would draw it
     World& w = g.world();
     const double vx = w.view_x, vy = w.view_y, vw = w.view_w, vh = w.view_h;
     const struct {

@@ -14,6 +14,7 @@ namespace {
 TEST(BossCard, ThePortraitSlidesInCreepsAndLeavesWhileTheNameComesInAndTheCardEndsAfter40Frames) {
     DrawnGame g;
     g.add_player();
+    g.hold_camera();
     UberCont& uc = g.uc();
     World& w = g.world();
     g.call_card(3);

@@ -196,6 +196,10 @@ void Audio::set_emitter_gain(double gain) {
     refresh_gains(kNone);
 }
 
+void Audio::set_listener_orientation(const double (&at)[3], const double (&up)[3]) {
+    backend_->set_listener_orientation(at, up);
+}
+
 void Audio::set_emitter_falloff(double ref, double max, double factor) {
     emitter_ref_ = ref;
     emitter_max_ = max;

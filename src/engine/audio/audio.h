@@ -94,6 +94,9 @@ public:
     double sound_pitch(int snd) const;
     void set_emitter_gain(double gain);
     double emitter_gain() const { return emitter_gain_; }
+    // The listener's facing and up directions (the default faces -z with +y
+    // up, so +x is heard on the right).
+    void set_listener_orientation(const double (&at)[3], const double (&up)[3]);
     // The emitter stays at the origin with the listener, so its falloff
     // never lowers what plays on it; it is kept for completeness.
     void set_emitter_falloff(double ref, double max, double factor);

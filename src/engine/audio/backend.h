@@ -49,6 +49,9 @@ public:
     virtual double offset(int voice) const = 0; // seconds into the sound
     virtual void seek(int voice, double seconds) = 0;
     virtual void set_master_gain(double gain) = 0;
+    // Which way the listener faces and which way is up; a backend that does
+    // not pan ignores it.
+    virtual void set_listener_orientation(const double (&)[3], const double (&)[3]) {}
     // Interleaved stereo floats.
     virtual void render(float* out, int frames) = 0;
 };

@@ -207,6 +207,12 @@ public:
         current();
         alListenerf(AL_GAIN, static_cast<float>(gain));
     }
+    void set_listener_orientation(const double (&at)[3], const double (&up)[3]) override {
+        current();
+        const ALfloat o[6] = {static_cast<ALfloat>(at[0]), static_cast<ALfloat>(at[1]), static_cast<ALfloat>(at[2]),
+                              static_cast<ALfloat>(up[0]), static_cast<ALfloat>(up[1]), static_cast<ALfloat>(up[2])};
+        alListenerfv(AL_ORIENTATION, o);
+    }
     void render(float* out, int frames) override {
         if (!loopback_ || frames <= 0) return;
         current();
