@@ -9,6 +9,8 @@
 #include "render/pen.h"
 #include "run/game_cont.h"
 
+#include <cmath>
+
 namespace hvx {
 
 RunClockView run_clock_view(const GameCont& run) {
@@ -17,6 +19,21 @@ RunClockView run_clock_view(const GameCont& run) {
     v.coopultra = run.coopultra, v.ultra = run.ultra, v.race = run.race;
     v.skills = run.skills.ids();
     v.patienceskill = run.patienceskill;
+    return v;
+}
+
+RunClockView run_clock_view(const Value& record, const Value& skills) {
+    auto num = [&](const char* key) {
+        const double v = record.is_object() && record.contains(key) ? value_number(record[key], 0) : 0;
+        return std::isfinite(v) ? v : 0.0;
+    };
+    RunClockView v;
+    v.minutes = num("minutes"), v.seconds = num("seconds"), v.timer = num("timer");
+    v.coopultra = num("coopultra"), v.ultra = num("ultra"), v.race = num("race");
+    v.patienceskill = num("patienceskill");
+    if (skills.is_array())
+        for (const Value& m : skills)
+            if (m.is_number() && id_index(m.get<double>(), 1, 29)) v.skills.push_back(m.get<double>());
     return v;
 }
 

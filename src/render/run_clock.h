@@ -2,6 +2,7 @@
 // The run clock in the bottom-right corner of the screen overlay and, in the
 // top-right corner, the row of the ultra mutation and every mutation taken,
 // newest leftmost. Drawn from a view of the run record, live or saved.
+#include "engine/value.h"
 #include "engine/world.h"
 
 #include <vector>
@@ -18,6 +19,10 @@ struct RunClockView {
 };
 
 RunClockView run_clock_view(const GameCont& run);
+// A saved run record and its mutation list (the continue preview keeps the
+// list apart): numbers missing or not finite read 0, and list entries that
+// are no mutation are left out.
+RunClockView run_clock_view(const Value& record, const Value& skills);
 
 // "mm:ss.hh", hundredths rounded from the frames of the current second.
 std::string run_clock_text(const RunClockView& run);

@@ -22,6 +22,17 @@ TEST(RunClock, ReadsMinutesSecondsAndRoundedHundredths) {
     }
 }
 
+TEST(RunClock, ASavedRecordReadsLikeTheLiveOne) {
+    const auto record = value_parse(R"({"minutes":3,"seconds":9,"timer":"x","ultra":1,"race":2,"patienceskill":6})");
+    const auto skills = value_parse(R"([6, 25, 99, "junk", 2.5, 3])");
+    const RunClockView v = run_clock_view(*record, *skills);
+    EXPECT_EQ(run_clock_text(v), "03:09.00");
+    EXPECT_EQ(v.ultra, 1);
+    EXPECT_EQ(v.patienceskill, 6);
+    EXPECT_EQ(v.skills, (std::vector<double>{6, 25, 3})) << "no mutation past 29, no text, no fraction";
+    EXPECT_TRUE(run_clock_view(Value(), Value()).skills.empty());
+}
+
 TEST(RunClock, StandsBottomRightAndHidesAtTheCampfireWithTheOptionOffAndDuringTheCredits) {
     const struct {
         const char* name;

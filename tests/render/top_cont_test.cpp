@@ -136,6 +136,19 @@ TEST(TopCont, CrosshairsAndMarkers) {
     }
 }
 
+TEST(TopCont, CrosshairStylesZeroToSevenDifferAndEightIsNone) {
+    DrawnGame g(false);
+    const int spr = g.sprites.find("sprCrosshair");
+    ASSERT_EQ(g.renderer.sprite_get_number(spr), 9);
+    for (int a = 0; a < 8; ++a) {
+        const Image* fa = g.renderer.sprite_frame(spr, a);
+        EXPECT_TRUE(std::any_of(fa->px.begin(), fa->px.end(), [](Pixel p) { return pixel_a(p) != 0; })) << a;
+        for (int b = a + 1; b < 8; ++b) EXPECT_NE(fa->px, g.renderer.sprite_frame(spr, b)->px) << a << " " << b;
+    }
+    const Image* none = g.renderer.sprite_frame(spr, 8);
+    EXPECT_TRUE(std::all_of(none->px.begin(), none->px.end(), [](Pixel p) { return pixel_a(p) == 0; }));
+}
+
 TEST(TopCont, APortalOffTheViewOrOnItsEdgeGetsTheArrow) {
     DrawnGame g;
     g.add_player();
