@@ -122,7 +122,7 @@ void run_restart(UberCont& uc) {
     uc.continued_run = 0;
     delete_snapshot(w);
     scrVolume(w);
-    uc.pausespr = -1;
+    scr_drop_pause_sprite(uc);
     uc.paused = 0;
 
     // Removed without their destroy handling: a restart is not a death.

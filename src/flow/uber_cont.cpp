@@ -7,7 +7,6 @@
 #include "core/save.h"
 #include "core/uber_dates.h"
 #include "core/view_size.h"
-#include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/os/datetime.h"
 #include "engine/os/system.h"
@@ -160,8 +159,7 @@ void UberCont::alarm(int n) {
         // died in the card's first frame) is dropped too, or a later frame
         // would be frozen as a pause with no backdrop.
         world().activate_all();
-        if (Renderer* r = world().renderer; r && pausespr >= 0) r->sprite_delete(static_cast<int>(pausespr));
-        pausespr = -1;
+        scr_drop_pause_sprite(*this);
         paused = 0;
         bossintro = 0;
         want_pause = 0;

@@ -47,7 +47,7 @@ void scrMakePauseButtons(World& world) {
 void scrUnpause(World& world) {
     world.activate_all();
     if (UberCont* uc = uber(world)) {
-        uc->pausespr = -1;
+        scr_drop_pause_sprite(*uc);
         uc->paused = 0;
     }
     Game& g = game(world);

@@ -194,8 +194,7 @@ void TopCont::pause_capture() {
     uc->getpauseimg = 0;
     Renderer* r = w.renderer;
     if (!r) return;
-    if (uc->pausespr >= 0) r->sprite_delete(Pen::spr(uc->pausespr));
-    uc->pausespr = -1;
+    scr_drop_pause_sprite(*uc);
     const int surf = r->surface_create_view();
     if (surf < 0) return;
     r->surface_set_target(surf);

@@ -142,6 +142,22 @@ TEST(PauseScreen, BackdropPortraitsTitleAndThePausedHud) {
     }
 }
 
+TEST(PauseScreen, LeavingThePauseDropsItsFrozenFrame) {
+    DrawnGame g;
+    UberCont& uc = g.uc();
+    uc.opt_keyboard = 1;
+    g.add_player();
+    press_pause(g);
+    g.frame();
+    ASSERT_GE(uc.pausespr, 0);
+    const int frozen = static_cast<int>(uc.pausespr);
+    press_pause(g);
+    g.frame();
+    EXPECT_EQ(uc.paused, 0);
+    EXPECT_EQ(uc.pausespr, -1);
+    EXPECT_FALSE(g.renderer.sprite_exists(frozen)) << "not kept for the rest of the program";
+}
+
 TEST(UnlockPopup, WaitsThroughGenerationThenShowsForNinetyFrames) {
     DrawnGame g(false);
     World& w = g.world();
