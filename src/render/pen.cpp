@@ -91,10 +91,11 @@ double Pen::xorigin(int spr) const { return measure(spr, &Renderer::sprite_get_x
 double Pen::yorigin(int spr) const { return measure(spr, &Renderer::sprite_get_yoffset, &SpriteInfo::yorigin); }
 
 bool Pen::reaches_view(int spr, double x, double y) const {
-    if (!r_ || spr < 0) return false;
-    const double left = x - r_->sprite_get_xoffset(spr), top = y - r_->sprite_get_yoffset(spr);
-    return left < w_.view_x + w_.view_w && top < w_.view_y + w_.view_h && left + r_->sprite_get_width(spr) > w_.view_x &&
-           top + r_->sprite_get_height(spr) > w_.view_y;
+    const SpritePixels* p = r_ ? r_->pixels(spr) : nullptr;
+    if (!p) return false;
+    const double left = x - p->xorigin, top = y - p->yorigin;
+    return left < w_.view_x + w_.view_w && top < w_.view_y + w_.view_h && left + p->w > w_.view_x &&
+           top + p->h > w_.view_y;
 }
 
 } // namespace hvx

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 namespace hvx {
 
@@ -796,9 +797,21 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
         c.w = string_width_ext(text, sep, w) * xs;
         c.h = string_height_ext(text, sep, w) * ys;
     }
-    const std::vector<Line> lines = layout(text, w);
+    // Most texts are one line of plain ASCII: drawn from the text itself,
+    // with no list of lines built.
+    const bool plain = w < 0 && std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return u < 0x80 && u != '#' && u != '\n' && u != '\r';
+    });
+    std::vector<Line> lines;
+    int plain_width = 0;
+    if (plain) {
+        for (char ch : text) plain_width += f->advance(static_cast<unsigned char>(ch));
+    } else {
+        lines = layout(text, w);
+    }
     const double lh = sep < 0 ? f->line_height() : sep;
-    const double total = lines.size() * lh;
+    const double total = (plain ? 1 : lines.size()) * lh;
     const double top = valign_ == VAlign::Top ? 0 : valign_ == VAlign::Middle ? -std::floor(total / 2) : -total;
     double c, s;
     exact_cos_sin(angle, c, s);
@@ -812,11 +825,10 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
                        p.mode == BlendMode::Normal && std::isfinite(x) && std::isfinite(y) &&
                        std::fabs(x) < 1e8 && std::fabs(y) < 1e8;
     const Pixel ink = make_pixel(colour_, 255);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        double pen = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? -std::floor(l.width / 2.0) : -l.width;
-        const double ly = top + i * lh;
-        for (char32_t ch : l.text) {
+    auto draw_line = [&](const auto& chars, int width, double ly) {
+        double pen = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? -std::floor(width / 2.0) : -width;
+        for (const auto unit : chars) {
+            const char32_t ch = static_cast<std::make_unsigned_t<decltype(unit)>>(unit);
             const Glyph* g = f->glyph(ch);
             if (!g) continue;
             if (ch != U' ' && stamp) {
@@ -848,7 +860,10 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
             }
             pen += g->advance;
         }
-    }
+    };
+    if (plain) draw_line(text, plain_width, top);
+    else
+        for (std::size_t i = 0; i < lines.size(); ++i) draw_line(lines[i].text, lines[i].width, top + i * lh);
 }
 
 } // namespace hvx
