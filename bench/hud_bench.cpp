@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -118,6 +120,39 @@ BENCHMARK(BM_DrawnFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetit
 // The same, a fixed 200 frames each, for instruction counts under callgrind
 // (--toggle-collect=hvx::World::draw_frame()), which a busy machine does not disturb.
 BENCHMARK(BM_DrawnFrame)->Name("BM_DrawnFrameFixed")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// On a shared machine the two runs above drift apart; this one alternates
+// short blocks of frames with and without and reports the median of the
+// blocks' paired differences, per frame.
+void BM_DrawnFrameDifference(benchmark::State& state) {
+    Level& l = level();
+    constexpr int kRounds = 60, kBlock = 20;
+    auto block = [&](bool on) {
+        l.overlays(on);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            l.player->drawempty = 5;
+            l.world.draw_frame();
+        }
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kBlock;
+    };
+    std::vector<double> with, without, diff;
+    for (auto _ : state) {
+        for (int r = 0; r < kRounds; ++r) {
+            const double a = block(true), b = block(false);
+            with.push_back(a), without.push_back(b), diff.push_back(a - b);
+        }
+    }
+    l.overlays(true);
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["with_us"] = median(with);
+    state.counters["without_us"] = median(without);
+    state.counters["difference_us"] = median(diff);
+}
+BENCHMARK(BM_DrawnFrameDifference)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace hvx

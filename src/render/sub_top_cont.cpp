@@ -32,19 +32,7 @@ namespace {
 constexpr double kRefresh = 30;
 constexpr double kTopLift = 8; // wall tops and pots stand 8 px above their cell
 
-constexpr double kNearView = 32; // tiles are at most this far off the view and still show
-
-// A level holds thousands of tiles: only those the grid finds near the view
-// are visited (in creation order), and of those only the ones that reach it
-// are drawn.
-template <class T, class F> void with_tiles_near_view(World& w, F&& f) {
-    std::vector<Instance*> near = w.collision_rectangle_list(w.view_x - kNearView, w.view_y - kNearView,
-                                                             w.view_x + w.view_w + kNearView,
-                                                             w.view_y + w.view_h + kNearView, T::static_type());
-    std::sort(near.begin(), near.end(), [](const Instance* a, const Instance* b) { return a->id < b->id; });
-    for (Instance* i : near) f(static_cast<T&>(*i));
-}
-
+// A level holds thousands of tiles: those off the view are not even asked for.
 void tile(Pen& pen, double spr, double sub, double x, double y) {
     const int s = Pen::spr(spr);
     if (pen.reaches_view(s, x, y)) pen.sprite(s, sub, x, y);
@@ -96,8 +84,8 @@ void SubTopCont::draw_layer() {
         pen.part(Pen::spr(wall->outspr), wall->outindex, wall->l, wall->r, wall->w, wall->h, wall->x - 4 + wall->l,
                  wall->y - 12 + wall->r);
     }
-    with_tiles_near_view<TopSmall>(w, [&](TopSmall& t) { sprite_of(pen, t, -kTopLift); });
-    with_tiles_near_view<Wall>(w, [&](Wall& wall) { tile(pen, wall.topspr, wall.image_index, wall.x, wall.y - kTopLift); });
+    w.with<TopSmall>([&](TopSmall& t) { sprite_of(pen, t, -kTopLift); });
+    w.with<Wall>([&](Wall& wall) { tile(pen, wall.topspr, wall.image_index, wall.x, wall.y - kTopLift); });
     w.with<TopPot>([&](TopPot& p) { sprite_of(pen, p, -kTopLift); });
     for (InstId id : bones)
         if (const Instance* b = w.find(id))
