@@ -2,19 +2,12 @@
 
 #include "core/game.h"
 #include "core/view_size.h"
-#include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 
 namespace hvx {
 
 UberCont* uber(World& world) { return world.first<UberCont>(); }
-
-void scr_drop_pause_sprite(UberCont& uc) {
-    if (Renderer* r = uc.world().renderer; r && uc.pausespr >= 0 && uc.pausespr < 2147483647.0)
-        r->sprite_delete(static_cast<int>(uc.pausespr));
-    uc.pausespr = -1;
-}
 
 void scr_apply_view_size(World& world, bool resize_window) {
     Game& g = game(world);

@@ -86,10 +86,6 @@ inline ControlMode control_mode(const UberCont& uc) {
     return ControlMode::touch;
 }
 
-// Deletes the frozen frame behind the pause screen and the boss card
-// (`pausespr` -1 after), so that leaving a pause does not keep its image.
-void scr_drop_pause_sprite(UberCont& uc);
-
 // The controller, or nullptr before the boot object made it.
 UberCont* uber(World& world);
 // Applies the view size from the display and the controller's options.

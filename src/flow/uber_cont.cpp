@@ -15,10 +15,11 @@
 #include "frontend/achievements.h"
 #include "frontend/hb_api.h"
 #include "frontend/loadout.h"
+#include "frontend/pause_button.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
-#include "run/depths.h"
 #include "render/snd.h"
+#include "run/depths.h"
 #include "weapons/weapon_table.h"
 
 #include <cmath>
@@ -97,7 +98,8 @@ void UberCont::create() {
     draw_unlock = 0;
     unlock_text.clear();
     DateTime d = datetime_now();
-    if (g.platform.fixed_day) d.day = g.platform.fixed_day, d.month = g.platform.fixed_month, d.year = g.platform.fixed_year;
+    if (g.platform.fixed_day)
+        d.day = g.platform.fixed_day, d.month = g.platform.fixed_month, d.year = g.platform.fixed_year;
     set_date_flags(*this, d);
 
     daily_run = weekly_run = 0;
@@ -159,7 +161,7 @@ void UberCont::alarm(int n) {
         // died in the card's first frame) is dropped too, or a later frame
         // would be frozen as a pause with no backdrop.
         world().activate_all();
-        scr_drop_pause_sprite(*this);
+        free_pause_picture(*this);
         paused = 0;
         bossintro = 0;
         want_pause = 0;

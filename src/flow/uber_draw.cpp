@@ -10,6 +10,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "flow/tolvanek.h"
+#include "frontend/char_select.h"
 #include "frontend/daily_list.h"
 #include "frontend/screen_kinds.h"
 #include "player/lev_cont.h"
@@ -49,7 +50,8 @@ void darkness_over(World& w, const View& v) {
 
 void backdrop(Pen& pen, const UberCont& uc, const View& v) {
     Renderer* r = pen.renderer();
-    if (r && uc.pausespr >= 0 && r->sprite_exists(Pen::spr(uc.pausespr))) pen.sprite(Pen::spr(uc.pausespr), 0, v.x, v.y);
+    if (r && uc.pausespr >= 0 && r->sprite_exists(Pen::spr(uc.pausespr)))
+        pen.sprite(Pen::spr(uc.pausespr), 0, v.x, v.y);
 }
 
 void bars(Pen& pen, const View& v) {
@@ -57,10 +59,14 @@ void bars(Pen& pen, const View& v) {
     pen.rect(v.x, v.y + v.h - kBar, v.x + v.w - 1, v.y + v.h - 1, c_black);
 }
 
-void shade(Pen& pen, const View& v) { pen.rect(v.x, v.y, v.x + v.w - 1, v.y + v.h - 1, c_black, 0.5); }
+void shade(Pen& pen, const View& v) {
+    pen.rect(v.x, v.y, v.x + v.w - 1, v.y + v.h - 1, c_black, 0.5);
+}
 
 // Bosses whose back layer stands in front of the portrait.
-bool back_layer_in_front(double boss) { return boss == 4 || boss == 6 || boss == 7 || boss == 8 || boss == 9; }
+bool back_layer_in_front(double boss) {
+    return boss == 4 || boss == 6 || boss == 7 || boss == 8 || boss == 9;
+}
 
 void boss_card(UberCont& uc, const View& v) {
     World& w = uc.world();
@@ -98,7 +104,8 @@ int portrait_of(World& w, const Value& rec, double& frame) {
     const double hp = value_number(rec.contains("hp") ? rec["hp"] : Value(), 1);
     frame = 0;
     if (*race == character::chicken && hp <= 0) return s.portrait_headless;
-    if (*race == character::rebel && *skin == 1 && gc && gc->area == area::frozen_city) return s.portrait_rebel;
+    if (*race == character::rebel && *skin == 1 && gc && gc->area == area::frozen_city)
+        return s.portrait_rebel;
     frame = *race;
     const int spr = *skin == 1 ? s.portrait_b : s.portrait;
     Pen pen(w);
@@ -123,7 +130,8 @@ void pause_screen(UberCont& uc, const View& v) {
             if (i == me) {
                 pen.sprite(spr, frame, v.x - 160 + 45 * uc.splat_index, v.y + v.h - 28);
             } else {
-                pen.sprite(spr, frame, v.x + v.w + 128 - 45 * uc.splat_index + 36 * others, v.y + v.h - 24, -1, 1);
+                pen.sprite(spr, frame, v.x + v.w + 128 - 45 * uc.splat_index + 36 * others, v.y + v.h - 24,
+                           -1, 1);
                 ++others;
             }
             ++i;
@@ -136,7 +144,8 @@ void pause_screen(UberCont& uc, const View& v) {
     bars(pen, v);
     pen.sprite(s.char_splat, uc.splat_index, v.x, v.y + v.h - 31);
     pen.sprite(s.char_splat, uc.splat_index, v.x + v.w, v.y + v.h - 31, -1, 1);
-    if (const GameCont* gc = game_cont(w)) scrDrawRoadmap(w, v.x + v.w / 2, v.y + v.h / 2, gc->waypoints, *gc);
+    if (const GameCont* gc = game_cont(w))
+        scrDrawRoadmap(w, v.x + v.w / 2, v.y + v.h / 2, gc->waypoints, *gc);
 }
 
 bool in_game_room(World& w) {
@@ -197,7 +206,8 @@ void paused_hud(UberCont& uc) {
     for (Instance* p : w.snapshot(Player::static_type()))
         if (p->exists() && !p->is_active()) w.activate(*p), woken.push_back(p);
     scrDrawHUD(w);
-    for (Instance* p : woken) w.deactivate(*p);
+    for (Instance* p : woken)
+        w.deactivate(*p);
 }
 
 } // namespace
@@ -205,8 +215,10 @@ void paused_hud(UberCont& uc) {
 void UberCont::draw() {
     World& w = world();
     const View v{w.view_x, w.view_y, w.view_w, w.view_h};
-    if (bossintro != 0) boss_card(*this, v);
-    else if (paused != 0) pause_screen(*this, v);
+    if (bossintro != 0)
+        boss_card(*this, v);
+    else if (paused != 0)
+        pause_screen(*this, v);
 }
 
 // Side art fills the bands beside a view narrower than the display.

@@ -16,7 +16,7 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/run_kinds.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/decor.h"
 #include "world/props.h"
 
@@ -37,7 +37,9 @@ constexpr double kBarWidth = 84;
 constexpr double kBleedDeath = 150; // a beheaded CHICKEN dies after this many frames
 constexpr int kGaugeEmpty = 7, kRingFull = 16;
 
-double finite_or_zero(double v) { return std::isfinite(v) ? v : 0; }
+double finite_or_zero(double v) {
+    return std::isfinite(v) ? v : 0;
+}
 
 std::optional<int> flat_tint(double curse, std::string_view name) {
     if (curse > 0.5) return kCursedTint;
@@ -46,7 +48,9 @@ std::optional<int> flat_tint(double curse, std::string_view name) {
     return std::nullopt;
 }
 
-std::string whole_text(double v) { return number_text(round_even(finite_or_zero(v))); }
+std::string whole_text(double v) {
+    return number_text(round_even(finite_or_zero(v)));
+}
 
 double ammo_of(const HudPlayer& p, double type) {
     const auto i = id_index(type, 0, 5);
@@ -72,28 +76,36 @@ struct Hud {
         bool steady = true;
         if (!(p.bleed > 0)) {
             const int col = uc ? static_cast<int>(uc->opt_healthcol) : c_white;
-            pen.stretched(s.healthfill, 2, 22, 7, hud_bar_width(p.lsthealth, p.max_hp), pen.height(s.healthfill), col);
-            pen.stretched(s.healthfill, 1, 22, 7, hud_bar_width(p.hp, p.max_hp), pen.height(s.healthfill), col);
+            pen.stretched(s.healthfill, 2, 22, 7, hud_bar_width(p.lsthealth, p.max_hp),
+                          pen.height(s.healthfill), col);
+            pen.stretched(s.healthfill, 1, 22, 7, hud_bar_width(p.hp, p.max_hp), pen.height(s.healthfill),
+                          col);
             if (p.race == character::rogue) {
-                if (ultra == 1) pen.sprite(s.rogue_ultra, p.rogue_ammo, 110, 11);
-                else pen.sprite(s.rogue, p.rogue_ammo, 106, 11);
+                if (ultra == 1)
+                    pen.sprite(s.rogue_ultra, p.rogue_ammo, 110, 11);
+                else
+                    pen.sprite(s.rogue, p.rogue_ammo, 106, 11);
             }
             if (const Player* me = p.live) {
-                const bool hurt = me->sprite_index == me->spr_hurt && me->image_index < 1 && !w.exists<Portal>();
+                const bool hurt =
+                    me->sprite_index == me->spr_hurt && me->image_index < 1 && !w.exists<Portal>();
                 if ((hurt || p.lsthealth < p.hp) && !level_screen()) {
-                    pen.stretched(s.healthfill, 0, 22, 7, hud_bar_width(p.hp, p.max_hp), pen.height(s.healthfill));
+                    pen.stretched(s.healthfill, 0, 22, 7, hud_bar_width(p.hp, p.max_hp),
+                                  pen.height(s.healthfill));
                     steady = false;
                 }
             }
         } else {
-            pen.stretched(s.bleedhud, 2, 22, 7, clamp(finite_or_zero(kBarWidth * (1 - p.bleed / kBleedDeath)), 0, kBarWidth),
+            pen.stretched(s.bleedhud, 2, 22, 7,
+                          clamp(finite_or_zero(kBarWidth * (1 - p.bleed / kBleedDeath)), 0, kBarWidth),
                           pen.height(s.bleedhud), kGrey);
         }
         if (steady || std::sin(p.wave) > 0) pen.shadow(67, 7, figure, c_white, HAlign::Centre);
     }
 
     // One weapon's cut, rim, reload shade and amount.
-    void weapon(double wep, double curse, double reload, double x, double y, bool secondary, double amount_x) {
+    void weapon(double wep, double curse, double reload, double x, double y, bool secondary,
+                double amount_x) {
         const WeaponRow* row = table.row(wep);
         if (!row) return;
         const int spr = Pen::spr(row->wep_sprt);
@@ -102,7 +114,8 @@ struct Hud {
         const double left = pen.xorigin(spr), top = pen.yorigin(spr) - 8;
         const std::optional<int> tint = flat_tint(curse, row->wep_name);
         const bool steroids = p.race == character::steroids;
-        const bool rim = !secondary || std::fmod(run.area, 2) == 0 || steroids || tint || level_screen() || boot_room;
+        const bool rim =
+            !secondary || std::fmod(run.area, 2) == 0 || steroids || tint || level_screen() || boot_room;
         if (rim) {
             // The secondary's rim lies left, right, above, below; the primary's right, left, below, above.
             const double off[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -128,19 +141,23 @@ struct Hud {
     void level() {
         if (run.skillpoints > 0 || run.ultrapoints > 0.5) pen.sprite(s.expbar_level, 0, 4, 4);
         pen.sprite(s.expbar, hud_ring_frame(run.rad, run.level), 4, 4);
-        if (run.level < 10) pen.shadow(11, 16, number_text(run.level), c_white, HAlign::Centre, VAlign::Middle);
-        else pen.sprite(s.ultra_level, 0, 11, 16);
+        if (run.level < 10)
+            pen.shadow(11, 16, number_text(run.level), c_white, HAlign::Centre, VAlign::Middle);
+        else
+            pen.sprite(s.ultra_level, 0, 11, 16);
     }
 
     void gauge(int type, double x, double y, int bg_frame) {
         const double amax = table.typ_amax(type).value_or(0);
         pen.sprite(s.gauge_bg[static_cast<std::size_t>(type)], bg_frame, x, y);
-        pen.sprite(s.gauge[static_cast<std::size_t>(type)], hud_gauge_frame(p.ammo[static_cast<std::size_t>(type)], amax), x, y);
+        pen.sprite(s.gauge[static_cast<std::size_t>(type)],
+                   hud_gauge_frame(p.ammo[static_cast<std::size_t>(type)], amax), x, y);
     }
 
     void gauges() {
         const WeaponRow* primary = table.row(p.wep);
-        for (int t = 1; t <= 5; ++t) gauge(t, 2 + 10 * (t - 1), 32, primary && primary->wep_type == t ? 2 : 0);
+        for (int t = 1; t <= 5; ++t)
+            gauge(t, 2 + 10 * (t - 1), 32, primary && primary->wep_type == t ? 2 : 0);
         if (uc && uc->daily_run) pen.sprite(s.daily, uc->weekly_run ? 1 : 0, 56, 32);
     }
 
@@ -156,8 +173,10 @@ struct Hud {
                 p.drawempty -= 1;
                 const std::string type = loc(w, table.typ_name(primary->wep_type).value_or(""));
                 std::string text;
-                if (have < primary->wep_cost) text = have > 0 ? loc_sfmt(w, "NOT ENOUGH %", {type}) : loc(w, "EMPTY");
-                else text = loc_sfmt(w, "LOW %", {type});
+                if (have < primary->wep_cost)
+                    text = have > 0 ? loc_sfmt(w, "NOT ENOUGH %", {type}) : loc(w, "EMPTY");
+                else
+                    text = loc_sfmt(w, "LOW %", {type});
                 pen.shadow(54, 34, text, kRed);
             }
         }
@@ -202,7 +221,8 @@ struct Hud {
             if (const auto t = id_index(wp.type, 1, 5)) gauge(*t, sx + 7, sy - 21, 2);
             pen.shadow(sx, sy - 31, loc(w, wp.name), c_white, HAlign::Centre);
             if (mode == ControlMode::touch)
-                on_button(button, Pen::spr(wp.sprite_index), wp.image_index, 2, wp.image_angle, loc(w, "PICK UP"));
+                on_button(button, Pen::spr(wp.sprite_index), wp.image_index, 2, wp.image_angle,
+                          loc(w, "PICK UP"));
         });
         auto use_prompt = [&](Instance& thing, const std::string& name, const char* label) {
             prompt_over(thing.x - vx, thing.y - vy, name, gamepad);
@@ -281,7 +301,8 @@ HudPlayer hud_player(const Value& rec) {
         for (std::size_t i = 0; i < v.ammo.size() && i < a.size(); ++i)
             v.ammo[i] = finite_or_zero(value_number(a[i], 0));
     }
-    v.race = num(rec, "race"), v.wep = num(rec, "wep"), v.bwep = num(rec, "bwep"), v.ultra = num(rec, "ultra");
+    v.race = num(rec, "race"), v.wep = num(rec, "wep"), v.bwep = num(rec, "bwep"),
+    v.ultra = num(rec, "ultra");
     v.hp = num(rec, "hp"), v.max_hp = num(rec, "max_hp"), v.lsthealth = num(rec, "lsthealth");
     v.bleed = num(rec, "bleed"), v.rogue_ammo = num(rec, "rogue_ammo"), v.curse = num(rec, "curse");
     v.bcurse = num(rec, "bcurse"), v.reload = num(rec, "reload"), v.breload = num(rec, "breload");
@@ -303,7 +324,9 @@ HudRun hud_run(const Value& rec) {
     return r;
 }
 
-Player* hud_local_player(World& world) { return player_of_index(world, game(world).load.index); }
+Player* hud_local_player(World& world) {
+    return player_of_index(world, game(world).load.index);
+}
 
 void scrDrawHUD(World& world) {
     Player* me = hud_local_player(world);

@@ -2,6 +2,9 @@
 
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "frontend/char_select.h"
+#include "frontend/game_over.h"
+#include "frontend/menu_gen.h"
 #include "frontend/screen_kinds.h"
 #include "player/player.h"
 #include "player/ultras.h"
@@ -62,7 +65,8 @@ void scrGameContDrawGUI(World& w, const RunClockView& run) {
     auto next_x = [&] { return gw - 12 - 16 * slot++; };
     if (run.coopultra == 1 || run.coopultra == 2) {
         pen.sprite(s.ultra_icon_coop, run.coopultra - 1, next_x(), 13);
-    } else if (const UltraRow* u = run.ultra >= 1 && run.ultra <= 3 ? scrUltras().row(run.race, run.ultra) : nullptr) {
+    } else if (const UltraRow* u =
+                   run.ultra >= 1 && run.ultra <= 3 ? scrUltras().row(run.race, run.ultra) : nullptr) {
         pen.sprite(s.ultra_icon, u->ultr_indx, next_x(), 13);
     }
     for (const double m : run.skills) {

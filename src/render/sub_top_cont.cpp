@@ -17,7 +17,7 @@
 #include "run/run_globals.h"
 #include "run/tiles.h"
 #include "world/decor.h"
-#include "world/effect_kinds.h"
+#include "world/fx.h"
 #include "world/props.h"
 
 #include <algorithm>
@@ -38,7 +38,9 @@ void tile(Pen& pen, double spr, double sub, double x, double y) {
     if (pen.reaches_view(s, x, y)) pen.sprite(s, sub, x, y);
 }
 
-void sprite_of(Pen& pen, const Instance& i, double dy = 0) { tile(pen, i.sprite_index, i.image_index, i.x, i.y + dy); }
+void sprite_of(Pen& pen, const Instance& i, double dy = 0) {
+    tile(pen, i.sprite_index, i.image_index, i.x, i.y + dy);
+}
 } // namespace
 
 void SubTopCont::create() {
@@ -51,13 +53,16 @@ void SubTopCont::alarm(int n) {
     World& w = world();
     std::vector<const Instance*> found;
     w.with<Bones>([&](Bones& b) { found.push_back(&b); });
-    std::stable_sort(found.begin(), found.end(), [](const Instance* a, const Instance* b) { return a->y < b->y; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Instance* a, const Instance* b) { return a->y < b->y; });
     bones.clear();
-    for (const Instance* b : found) bones.push_back(b->id);
+    for (const Instance* b : found)
+        bones.push_back(b->id);
     const UberCont* uc = uber(w);
     if (uc && uc->opt_walls != 0)
         for (Instance* pot : w.snapshot(TopPot::static_type()))
-            if (pot->exists() && pot->is_active() && !w.place_meeting(*pot, pot->x, pot->y, TopSmall::static_type()))
+            if (pot->exists() && pot->is_active() &&
+                !w.place_meeting(*pot, pot->x, pot->y, TopSmall::static_type()))
                 pot->instance_destroy();
     alarm_[0] = kRefresh;
 }
@@ -81,15 +86,16 @@ void SubTopCont::draw_layer() {
     for (InstId id : run_globals(w).lisUpdateWalls) {
         const Wall* wall = w.find_as<Wall>(id);
         if (!wall) continue;
-        pen.part(Pen::spr(wall->outspr), wall->outindex, wall->l, wall->r, wall->w, wall->h, wall->x - 4 + wall->l,
-                 wall->y - 12 + wall->r);
+        pen.part(Pen::spr(wall->outspr), wall->outindex, wall->l, wall->r, wall->w, wall->h,
+                 wall->x - 4 + wall->l, wall->y - 12 + wall->r);
     }
     w.with<TopSmall>([&](TopSmall& t) { sprite_of(pen, t, -kTopLift); });
     w.with<Wall>([&](Wall& wall) { tile(pen, wall.topspr, wall.image_index, wall.x, wall.y - kTopLift); });
     w.with<TopPot>([&](TopPot& p) { sprite_of(pen, p, -kTopLift); });
     for (InstId id : bones)
         if (const Instance* b = w.find(id))
-            pen.sprite(Pen::spr(b->sprite_index), b->image_index, b->x, b->y, b->image_xscale, b->image_yscale);
+            pen.sprite(Pen::spr(b->sprite_index), b->image_index, b->x, b->y, b->image_xscale,
+                       b->image_yscale);
     auto flyer = [&](const Instance& f, double z, double right) {
         pen.sprite(Pen::spr(f.sprite_index), f.image_index, f.x, f.y + z, right, 1);
     };
@@ -101,7 +107,8 @@ void SubTopCont::draw_layer() {
     w.with<BigTV>([](BigTV& tv) { tv.draw(); });
     w.with<Bubble>([&](Bubble& b) { pen.sprite(Pen::spr(b.sprite_index), b.image_index, b.x, b.y); });
     const GameCont* gc = game_cont(w);
-    const bool spirit = skill_get(gc ? &gc->skills : nullptr, mutation::strong_spirit) && !w.exists<StrongSpiritRefill>();
+    const bool spirit =
+        skill_get(gc ? &gc->skills : nullptr, mutation::strong_spirit) && !w.exists<StrongSpiritRefill>();
     w.with<Player>([&](Player& p) {
         if (!p.visible) return;
         if (spirit && (p.spirit != 0 || p.spirit_index < 8)) {

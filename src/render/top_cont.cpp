@@ -11,7 +11,11 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
 #include "engine/gmath.h"
+#include "frontend/char_select.h"
 #include "frontend/daily_list.h"
+#include "frontend/game_over.h"
+#include "frontend/menu_gen.h"
+#include "frontend/pause_button.h"
 #include "frontend/screen_kinds.h"
 #include "player/player.h"
 #include "player/player_kinds.h"
@@ -47,9 +51,13 @@ constexpr double kCrosshairReach = 64;
 constexpr double kReviveWindow = 300, kReviveDrain = 30, kReviveBar = 28;
 
 // v kept within [lo, hi]; lo wins when the room is too narrow for both.
-double keep_in(double v, double lo, double hi) { return std::max(lo, std::min(v, hi)); }
+double keep_in(double v, double lo, double hi) {
+    return std::max(lo, std::min(v, hi));
+}
 
-double crosshair_option(World& w) { return save_get_num(w, "visual", "crosshair", 0); }
+double crosshair_option(World& w) {
+    return save_get_num(w, "visual", "crosshair", 0);
+}
 
 bool paused(World& w) {
     const UberCont* uc = uber(w);
@@ -116,8 +124,10 @@ void TopCont::fog() {
     const GameCont* gc = game_cont(w);
     const UberCont* uc = uber(w);
     int spr = -1;
-    if (gc && gc->area == area::pizza_sewers) spr = s.fog_pizza;
-    else if ((gc && gc->area == area::sewers) || (uc && uc->halloween != 0)) spr = s.fog_sewers;
+    if (gc && gc->area == area::pizza_sewers)
+        spr = s.fog_pizza;
+    else if ((gc && gc->area == area::sewers) || (uc && uc->halloween != 0))
+        spr = s.fog_sewers;
     if (spr < 0) return;
     if (!paused(w)) {
         fogscroll += 0.5;
@@ -127,7 +137,8 @@ void TopCont::fog() {
     const double mx = std::floor(w.view_x / kFogTileW) * kFogTileW + kFogTileW - fogscroll;
     const double my = std::floor(w.view_y / kFogTileH) * kFogTileH;
     for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j) pen.sprite(spr, 0, mx + kFogTileW * i, my + kFogTileH * j, 1, 1, 0, c_white, 0.1);
+        for (int j = -1; j <= 1; ++j)
+            pen.sprite(spr, 0, mx + kFogTileW * i, my + kFogTileH * j, 1, 1, 0, c_white, 0.1);
 }
 
 void TopCont::players() {
@@ -150,7 +161,8 @@ void TopCont::players() {
                        uc ? static_cast<int>(uc->opt_cursorcol) : c_white, p.index == g.load.index ? 1 : 0.5);
         }
         if (g._KeyCont.players > 1)
-            pen.sprite(s.indicator, p.index, keep_in(p.x, vx + 8, vx + vw - 8), keep_in(p.y - 8, vy + 16, vy + vh - 4));
+            pen.sprite(s.indicator, p.index, keep_in(p.x, vx + 8, vx + vw - 8),
+                       keep_in(p.y - 8, vy + 16, vy + vh - 4));
     });
 }
 
@@ -194,7 +206,7 @@ void TopCont::pause_capture() {
     uc->getpauseimg = 0;
     Renderer* r = w.renderer;
     if (!r) return;
-    scr_drop_pause_sprite(*uc);
+    free_pause_picture(*uc);
     const int surf = r->surface_create_view();
     if (surf < 0) return;
     r->surface_set_target(surf);
@@ -205,8 +217,10 @@ void TopCont::pause_capture() {
     }
     r->surface_reset_target();
     if (Image* img = r->surface_image(surf))
-        for (Pixel& px : img->px) px |= 0xFF000000u;
-    uc->pausespr = r->sprite_create_from_surface(surf, 0, 0, r->surface_get_width(surf), r->surface_get_height(surf), 0, 0);
+        for (Pixel& px : img->px)
+            px |= 0xFF000000u;
+    uc->pausespr = r->sprite_create_from_surface(surf, 0, 0, r->surface_get_width(surf),
+                                                 r->surface_get_height(surf), 0, 0);
     r->surface_free(surf);
 }
 
@@ -232,7 +246,8 @@ void TopCont::portal_arrows() {
     const double vx = w.view_x, vy = w.view_y, vw = w.view_w, vh = w.view_h;
     w.with<Portal>([&](Portal& p) {
         if (p.x > vx && p.x < vx + vw && p.y > vy && p.y < vy + vh) return; // on the edge counts as outside
-        pen.sprite(s.portal_arrow, 0, keep_in(p.x, vx + 10, vx + vw - 10), keep_in(p.y, vy + 10, vy + vh - 10));
+        pen.sprite(s.portal_arrow, 0, keep_in(p.x, vx + 10, vx + vw - 10),
+                   keep_in(p.y, vy + 10, vy + vh - 10));
     });
 }
 
@@ -294,9 +309,11 @@ void TopCont::run_history_toggle() {
     pen.coded(gw - 24, 7, code + loc(w, "RUN HISTORY"), c_white, HAlign::Right);
     if (list) {
         const double line = w.renderer ? w.renderer->string_height("A") : 0;
-        pen.coded(gw - 24, 8 + line, code + "(" + utf8_upper(loc(w, list->viewtype)) + ")", c_white, HAlign::Right);
+        pen.coded(gw - 24, 8 + line, code + "(" + utf8_upper(loc(w, list->viewtype)) + ")", c_white,
+                  HAlign::Right);
     }
-    pen.sprite(overlay_sprites(w).loadout_arrow, list ? 1 : 0, gw - 2, 24, 1, 1, 0, pointed ? c_white : kToggleGrey);
+    pen.sprite(overlay_sprites(w).loadout_arrow, list ? 1 : 0, gw - 2, 24, 1, 1, 0,
+               pointed ? c_white : kToggleGrey);
 }
 
 void TopCont::drawGui() {
@@ -332,7 +349,11 @@ void TopCont::free_mask() {
     dark = -1;
 }
 
-void TopCont::roomEnd() { free_mask(); }
-void TopCont::cleanup() { free_mask(); }
+void TopCont::roomEnd() {
+    free_mask();
+}
+void TopCont::cleanup() {
+    free_mask();
+}
 
 } // namespace hvx

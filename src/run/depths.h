@@ -13,9 +13,15 @@ inline constexpr double wall = 0;         // wall bodies; their tops are drawn b
 inline constexpr double player = -2;      // players once generation put them at the spawn point
 inline constexpr double sub_top_cont = -6; // the wall-top layer, over the actors
 inline constexpr double top_cont = -7;     // the top overlay layer, over the wall tops
-inline constexpr double game_over = -10;   // the game-over screen
-inline constexpr double menu = -10;        // the campfire's character select
 inline constexpr double uber_cont = -100;  // the pause screen and boss card, in front of every level layer
 inline constexpr double pause_button = -101; // the pause screen's buttons, in front of it
+inline constexpr double camp_figure = -2; // the character figures at the campfire
+inline constexpr double menu_screen = -10; // the character select's bars, portrait, texts and buttons
+inline constexpr double game_over = -12;  // the game-over screen, in front of the credits
+inline constexpr double back_button = -1000; // the menus' back button, above everything
+inline constexpr double decal = 6;        // opened chests, scorch marks, floor details
+inline constexpr double rad = 1;          // rad pickups, over the bodies they fall from
+inline constexpr double particle = -2;    // particles that follow their maker, drawn over most things
+inline constexpr double light_beam = -7;  // light shafts, over nearly everything
 
 } // namespace hvx::depth

@@ -29,8 +29,10 @@ TEST(PopupText, RisesForThirtyFramesBlinksInTwoFrameStepsAndIsGoneAtFifty) {
         if (frame == 50) EXPECT_EQ(g.world().find(id), nullptr) << "gone on its eleventh toggle";
     }
     std::vector<int> want;
-    for (int f = 0; f < 30; ++f) want.push_back(f);
-    for (int f = 32; f < 50; f += 4) want.push_back(f), want.push_back(f + 1);
+    for (int f = 0; f < 30; ++f)
+        want.push_back(f);
+    for (int f = 32; f < 50; f += 4)
+        want.push_back(f), want.push_back(f + 1);
     EXPECT_EQ(shown, want);
     EXPECT_DOUBLE_EQ(y_at_30, start - 60) << "2 px a frame for 30 frames, then still";
 }
@@ -39,8 +41,10 @@ TEST(PopupText, OverlappingTextsSpreadUpwardOldestHighest) {
     DrawnGame g;
     Player& p = g.add_player();
     std::vector<PopupText*> texts;
-    for (int i = 0; i < 3; ++i) texts.push_back(PopupText::show(g.world(), p.x, p.y, "+32 BULLETS"));
-    for (int i = 0; i < 12; ++i) g.frame();
+    for (int i = 0; i < 3; ++i)
+        texts.push_back(PopupText::show(g.world(), p.x, p.y, "+32 BULLETS"));
+    for (int i = 0; i < 12; ++i)
+        g.frame();
     EXPECT_LT(texts[0]->y, texts[1]->y);
     EXPECT_LT(texts[1]->y, texts[2]->y);
     // Spread until they no longer overprint: at least a text's height apart.
@@ -48,13 +52,14 @@ TEST(PopupText, OverlappingTextsSpreadUpwardOldestHighest) {
     ASSERT_GT(h, 0);
     EXPECT_GE(texts[1]->y - texts[0]->y, h);
     EXPECT_GE(texts[2]->y - texts[1]->y, h);
-    EXPECT_NEAR(texts[0]->image_xscale * 2, popup_text_width(g.world(), "+32 BULLETS"), 1e-9) << "its box is its text";
+    EXPECT_NEAR(texts[0]->image_xscale * 2, popup_text_width(g.world(), "+32 BULLETS"), 1e-9)
+        << "its box is its text";
 }
 
 TEST(PopupText, IsKeptInsideTheView) {
     const struct {
         const char* name;
-        double dx, dy; // from the view's centre
+        double dx, dy;           // from the view's centre
         double want_dx, want_dy; // where it is drawn, from the view's corner; NAN: where it is
     } cases[] = {
         {"inside", 0, 40, NAN, NAN},
@@ -73,7 +78,9 @@ TEST(PopupText, IsKeptInsideTheView) {
         const DrawCall* d = text_of(log, "WIDE TEXT HERE", DrawPass::world);
         ASSERT_NE(d, nullptr);
         const double half = popup_text_width(w, "WIDE TEXT HERE") / 2;
-        const double x = std::isnan(c.want_dx) ? t->x : c.want_dx > 0 ? w.view_x + c.want_dx + half : w.view_x + w.view_w + c.want_dx - half;
+        const double x = std::isnan(c.want_dx) ? t->x
+                         : c.want_dx > 0       ? w.view_x + c.want_dx + half
+                                               : w.view_x + w.view_w + c.want_dx - half;
         const double y = std::isnan(c.want_dy) ? t->y : w.view_y + c.want_dy;
         EXPECT_DOUBLE_EQ(d->x, x);
         EXPECT_DOUBLE_EQ(d->y, y);
@@ -100,7 +107,8 @@ TEST(LevelUp, FollowsTheFirstPlayerHoldsSixtyFramesAndEndsWithItsAnimation) {
             break;
         }
         EXPECT_EQ(badge->x, p.x);
-        EXPECT_EQ(sprites_named(log, "sprLevelUp", DrawPass::world).size(), 1u) << "drawn once, by the top layer";
+        EXPECT_EQ(sprites_named(log, "sprLevelUp", DrawPass::world).size(), 1u)
+            << "drawn once, by the top layer";
         if (frame == 10 || frame == 85) EXPECT_DOUBLE_EQ(badge->image_speed, 0.4) << frame;
         if (frame == 25 || frame == 75) EXPECT_DOUBLE_EQ(badge->image_speed, 0) << frame;
     }
@@ -125,7 +133,8 @@ TEST(WepSwap, ASwapFlashFollowsTheGunAPickupFlashStays) {
     EXPECT_DOUBLE_EQ(pickup->x, p.x + 10);
     EXPECT_EQ(sprites_named(log, "sprWepSwap", DrawPass::world).size(), 2u) << "each drawn once";
     int frames = 1;
-    while (w.find(swap_id) && frames < 30) g.frame(), ++frames;
+    while (w.find(swap_id) && frames < 30)
+        g.frame(), ++frames;
     EXPECT_NEAR(frames, 10, 1) << "4 frames at 0.4 a step";
     EXPECT_EQ(w.find(pickup_id), nullptr);
 }

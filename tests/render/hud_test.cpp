@@ -7,8 +7,8 @@
 #include "enemies/police.h"
 #include "render/hud.h"
 #include "render/snd.h"
-#include "weapons/weapon_kinds.h"
 #include "weapons/weapon_names.h"
+#include "weapons/wep_pickup.h"
 #include "world/decor.h"
 #include "world/props.h"
 
@@ -57,8 +57,7 @@ struct Case {
 
 TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
     const Case cases[] = {
-        {"full health",
-         [](DrawnGame&, Player&) {},
+        {"full health", [](DrawnGame&, Player&) {},
          [](const DrawLog& log, const Player&) {
              ASSERT_EQ(sprites_named(log, "sprHealthBar").size(), 1u);
              EXPECT_EQ(sprites_named(log, "sprHealthBar")[0].frame, 2);
@@ -107,8 +106,7 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_FALSE(drew_text(log, "LOW HP"));
              EXPECT_EQ(p.drawlowhp, 30) << "counted only while shown";
          }},
-        {"healing",
-         [](DrawnGame&, Player& p) { p.hp = 6, p.lsthealth = 4, p.wave = kBlinkOff; },
+        {"healing", [](DrawnGame&, Player& p) { p.hp = 6, p.lsthealth = 4, p.wave = kBlinkOff; },
          [](const DrawLog& log, const Player&) {
              const auto fills = sprites_named(log, "sprHealthFill");
              ASSERT_EQ(fills.size(), 3u);
@@ -116,8 +114,7 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_DOUBLE_EQ(fills[2].w, 63);
              EXPECT_FALSE(drew_text(log, "6/8"));
          }},
-        {"bleeding",
-         [](DrawnGame&, Player& p) { p.hp = 0, p.bleed = 75, p.wave = kBlinkOff; },
+        {"bleeding", [](DrawnGame&, Player& p) { p.hp = 0, p.bleed = 75, p.wave = kBlinkOff; },
          [](const DrawLog& log, const Player&) {
              EXPECT_TRUE(sprites_named(log, "sprHealthFill").empty());
              const auto bleed = sprites_named(log, "sprBleedHUD");
@@ -126,8 +123,7 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_EQ(bleed[0].colour, make_colour_rgb(128, 128, 128));
              EXPECT_TRUE(drew_text(log, "0/8")) << "steady";
          }},
-        {"ROGUE",
-         [](DrawnGame&, Player& p) { p.race = character::rogue, p.rogue_ammo = 2; },
+        {"ROGUE", [](DrawnGame&, Player& p) { p.race = character::rogue, p.rogue_ammo = 2; },
          [](const DrawLog& log, const Player&) {
              ASSERT_EQ(sprites_named(log, "sprRogueAmmoHUD").size(), 1u);
              EXPECT_EQ(sprites_named(log, "sprRogueAmmoHUD")[0].frame, 2);
@@ -149,8 +145,7 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_EQ(sprites_named(log, "sprRogueAmmoHUD").size(), 1u) << "no character ultra in co-op";
              EXPECT_TRUE(sprites_named(log, "sprRogueAmmoHUDUltra").empty());
          }},
-        {"level 1 with nothing pending",
-         [](DrawnGame& g, Player&) { g.run->level = 1, g.run->rad = 0; },
+        {"level 1 with nothing pending", [](DrawnGame& g, Player&) { g.run->level = 1, g.run->rad = 0; },
          [](const DrawLog& log, const Player&) {
              EXPECT_TRUE(sprites_named(log, "sprExpBarLevel").empty());
              ASSERT_EQ(sprites_named(log, "sprExpBar").size(), 1u);
@@ -168,8 +163,7 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_TRUE(drew_text(log, "9"));
              EXPECT_TRUE(sprites_named(log, "sprUltraLevel").empty());
          }},
-        {"level 10",
-         [](DrawnGame& g, Player&) { g.run->level = 10, g.run->rad = 0; },
+        {"level 10", [](DrawnGame& g, Player&) { g.run->level = 10, g.run->rad = 0; },
          [](const DrawLog& log, const Player&) {
              EXPECT_FALSE(drew_text(log, "10"));
              ASSERT_EQ(sprites_named(log, "sprUltraLevel").size(), 1u);
@@ -178,26 +172,24 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
         {"rads held past the threshold",
          [](DrawnGame& g, Player&) { g.run->level = 10, g.run->rad = 900, g.run->ultrapoints = 1; },
          [](const DrawLog& log, const Player&) { EXPECT_EQ(sprites_named(log, "sprExpBar")[0].frame, 16); }},
-        {"daily run",
-         [](DrawnGame& g, Player&) { g.uc().daily_run = 1; },
+        {"daily run", [](DrawnGame& g, Player&) { g.uc().daily_run = 1; },
          [](const DrawLog& log, const Player&) {
              ASSERT_EQ(sprites_named(log, "sprDailyIcon").size(), 1u);
              EXPECT_EQ(sprites_named(log, "sprDailyIcon")[0].frame, 0);
              expect_at(sprites_named(log, "sprDailyIcon")[0], {56, 32});
          }},
-        {"weekly run",
-         [](DrawnGame& g, Player&) { g.uc().daily_run = g.uc().weekly_run = 1; },
-         [](const DrawLog& log, const Player&) { EXPECT_EQ(sprites_named(log, "sprDailyIcon")[0].frame, 1); }},
-        {"continued run",
-         [](DrawnGame& g, Player&) { g.uc().continued_run = 1; },
+        {"weekly run", [](DrawnGame& g, Player&) { g.uc().daily_run = g.uc().weekly_run = 1; },
+         [](const DrawLog& log, const Player&) {
+             EXPECT_EQ(sprites_named(log, "sprDailyIcon")[0].frame, 1);
+         }},
+        {"continued run", [](DrawnGame& g, Player&) { g.uc().continued_run = 1; },
          [](const DrawLog& log, const Player&) {
              const DrawCall* c = text_of(log, "continued");
              ASSERT_NE(c, nullptr);
              expect_at(*c, {0, 45});
              EXPECT_DOUBLE_EQ(c->alpha, 0.1);
          }},
-        {"HUD switched off",
-         [](DrawnGame& g, Player&) { g.uc().opt_hud = 0; },
+        {"HUD switched off", [](DrawnGame& g, Player&) { g.uc().opt_hud = 0; },
          [](const DrawLog& log, const Player&) {
              EXPECT_TRUE(sprites_named(log, "sprHealthBar").empty());
              EXPECT_TRUE(sprites_named(log, "sprBulletIconBG").empty());
@@ -246,9 +238,12 @@ TEST(Hud, WeaponCutsRimsTintsAndAmounts) {
         const std::string spr = g.sprites.get(static_cast<int>(weapon_row(c.bwep)->wep_sprt))->name;
         std::vector<DrawCall> rims, black, shade;
         for (const DrawCall& d : cut_parts(log, spr, 68)) {
-            if (d.flat && d.flat_colour == c_black) black.push_back(d);
-            else if (d.alpha == 0.2) shade.push_back(d);
-            else rims.push_back(d);
+            if (d.flat && d.flat_colour == c_black)
+                black.push_back(d);
+            else if (d.alpha == 0.2)
+                shade.push_back(d);
+            else
+                rims.push_back(d);
         }
         ASSERT_EQ(black.size(), 1u);
         expect_at(black[0], {68, 16});
@@ -269,7 +264,9 @@ TEST(Hud, AmountsAreWhiteRedAtOnePickupAndDarkAtNothing) {
         double wep, ammo;
         int colour; // -1: no amount (melee)
     } cases[] = {
-        {weapon::machinegun, 0, kDarkGrey}, {weapon::machinegun, 32, kRed}, {weapon::machinegun, 33, c_white},
+        {weapon::machinegun, 0, kDarkGrey},
+        {weapon::machinegun, 32, kRed},
+        {weapon::machinegun, 33, c_white},
         {weapon::wrench, 0, -1},
     };
     for (const auto& c : cases) {
@@ -330,21 +327,25 @@ TEST(Hud, MeasuresAreKeptToWhatTheyCanShow) {
     const struct {
         double part, whole, width;
     } bars[] = {{4, 8, 42}, {9, 8, 84}, {-1, 8, 0}, {3, 0, 0}, {3, -2, 0}, {NAN, 8, 0}};
-    for (const auto& b : bars) EXPECT_DOUBLE_EQ(hud_bar_width(b.part, b.whole), b.width) << b.part << "/" << b.whole;
+    for (const auto& b : bars)
+        EXPECT_DOUBLE_EQ(hud_bar_width(b.part, b.whole), b.width) << b.part << "/" << b.whole;
     const struct {
         double reload, load, shade;
     } shades[] = {{0, 10, 0}, {5, 10, 8}, {30, 10, 16}, {-3, 10, 0}, {0, 0, 0}, {2, 0, 16}};
-    for (const auto& s : shades) EXPECT_DOUBLE_EQ(hud_reload_shade(16, s.reload, s.load), s.shade) << s.reload << "/" << s.load;
+    for (const auto& s : shades)
+        EXPECT_DOUBLE_EQ(hud_reload_shade(16, s.reload, s.load), s.shade) << s.reload << "/" << s.load;
     const struct {
         double ammo, amax;
         int frame;
     } gauges[] = {{55, 55, 0}, {0, 55, 7}, {80, 55, 0}, {-5, 55, 7}, {10, 0, 7}, {1, 55, 6}};
-    for (const auto& c : gauges) EXPECT_EQ(hud_gauge_frame(c.ammo, c.amax), c.frame) << c.ammo << "/" << c.amax;
+    for (const auto& c : gauges)
+        EXPECT_EQ(hud_gauge_frame(c.ammo, c.amax), c.frame) << c.ammo << "/" << c.amax;
     const struct {
         double rad, level;
         int frame;
     } rings[] = {{0, 1, 0}, {59, 1, 15}, {60, 1, 16}, {600, 1, 16}, {-10, 1, 0}, {30, 0, 0}, {30, -1, 0}};
-    for (const auto& c : rings) EXPECT_EQ(hud_ring_frame(c.rad, c.level), c.frame) << c.rad << " at " << c.level;
+    for (const auto& c : rings)
+        EXPECT_EQ(hud_ring_frame(c.rad, c.level), c.frame) << c.rad << " at " << c.level;
 }
 
 TEST(Hud, ASavedRecordDrawsWithoutTheFlashAndItsFigureSteady) {
@@ -376,12 +377,13 @@ TEST(Hud, TheLowAmmoWarningCountsDownAndItsVoicePlaysOnTheCrossingShotOnly) {
         if (w) EXPECT_EQ(w->colour, kRed);
     }
     EXPECT_EQ(g.ears->plays("sndMutant1LowA"), 1) << "the shot from 33 to 32 crossed the line";
-    const std::vector<std::string> want{"", "", "", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS",
-                                        "LOW BULLETS"};
+    const std::vector<std::string> want{
+        "", "", "", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS"};
     EXPECT_EQ(shown, want);
     // Without more shots the warning runs out after its count.
     int frames = 0;
-    while (p.drawempty > 0 && frames < 20) g.frame(), ++frames;
+    while (p.drawempty > 0 && frames < 20)
+        g.frame(), ++frames;
     EXPECT_EQ(frames, 9);
     EXPECT_EQ(warning(g.frame()), nullptr);
 }
@@ -473,7 +475,8 @@ TEST(Hud, TheCarTheFlowerAndTheVanUseTheActButtonInEveryMode) {
         const DrawLog& car = g.frame();
         EXPECT_TRUE(drew_text(car, "CAR"));
         EXPECT_EQ(act->active, 1);
-        for (Instance* c : w.snapshot(CarVenusFixed::static_type())) c->instance_destroy(false);
+        for (Instance* c : w.snapshot(CarVenusFixed::static_type()))
+            c->instance_destroy(false);
 
         auto* flower = w.create<JungleFlower>(p.x, p.y);
         const DrawLog& fed = g.frame();

@@ -1,6 +1,9 @@
 // The run clock and the mutation row, drawn by the run record in a real run.
 #include "render/drawn_game.h"
 
+#include "frontend/char_select.h"
+#include "frontend/game_over.h"
+#include "frontend/menu_gen.h"
 #include "frontend/screen_kinds.h"
 #include "render/run_clock.h"
 
@@ -23,7 +26,8 @@ TEST(RunClock, ReadsMinutesSecondsAndRoundedHundredths) {
 }
 
 TEST(RunClock, ASavedRecordReadsLikeTheLiveOne) {
-    const auto record = value_parse(R"({"minutes":3,"seconds":9,"timer":"x","ultra":1,"race":2,"patienceskill":6})");
+    const auto record =
+        value_parse(R"({"minutes":3,"seconds":9,"timer":"x","ultra":1,"race":2,"patienceskill":6})");
     const auto skills = value_parse(R"([6, 25, 99, "junk", 2.5, 3])");
     const RunClockView v = run_clock_view(*record, *skills);
     EXPECT_EQ(run_clock_text(v), "03:09.00");
@@ -54,7 +58,8 @@ TEST(RunClock, StandsBottomRightAndHidesAtTheCampfireWithTheOptionOffAndDuringTh
         const DrawLog& log = g.frame();
         const DrawCall* clock = nullptr;
         for (const DrawCall& d : log)
-            if (d.kind == DrawCall::Kind::text && d.colour == c_white && d.text.starts_with("02:07.0")) clock = &d;
+            if (d.kind == DrawCall::Kind::text && d.colour == c_white && d.text.starts_with("02:07.0"))
+                clock = &d;
         ASSERT_EQ(clock != nullptr, c.shown);
         if (!clock) continue;
         EXPECT_EQ(clock->x, g.world().gui_w - 1);
@@ -78,14 +83,20 @@ TEST(MutationRow, UltraFirstThenEveryMutationNewestLeftmostPatienceCarryingItsPi
         std::vector<Icon> want;
     } cases[] = {
         {"a co-op ultra takes the first slot; PATIENCE shows LUCKY SHOT",
-         2, 3, 2, mutation::lucky_shot,
+         2,
+         3,
+         2,
+         mutation::lucky_shot,
          {mutation::lucky_shot, mutation::patience, mutation::extra_feet},
          {{"sprUltraIconCoopHUD", 1, 0, 13},
           {"sprSkillIconHUD", 6, 1, 12},
           {"sprPatienceIconHUD", 0, 1, 12},
           {"sprSkillIconHUD", 2, 2, 12}}},
         {"a character ultra; PATIENCE with no pick yet",
-         0, 3, 2, 0,
+         0,
+         3,
+         2,
+         0,
          {mutation::patience, mutation::rhino_skin},
          {{"sprUltraIconHUD", 7, 0, 13}, {"sprSkillIconHUD", 25, 1, 12}, {"sprSkillIconHUD", 1, 2, 12}}},
         {"no ultra", 0, 1, 0, 0, {mutation::heavy_heart}, {{"sprSkillIconHUD", 29, 0, 12}}},
@@ -96,13 +107,18 @@ TEST(MutationRow, UltraFirstThenEveryMutationNewestLeftmostPatienceCarryingItsPi
         DrawnGame g;
         g.add_player();
         GameCont& run = *g.run;
-        run.coopultra = c.coopultra, run.race = c.race, run.ultra = c.ultra, run.patienceskill = c.patienceskill;
-        for (double m : c.skills) run.skills.add(m);
+        run.coopultra = c.coopultra, run.race = c.race, run.ultra = c.ultra,
+        run.patienceskill = c.patienceskill;
+        for (double m : c.skills)
+            run.skills.add(m);
         const DrawLog& log = g.frame();
         std::vector<DrawCall> row;
-        for (const char* s : {"sprUltraIconCoopHUD", "sprUltraIconHUD", "sprSkillIconHUD", "sprPatienceIconHUD"})
-            for (const DrawCall& d : sprites_named(log, s)) row.push_back(d);
-        std::stable_sort(row.begin(), row.end(), [](const DrawCall& a, const DrawCall& b) { return a.x > b.x; });
+        for (const char* s :
+             {"sprUltraIconCoopHUD", "sprUltraIconHUD", "sprSkillIconHUD", "sprPatienceIconHUD"})
+            for (const DrawCall& d : sprites_named(log, s))
+                row.push_back(d);
+        std::stable_sort(row.begin(), row.end(),
+                         [](const DrawCall& a, const DrawCall& b) { return a.x > b.x; });
         ASSERT_EQ(row.size(), c.want.size());
         for (std::size_t i = 0; i < row.size(); ++i) {
             SCOPED_TRACE(i);
@@ -119,7 +135,8 @@ TEST(MutationRow, StaysOnTheGameOverAndPauseScreensOnly) {
     g.run->skills.add(mutation::rhino_skin);
     EXPECT_TRUE(g.world().exists<GameOver>());
     EXPECT_EQ(sprites_named(g.frame(), "sprSkillIconHUD").size(), 1u);
-    for (Instance* i : g.world().snapshot(GameOver::static_type())) i->instance_destroy(false);
+    for (Instance* i : g.world().snapshot(GameOver::static_type()))
+        i->instance_destroy(false);
     g.world().create<Menu>(0, 0); // holds the game-over screen back
     EXPECT_TRUE(sprites_named(g.frame(), "sprSkillIconHUD").empty());
     g.uc().paused = 1;

@@ -4,7 +4,10 @@
 #include "render/drawn_game.h"
 
 #include "bosses/scene_kinds.h"
+#include "frontend/char_select.h"
 #include "frontend/daily_list.h"
+#include "frontend/game_over.h"
+#include "frontend/menu_gen.h"
 #include "frontend/screen_kinds.h"
 #include "player/player_kinds.h"
 #include "render/mus_cont.h"
@@ -29,7 +32,8 @@ TEST(TopCont, OpensTheGameOverScreenOnceThePlayersAreGoneAndNothingHoldsItBack) 
         {"the players are gone", [](DrawnGame&) {}, true},
         {"a player lives", [](DrawnGame& g) { g.add_player(); }, false},
         {"paused", [](DrawnGame& g) { g.uc().paused = 1; }, false},
-        {"an unlock card waits", [](DrawnGame& g) { g.world().create<UnlockScreen>(0, 0)->visible = false; }, false},
+        {"an unlock card waits", [](DrawnGame& g) { g.world().create<UnlockScreen>(0, 0)->visible = false; },
+         false},
         {"at the campfire", [](DrawnGame& g) { g.world().create<Menu>(0, 0); }, false},
         {"the campfire being built", [](DrawnGame& g) { g.world().create<MenuGen>(0, 0); }, false},
         {"no run", [](DrawnGame& g) { g.world().destroy_all(GameCont::static_type(), false); }, false},
@@ -45,7 +49,8 @@ TEST(TopCont, OpensTheGameOverScreenOnceThePlayersAreGoneAndNothingHoldsItBack) 
              g.world().create<Cinematic>(0, 0)->done = 1;
          },
          true},
-        {"the after-win scene running", [](DrawnGame& g) {
+        {"the after-win scene running",
+         [](DrawnGame& g) {
              g.add_player();
              g.world().create<Cinematic>(0, 0);
          },
@@ -143,7 +148,8 @@ TEST(TopCont, CrosshairStylesZeroToSevenDifferAndEightIsNone) {
     for (int a = 0; a < 8; ++a) {
         const Image* fa = g.renderer.sprite_frame(spr, a);
         EXPECT_TRUE(std::any_of(fa->px.begin(), fa->px.end(), [](Pixel p) { return pixel_a(p) != 0; })) << a;
-        for (int b = a + 1; b < 8; ++b) EXPECT_NE(fa->px, g.renderer.sprite_frame(spr, b)->px) << a << " " << b;
+        for (int b = a + 1; b < 8; ++b)
+            EXPECT_NE(fa->px, g.renderer.sprite_frame(spr, b)->px) << a << " " << b;
     }
     const Image* none = g.renderer.sprite_frame(spr, 8);
     EXPECT_TRUE(std::all_of(none->px.begin(), none->px.end(), [](Pixel p) { return pixel_a(p) == 0; }));
@@ -218,7 +224,8 @@ TEST(TopCont, ThePauseCaptureIsTheFrameSoFarMadeOpaque) {
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->w, static_cast<int>(w.view_w));
     EXPECT_EQ(img->h, static_cast<int>(w.view_h));
-    for (Pixel px : img->px) ASSERT_EQ(px >> 24, 0xFFu);
+    for (Pixel px : img->px)
+        ASSERT_EQ(px >> 24, 0xFFu);
     uc.getpauseimg = 1;
     g.frame();
     EXPECT_FALSE(g.renderer.sprite_exists(first)) << "the previous capture is deleted";
@@ -280,10 +287,12 @@ TEST(SubTopCont, SortsTheBonesByHeightAndDropsPotsOffTheWallTops) {
     World& w = g.world();
     SubTopCont* layer = w.first<SubTopCont>();
     ASSERT_NE(layer, nullptr);
-    for (Instance* b : w.snapshot(Bones::static_type())) b->instance_destroy(false);
+    for (Instance* b : w.snapshot(Bones::static_type()))
+        b->instance_destroy(false);
     const double ys[] = {10100, 10020, 10060};
     std::vector<InstId> bones;
-    for (double y : ys) bones.push_back(w.create<Bones>(10016, y)->id);
+    for (double y : ys)
+        bones.push_back(w.create<Bones>(10016, y)->id);
     auto* stray = w.create<TopPot>(20000, 20000); // on no wall-top tile
     const InstId stray_id = stray->id;
     layer->alarm_[0] = 1;
@@ -309,7 +318,8 @@ TEST(SubTopCont, DrawsTrimmedOutlinesAndWallTopsAndNothingDuringGeneration) {
         if (d.x == wall->x - 4 + wall->l && d.y == wall->y - 12 + wall->r && d.part_w == wall->w &&
             d.part_h == wall->h && d.part_left == wall->l && d.part_top == wall->r)
             outline = true;
-        if (d.x == wall->x && d.y == wall->y - 8 && d.sprite == g.sprites.get(static_cast<int>(wall->topspr))->name)
+        if (d.x == wall->x && d.y == wall->y - 8 &&
+            d.sprite == g.sprites.get(static_cast<int>(wall->topspr))->name)
             top = true;
     }
     EXPECT_TRUE(outline);

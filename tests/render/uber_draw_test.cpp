@@ -59,14 +59,17 @@ TEST(BossCard, SomeBossesShowTheirBackLayerInFront) {
         const DrawLog& log = g.frame();
         std::vector<std::string> order;
         for (const DrawCall& d : log)
-            if (d.pass == DrawPass::world && (d.sprite == "sprBossIntro" || d.sprite == "sprBossIntroBackLayer"))
+            if (d.pass == DrawPass::world &&
+                (d.sprite == "sprBossIntro" || d.sprite == "sprBossIntroBackLayer"))
                 order.push_back(d.sprite);
         const bool front = boss != 2;
-        const std::vector<std::string> want = front ? std::vector<std::string>{"sprBossIntro", "sprBossIntroBackLayer"}
-                                                    : std::vector<std::string>{"sprBossIntroBackLayer", "sprBossIntro"};
+        const std::vector<std::string> want =
+            front ? std::vector<std::string>{"sprBossIntro", "sprBossIntroBackLayer"}
+                  : std::vector<std::string>{"sprBossIntroBackLayer", "sprBossIntro"};
         EXPECT_EQ(order, want) << boss;
         const double cx = g.world().view_x + g.world().view_w / 2;
-        EXPECT_EQ(sprites_named(log, "sprBossIntroBackLayer", DrawPass::world)[0].x - cx, (front ? 0.5 : 1.6) * 320);
+        EXPECT_EQ(sprites_named(log, "sprBossIntroBackLayer", DrawPass::world)[0].x - cx,
+                  (front ? 0.5 : 1.6) * 320);
     }
 }
 
@@ -78,7 +81,8 @@ TEST(BossCard, ItsEndDropsAPauseRequestNoPlayerTook) {
     World& w = g.world();
     UberCont& uc = g.uc();
     g.call_card(1);
-    for (int f = 0; f < 45; ++f) g.frame();
+    for (int f = 0; f < 45; ++f)
+        g.frame();
     EXPECT_EQ(uc.bossintro, 0);
     EXPECT_EQ(uc.want_pause, 0);
     EXPECT_EQ(uc.getpauseimg, 0);
@@ -113,7 +117,8 @@ TEST(PauseScreen, BackdropPortraitsTitleAndThePausedHud) {
         Player& p = g.add_player();
         press_pause(g);
         ASSERT_EQ(uc.paused, 1);
-        for (int i = 0; i < 4; ++i) g.frame();
+        for (int i = 0; i < 4; ++i)
+            g.frame();
         const DrawLog& log = g.frame();
         World& w = g.world();
         const double vx = w.view_x, vy = w.view_y, vw = w.view_w, vh = w.view_h;
@@ -121,7 +126,8 @@ TEST(PauseScreen, BackdropPortraitsTitleAndThePausedHud) {
         EXPECT_EQ(uc.splat_index, 3);
         ASSERT_GE(uc.pausespr, 0);
         bool backdrop = false;
-        for (const DrawCall& d : log) backdrop = backdrop || (d.sprite.empty() && d.kind == DrawCall::Kind::sprite && d.x == vx);
+        for (const DrawCall& d : log)
+            backdrop = backdrop || (d.sprite.empty() && d.kind == DrawCall::Kind::sprite && d.x == vx);
         EXPECT_TRUE(backdrop) << "the frozen frame at the camera";
         const auto mine = sprites_named(log, "sprBigPortraitB", DrawPass::world);
         ASSERT_EQ(mine.size(), 1u) << "the local second-skin portrait";
@@ -219,7 +225,8 @@ TEST(BuildNumber, ShowsInTheMenusAndTheCustomSeedInPlay) {
         g.add_player();
         const DrawLog& log = g.frame();
         EXPECT_FALSE(drew_text(log, "v2527"));
-        for (const DrawCall& d : log) EXPECT_FALSE(d.text.starts_with("[seed")) << "no custom seed";
+        for (const DrawCall& d : log)
+            EXPECT_FALSE(d.text.starts_with("[seed")) << "no custom seed";
     }
     {
         DrawnGame g(true, [](const TempDir& d) { write_file(d.file("seed.txt"), "4242"); });
