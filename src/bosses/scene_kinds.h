@@ -21,6 +21,8 @@ class LilHunterFly : public Instance {
 
 // The second seat boss coming up.
 HVX_KIND(Nothing2Appear, Instance)
+// VIZ OZI's death blast.
+HVX_KIND(BigDogExplo, Instance)
 
 // The seat boss's awakening and the two seat bosses' deaths: the camera
 // is pulled toward them.

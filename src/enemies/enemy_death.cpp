@@ -28,9 +28,7 @@ namespace hvx {
 
 namespace {
 
-bool taken(const GameCont* gc, MutationId m) {
-    return gc && skill_get(&gc->skills, m);
-}
+bool taken(const GameCont* gc, MutationId m) { return gc && skill_get(&gc->skills, m); }
 
 // The first player as STALKER's owner: HORROR with its first ultra.
 Player* stalker(World& w) {
@@ -96,8 +94,7 @@ void enemy::drop_rads() {
         const double dir = w.rand.random(360);
         rad.motion_add(dir, w.rand.random(raddrop / 2) + 5);
         const double n = std::floor(rad.speed);
-        for (double i = 0; i < n; ++i)
-            rad.speed *= 0.9;
+        for (double i = 0; i < n; ++i) rad.speed *= 0.9;
     };
     if (raddrop >= 15) {
         do {
@@ -126,9 +123,8 @@ void enemy::on_kill_effects() {
             const std::string name = loc(w, p.weapons.typ_name(t).value_or(""));
             double& held = p.ammo[static_cast<std::size_t>(t)];
             held = std::min(held + amount, amax);
-            PopupText::show(w, p.x, p.y,
-                            held >= amax ? loc_sfmt(w, "MAX %", {name})
-                                         : "+" + number_text(amount) + " " + name);
+            PopupText::show(w, p.x, p.y, held >= amax ? loc_sfmt(w, "MAX %", {name})
+                                                      : "+" + number_text(amount) + " " + name);
         }
         if (taken(gc, mutation::bloodlust) && w.rand.random(15) < 1) {
             p.hp = std::min(p.hp + 1, p.max_hp);

@@ -24,16 +24,17 @@ public:
     double enemies_at_start = 0;
 };
 
-// The police van. A player may board it while `can_hq` is set and it shows
-// its open unloading sprite (`drawspr`).
+// The police van. A player may board it through the act prompt while
+// `can_hq` is set and it shows its open unloading sprite (`drawspr`).
 class Van : public enemy {
     HVX_OBJECT(Van, enemy)
 public:
     double can_hq = 0, drawspr = -1;
     std::string name;
 };
-// The sprite the van shows while it stands open, unloading.
-inline constexpr const char* kVanOpenSprite = "sprVanOpen";
+
+// A necromancer's revive circle; a dying MELTING inside one turns SKELETON.
+HVX_KIND(ReviveCircle, Instance)
 
 class WantVan : public Instance {
     HVX_OBJECT(WantVan, Instance)

@@ -98,8 +98,7 @@ void UberCont::create() {
     draw_unlock = 0;
     unlock_text.clear();
     DateTime d = datetime_now();
-    if (g.platform.fixed_day)
-        d.day = g.platform.fixed_day, d.month = g.platform.fixed_month, d.year = g.platform.fixed_year;
+    if (g.platform.fixed_day) d.day = g.platform.fixed_day, d.month = g.platform.fixed_month, d.year = g.platform.fixed_year;
     set_date_flags(*this, d);
 
     daily_run = weekly_run = 0;

@@ -19,6 +19,7 @@
 #include "frontend/screen_kinds.h"
 #include "player/player.h"
 #include "player/player_kinds.h"
+#include "player/revive.h"
 #include "render/hud.h"
 #include "render/level_up.h"
 #include "render/mus_cont.h"

@@ -26,13 +26,9 @@ namespace {
 
 constexpr SoundId kSndEmpty = 148, kSndWaterSwing = 689;
 
-std::size_t slot(AmmoType t) {
-    return static_cast<std::size_t>(t);
-}
+std::size_t slot(AmmoType t) { return static_cast<std::size_t>(t); }
 
-bool ammo_type_ok(AmmoType t) {
-    return t >= 0 && t < ammo_type::count && t == std::floor(t);
-}
+bool ammo_type_ok(AmmoType t) { return t >= 0 && t < ammo_type::count && t == std::floor(t); }
 
 // The camera as the shot found it, to be put back for a remote player.
 struct CameraState {
@@ -107,10 +103,8 @@ void melee_pose(Player& p) {
     const WeaponRow* r = weapon_row(p.wep);
     const bool melee = r && (r->wep_type == ammo_type::melee || p.wep == weapon::energy_sword ||
                              p.wep == weapon::energy_hammer || p.wep == weapon::energy_screwdriver);
-    if (!melee)
-        p.wepangle = 0;
-    else if (p.wepangle == 0)
-        p.wepangle = p.world().rand.choose({120.0, -120.0});
+    if (!melee) p.wepangle = 0;
+    else if (p.wepangle == 0) p.wepangle = p.world().rand.choose({120.0, -120.0});
 }
 
 // The message when the weapon `wep` cannot fire, and its kick.
@@ -172,13 +166,9 @@ void scrSwapWeps(Player& p) {
     }
 }
 
-void scrEmpty(Player& p) {
-    empty_feedback(p, p.wep, p.wkick);
-}
+void scrEmpty(Player& p) { empty_feedback(p, p.wep, p.wkick); }
 
-void scrEmptyB(Player& p) {
-    empty_feedback(p, p.bwep, p.bwkick);
-}
+void scrEmptyB(Player& p) { empty_feedback(p, p.bwep, p.bwkick); }
 
 void weapon_post(Player& p, double dir, double push, double shake, double kick) {
     World& w = p.world();

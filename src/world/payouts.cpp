@@ -9,8 +9,8 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "weapons/weapon_choice.h"
-#include "weapons/weapon_table.h"
 #include "weapons/wep_pickup.h"
+#include "weapons/weapon_table.h"
 #include "world/pickups.h"
 #include "world/world_rules.h"
 
@@ -23,9 +23,7 @@ double* store(Player& p, AmmoType t) {
     const auto i = id_index(t, 0, ammo_type::count - 1);
     return i ? &p.ammo[static_cast<std::size_t>(*i)] : nullptr;
 }
-double typ_amax_of(const Player& p, AmmoType t) {
-    return p.weapons.typ_amax(t).value_or(0);
-}
+double typ_amax_of(const Player& p, AmmoType t) { return p.weapons.typ_amax(t).value_or(0); }
 std::string type_name(World& w, const Player& p, AmmoType t) {
     return loc(w, std::string(p.weapons.typ_name(t).value_or("")));
 }
@@ -36,9 +34,7 @@ AmmoType weapon_ammo_type(WeaponId wep) {
     return r ? r->wep_type : ammo_type::melee;
 }
 
-double typ_ammo_of(const Player& p, AmmoType t) {
-    return p.weapons.typ_ammo(t).value_or(0);
-}
+double typ_ammo_of(const Player& p, AmmoType t) { return p.weapons.typ_ammo(t).value_or(0); }
 
 bool ammo_full(const Player& p, AmmoType t, bool exactly) {
     const auto i = id_index(t, 0, ammo_type::count - 1);
@@ -47,9 +43,7 @@ bool ammo_full(const Player& p, AmmoType t, bool exactly) {
     return exactly ? have == most : have >= most;
 }
 
-AmmoType random_ammo_type(World& w) {
-    return 1 + w.rand.irandom(4);
-}
+AmmoType random_ammo_type(World& w) { return 1 + w.rand.irandom(4); }
 
 void add_ammo(Player& p, AmmoType t, double amount) {
     double* s = store(p, t);
@@ -77,8 +71,7 @@ void hatred_penalty(Player& opener, const Instance& chest, bool mark_cause) {
     show_hurt(opener);
     snd_play_hit(opener, opener.snd_hurt, 0.2);
     if (mark_cause) opener.last_hit = chest.sprite_index;
-    for (int i = 0; i < 16; ++i)
-        spawn_moving<Rad>(w, opener.x, opener.y, w.rand.random(360), 2 + w.rand.random(4));
+    for (int i = 0; i < 16; ++i) spawn_moving<Rad>(w, opener.x, opener.y, w.rand.random(360), 2 + w.rand.random(4));
 }
 
 WepPickup* weapon_pickup(World& w, double x, double y, WeaponId wep, double ammo, double curse) {

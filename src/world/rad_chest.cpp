@@ -65,8 +65,7 @@ void Canister::on_chestprop(Instance& chest) {
 
 void Canister::burst(bool sound_while_generating) {
     World& w = world();
-    for (int i = 0; i < 4; ++i)
-        spawn_moving<Smoke>(w, x, y, w.rand.random(360), w.rand.random(3));
+    for (int i = 0; i < 4; ++i) spawn_moving<Smoke>(w, x, y, w.rand.random(360), w.rand.random(3));
     w.create<ExploderExplo>(x, y);
     if (sound_while_generating || !generating(w)) snd_play(w, "sndCanisterBreak");
 }
@@ -96,16 +95,13 @@ void RadChest::canister_create(double most, double rads, const char* look) {
     raddrop = rads;
 }
 
-void RadChest::create() {
-    canister_create(4, 25, "RadChest");
-}
+void RadChest::create() { canister_create(4, 25, "RadChest"); }
 
 void RadChest::destroy() {
     World& w = world();
     if (hp <= 0) {
         remains(*this, size, spr_dead);
-        for (double n = raddrop; n > 0; --n)
-            spawn_moving<Rad>(w, x, y, w.rand.random(360), w.rand.random(5));
+        for (double n = raddrop; n > 0; --n) spawn_moving<Rad>(w, x, y, w.rand.random(360), w.rand.random(5));
         no_canister_left(w);
     }
     burst(false);
@@ -120,9 +116,7 @@ void RadChest::on_player(Player& p) {
 
 HVX_REGISTER(RadChestBig)
 
-void RadChestBig::create() {
-    canister_create(20, 45, "RadChestBig");
-}
+void RadChestBig::create() { canister_create(20, 45, "RadChestBig"); }
 
 // ---------------------------------------------------------------- the maggot canister
 
@@ -183,9 +177,7 @@ void RadMaggotExplosion::alarm(int n) {
     }
 }
 
-void RadMaggotExplosion::animationEnd() {
-    instance_destroy();
-}
+void RadMaggotExplosion::animationEnd() { instance_destroy(); }
 
 // ---------------------------------------------------------------- the rogue chest
 
@@ -219,8 +211,7 @@ void strikes(Player& p, const Instance& at) {
     World& w = p.world();
     if (p.rogue_ammo < p.rogue_ammo_max) {
         p.rogue_ammo += amount;
-        PopupText::show(w, at.x, at.y,
-                        "+" + number_text(amount) + " PORTAL STRIKE" + (amount > 1 ? "S" : ""));
+        PopupText::show(w, at.x, at.y, "+" + number_text(amount) + " PORTAL STRIKE" + (amount > 1 ? "S" : ""));
     } else {
         PopupText::show(w, at.x, at.y, "MAX PORTAL STRIKES");
     }
@@ -232,8 +223,7 @@ void RogueChest::on_player(Player& p) {
     World& w = world();
     remains(*this, size, sprite_named(w, "sprRogueChestOpen"));
     if (p.race != character::rogue) {
-        for (int i = 0; i < 25; ++i)
-            spawn_moving<Rad>(w, x, y, w.rand.random(360), w.rand.random(5));
+        for (int i = 0; i < 25; ++i) spawn_moving<Rad>(w, x, y, w.rand.random(360), w.rand.random(5));
     } else {
         strikes(p, *this);
     }
@@ -255,8 +245,6 @@ void RogueChest::on_shock(Instance&) {
     snd_play(w, "sndAmmoPickup");
 }
 
-void RogueChest::destroy() {
-    snd_play(world(), "sndRogueChest");
-}
+void RogueChest::destroy() { snd_play(world(), "sndRogueChest"); }
 
 } // namespace hvx

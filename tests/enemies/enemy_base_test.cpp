@@ -70,19 +70,15 @@ TEST(EnemyBase, CrownOfLuckSparesTheNineBosses) {
     ew.gc->crown = crown::luck;
     ew.gc->loops = 20; // doubles every maximum, so one hit point stands out
     int lucky = 0;
-    for (int i = 0; i < 400; ++i)
-        lucky += make(ew, Bandit::static_type()).hp == 1;
+    for (int i = 0; i < 400; ++i) lucky += make(ew, Bandit::static_type()).hp == 1;
     EXPECT_GT(lucky, 20);
     EXPECT_LT(lucky, 70);
-    for (const TypeInfo* boss :
-         {&BanditBoss::static_type(), &ScrapBoss::static_type(), &LilHunter::static_type(),
-          &Nothing::static_type(), &Nothing2::static_type(), &BallMum::static_type(),
-          &HyperCrystal::static_type(), &TechnoMancer::static_type(), &Last::static_type()})
-        for (int i = 0; i < 60; ++i)
-            ASSERT_EQ(make(ew, *boss).hp, 2) << boss->name;
+    for (const TypeInfo* boss : {&BanditBoss::static_type(), &ScrapBoss::static_type(), &LilHunter::static_type(),
+                                 &Nothing::static_type(), &Nothing2::static_type(), &BallMum::static_type(),
+                                 &HyperCrystal::static_type(), &TechnoMancer::static_type(), &Last::static_type()})
+        for (int i = 0; i < 60; ++i) ASSERT_EQ(make(ew, *boss).hp, 2) << boss->name;
     int horror = 0;
-    for (int i = 0; i < 200; ++i)
-        horror += make(ew, HostileHorror::static_type()).hp == 1;
+    for (int i = 0; i < 200; ++i) horror += make(ew, HostileHorror::static_type()).hp == 1;
     EXPECT_GT(horror, 0) << "a boss the rule does not name gets no pardon";
 }
 
@@ -140,9 +136,12 @@ TEST(EnemyBase, TheCorpseFliesWithTheOverkill) {
     // Each moving at 2: a fifth of the overkill more, 8 more with IMPACT
     // WRISTS while a player exists, at most 16, then divided by size.
     const Case kCases[] = {
-        {Bandit::static_type(), -20, false, true, 6}, {Bandit::static_type(), -20, true, true, 14},
-        {Bandit::static_type(), -20, true, false, 6}, {Bandit::static_type(), -80, true, true, 16},
-        {Bandit::static_type(), 3, false, true, 2},   {Scorpion::static_type(), -20, false, true, 3},
+        {Bandit::static_type(), -20, false, true, 6},
+        {Bandit::static_type(), -20, true, true, 14},
+        {Bandit::static_type(), -20, true, false, 6},
+        {Bandit::static_type(), -80, true, true, 16},
+        {Bandit::static_type(), 3, false, true, 2},
+        {Scorpion::static_type(), -20, false, true, 3},
         {Maggot::static_type(), -20, false, true, 6},
     };
     for (const Case& c : kCases) {
@@ -195,9 +194,8 @@ TEST(EnemyBase, LuckyShotAddsHalfAPickupUpToTheMost) {
         e.instance_destroy();
     }
     // Half a pickup, rounded half to even (7 bolts give 4).
-    const std::set<std::string> kTexts = {"MAX BULLETS",    "+4 SHELLS", "MAX SHELLS",
-                                          "+4 BOLTS",       "MAX BOLTS", "+3 EXPLOSIVES",
-                                          "MAX EXPLOSIVES", "+5 ENERGY", "MAX ENERGY"};
+    const std::set<std::string> kTexts = {"MAX BULLETS", "+4 SHELLS", "MAX SHELLS",     "+4 BOLTS", "MAX BOLTS",
+                                          "+3 EXPLOSIVES", "MAX EXPLOSIVES", "+5 ENERGY", "MAX ENERGY"};
     std::set<std::string> seen;
     int texts = 0;
     ew.w.with<PopupText>([&](PopupText& t) {
@@ -210,8 +208,7 @@ TEST(EnemyBase, LuckyShotAddsHalfAPickupUpToTheMost) {
     EXPECT_EQ(seen.count("MAX BULLETS"), 1u);
     EXPECT_EQ(seen.count("+4 BOLTS"), 1u);
     EXPECT_EQ(p.ammo[1], 255);
-    for (AmmoType t = 2; t <= 5; ++t)
-        EXPECT_LE(p.ammo[static_cast<std::size_t>(t)], *p.weapons.typ_amax(t));
+    for (AmmoType t = 2; t <= 5; ++t) EXPECT_LE(p.ammo[static_cast<std::size_t>(t)], *p.weapons.typ_amax(t));
     EXPECT_EQ(p.ammo[0], 999) << "melee is never picked";
 }
 
@@ -246,8 +243,10 @@ TEST(EnemyBase, AKillInsideATangleGrowsASaplingForPlantsKiller) {
         int saplings;
     };
     const Case kCases[] = {
-        {character::plant, 2, true, true, 1},  {character::plant, 2, false, true, 0},
-        {character::plant, 1, true, true, 0},  {character::fish, 2, true, true, 0},
+        {character::plant, 2, true, true, 1},
+        {character::plant, 2, false, true, 0},
+        {character::plant, 1, true, true, 0},
+        {character::fish, 2, true, true, 0},
         {character::plant, 2, true, false, 0},
     };
     for (const Case& c : kCases) {
@@ -274,42 +273,37 @@ TEST(EnemyBase, TheLastEnemyCueWhenTheSecondToLastDies) {
         EnemyWorld ew;
         ew.player(10300, 10016);
         ew.player(9700, 10016);
-        for (int i = 0; i < c.enemies; ++i)
-            make(ew, Bandit::static_type(), 10016 + 40 * i).hp = i < c.killed ? 0 : 4;
+        for (int i = 0; i < c.enemies; ++i) make(ew, Bandit::static_type(), 10016 + 40 * i).hp = i < c.killed ? 0 : 4;
         ew.audio.clear_events();
         ew.frame();
         EXPECT_EQ(ew.plays("snd465"), 2 * c.cues_per_player);
         EXPECT_EQ(ew.w.count<enemy>(), c.enemies - c.killed);
         EXPECT_EQ(ew.gc->kills, c.killed);
-        if (c.enemies > c.killed)
-            EXPECT_GT(ew.w.nearest<enemy>(10016, 10016)->hp, 0) << "no query finds the dead";
+        if (c.enemies > c.killed) EXPECT_GT(ew.w.nearest<enemy>(10016, 10016)->hp, 0) << "no query finds the dead";
     }
 }
 
 TEST(EnemyBase, EveryKindHasItsSpritesInTheManifest) {
-    const TypeInfo* kKinds[] = {
-        &Bandit::static_type(),      &Maggot::static_type(),       &RadMaggot::static_type(),
-        &FiredMaggot::static_type(), &MaggotSpawn::static_type(),  &BigMaggot::static_type(),
-        &Scorpion::static_type(),    &GoldScorpion::static_type(), &Rat::static_type(),
-        &FastRat::static_type(),     &Ratking::static_type(),      &Exploder::static_type(),
-        &SuperFrog::static_type(),   &Mimic::static_type(),        &SuperMimic::static_type()};
+    const TypeInfo* kKinds[] = {&Bandit::static_type(),      &Maggot::static_type(),   &RadMaggot::static_type(),
+                                &FiredMaggot::static_type(), &MaggotSpawn::static_type(), &BigMaggot::static_type(),
+                                &Scorpion::static_type(),    &GoldScorpion::static_type(), &Rat::static_type(),
+                                &FastRat::static_type(),     &Ratking::static_type(),  &Exploder::static_type(),
+                                &SuperFrog::static_type(),   &Mimic::static_type(),    &SuperMimic::static_type()};
     const SpriteTable& t = shipped_sprite_table();
     for (const TypeInfo* kind : kKinds) {
         SCOPED_TRACE(kind->name);
         EnemyWorld ew;
         const enemy& e = make(ew, *kind);
-        for (double s : {e.spr_idle, e.spr_walk, e.spr_hurt, e.spr_dead})
-            ASSERT_GE(s, 0);
+        for (double s : {e.spr_idle, e.spr_walk, e.spr_hurt, e.spr_dead}) ASSERT_GE(s, 0);
         if (kind != &FiredMaggot::static_type()) EXPECT_GE(t.get(static_cast<int>(e.spr_hurt))->frames, 3);
         EXPECT_EQ(e.sprite_index, e.spr_idle);
     }
     for (const char* set : {"Winter", "Halloween"})
         for (const char* look : {"Idle", "Walk", "Hurt", "Dead"})
             EXPECT_GE(t.find(std::string("spr") + set + "Bandit" + look), 0) << set << look;
-    for (const char* other :
-         {"sprRatkingRageIdle", "sprRatkingRageWalk", "sprMaggotSpawnChrg", "sprScorpionFire",
-          "sprGoldScorpionFire", "sprRatkingFire", "sprMimicBlink", "sprSuperMimicBlink", "sprBanditGun",
-          "sprBigMaggotBurrow", "sprBigMaggotAppear", "sprMaggotExplosion"})
+    for (const char* other : {"sprRatkingRageIdle", "sprRatkingRageWalk", "sprMaggotSpawnChrg", "sprScorpionFire",
+                              "sprGoldScorpionFire", "sprRatkingFire", "sprMimicBlink", "sprSuperMimicBlink",
+                              "sprBanditGun", "sprBigMaggotBurrow", "sprBigMaggotAppear", "sprMaggotExplosion"})
         EXPECT_GE(t.find(other), 0) << other;
 }
 
@@ -355,6 +349,7 @@ TEST(EnemyContact, BiteBehindTheLatchAndTheHurtGuard) {
 
 TEST(EnemyContact, TheLatchOpensThirtyFramesLater) {
     EnemyWorld ew;
+    ew.floor(9984, 9984, 10048, 10048); // the player's ten-frame check kills enemies off the floor
     Player& p = ew.player(10016, 10016);
     enemy& rat = make(ew, Rat::static_type(), 10020, 10016);
     auto touch = [&] {
@@ -367,8 +362,7 @@ TEST(EnemyContact, TheLatchOpensThirtyFramesLater) {
     };
     touch();
     EXPECT_EQ(p.hp, 6);
-    for (int i = 0; i < 29; ++i)
-        touch();
+    for (int i = 0; i < 29; ++i) touch();
     EXPECT_EQ(p.hp, 6) << "shut for 30 frames";
     touch();
     EXPECT_EQ(p.hp, 4);
@@ -431,8 +425,7 @@ TEST(EnemyContact, EnemiesCrushSmallerPropsOnly) {
     };
     // A scorpion (size 2, bite 5) crushes a size-1 prop; a rat (size 1) only
     // leans on it; a bandit has no bite.
-    for (const Case c :
-         {Case{Scorpion::static_type(), 5}, Case{Rat::static_type(), 0}, Case{Bandit::static_type(), 0}}) {
+    for (const Case c : {Case{Scorpion::static_type(), 5}, Case{Rat::static_type(), 0}, Case{Bandit::static_type(), 0}}) {
         SCOPED_TRACE(c.kind.name);
         EnemyWorld ew;
         auto* cactus = ew.w.create<Cactus>(10016, 10016);
@@ -469,9 +462,8 @@ TEST(EnemyCoop, NumbersGoAsTheShortestTextThatReadsBack) {
         double v;
         const char* text;
     };
-    for (const Case c :
-         {Case{3, "3"}, Case{-1.5, "-1.5"}, Case{0.1, "0.1"}, Case{1e21, "1000000000000000000000"},
-          Case{1.0 / 3, "0.3333333333333333"}, Case{5e-7, "0.0000005"}})
+    for (const Case c : {Case{3, "3"}, Case{-1.5, "-1.5"}, Case{0.1, "0.1"}, Case{1e21, "1000000000000000000000"},
+                         Case{1.0 / 3, "0.3333333333333333"}, Case{5e-7, "0.0000005"}})
         EXPECT_EQ(coop_number_text(c.v), c.text) << c.v;
 }
 

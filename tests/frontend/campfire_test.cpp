@@ -102,12 +102,9 @@ TEST(Campfire, RandomFiguresStandApartForSeveralUnlockSets) {
             std::vector<const Instance*> all(f.begin(), f.end());
             all.push_back(w.first<Campfire>());
             // FROG walks off at once, so only the standing figures keep their spacing.
-            std::erase_if(all, [](const Instance* o) {
-                return o->is<CampChar>() && static_cast<const CampChar*>(o)->num == character::frog;
-            });
+            std::erase_if(all, [](const Instance* o) { return o->is<CampChar>() && static_cast<const CampChar*>(o)->num == character::frog; });
             for (std::size_t i = 0; i < f.size(); ++i) {
-                if (f[i]->num <= character::melting || f[i]->num == character::frog)
-                    continue; // the fixed places
+                if (f[i]->num <= character::melting || f[i]->num == character::frog) continue; // the fixed places
                 EXPECT_EQ(f[i]->x, std::round(f[i]->x));
                 for (const Instance* o : all)
                     if (o != f[i])

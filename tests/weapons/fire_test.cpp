@@ -41,8 +41,8 @@ struct Firing : ShotWorld {
     void fire(double pay = 1) {
         w.destroy_all(projectile::static_type(), false);
         w.destroy_all(Shell::static_type(), false);
-        for (const TypeInfo* t : {&Burst::static_type(), &HeavyBurst::static_type(),
-                                  &ROVUBurst::static_type(), &ProjectileBurst::static_type()})
+        for (const TypeInfo* t : {&Burst::static_type(), &HeavyBurst::static_type(), &ROVUBurst::static_type(),
+                                  &ProjectileBurst::static_type()})
             w.destroy_all(*t, false);
         cam.viewx2 = cam.viewy2 = cam.shake = 0;
         p.speed = 0;
@@ -62,9 +62,7 @@ struct Firing : ShotWorld {
     }
 };
 
-template <class T> const TypeInfo& kind() {
-    return T::static_type();
-}
+template <class T> const TypeInfo& kind() { return T::static_type(); }
 
 // The direct-fire rows of the bullet table.
 struct GunCase {
@@ -84,207 +82,25 @@ struct GunCase {
 const std::vector<GunCase>& gun_cases() {
     static const std::vector<GunCase> cases = {
         {weapon::revolver, 147, 1, 25, {2, 4}, &kind<Bullet1>, {0}, 4, {16, 16}, true, true, 0, 6, 4, 2},
-        {weapon::triple_machinegun,
-         1000,
-         3,
-         35,
-         {2, 4},
-         &kind<Bullet1>,
-         {0, 15, -15},
-         3,
-         {16, 16},
-         true,
-         true,
-         0,
-         8,
-         4,
-         6},
+        {weapon::triple_machinegun, 1000, 3, 35, {2, 4}, &kind<Bullet1>, {0, 15, -15}, 3, {16, 16}, true, true, 0, 8, 4, 6},
         {weapon::machinegun, 131, 1, 25, {2, 4}, &kind<Bullet1>, {0}, 6, {16, 16}, true, true, 0, 6, 3, 2},
         {weapon::minigun, 180, 1, 40, {3, 5}, &kind<Bullet1>, {0}, 13, {16, 16}, true, true, 0.6, 7, 4, 4},
         {weapon::smg, 147, 1, 30, {2, 4}, &kind<Bullet1>, {0}, 16, {16, 16}, true, true, 0, 6, 3, 2},
-        {weapon::golden_revolver,
-         523,
-         1,
-         25,
-         {2, 4},
-         &kind<Bullet1>,
-         {0},
-         4,
-         {16, 16},
-         true,
-         true,
-         0,
-         8,
-         5,
-         4},
-        {weapon::golden_machinegun,
-         101,
-         1,
-         25,
-         {2, 4},
-         &kind<Bullet1>,
-         {0},
-         4,
-         {16, 16},
-         true,
-         true,
-         0,
-         8,
-         4,
-         4},
-        {weapon::quadruple_machinegun,
-         1000,
-         4,
-         35,
-         {4, 7},
-         &kind<Bullet1>,
-         {6, -6, 18, -18},
-         3,
-         {16, 16},
-         true,
-         true,
-         0,
-         10,
-         6,
-         8},
-        {weapon::rusty_revolver,
-         605,
-         1,
-         25,
-         {2, 4},
-         &kind<Bullet1>,
-         {0},
-         0,
-         {16, 16},
-         true,
-         true,
-         0,
-         8,
-         5,
-         4},
+        {weapon::golden_revolver, 523, 1, 25, {2, 4}, &kind<Bullet1>, {0}, 4, {16, 16}, true, true, 0, 8, 5, 4},
+        {weapon::golden_machinegun, 101, 1, 25, {2, 4}, &kind<Bullet1>, {0}, 4, {16, 16}, true, true, 0, 8, 4, 4},
+        {weapon::quadruple_machinegun, 1000, 4, 35, {4, 7}, &kind<Bullet1>, {6, -6, 18, -18}, 3, {16, 16}, true, true, 0, 10, 6, 8},
+        {weapon::rusty_revolver, 605, 1, 25, {2, 4}, &kind<Bullet1>, {0}, 0, {16, 16}, true, true, 0, 8, 5, 4},
         {weapon::smart_gun, 1008, 1, 25, {2, 4}, &kind<Bullet1>, {0}, 2, {16, 16}, true, true, 0, 6, 4, 4},
         // POP GUN's recoil goes through weapon_post: shake 2 times the option, no push.
         {weapon::pop_gun, 1047, 1, 40, {3, 5}, &kind<Bullet2>, {0}, 4, {16, 16}, false, false, 0, 0, 2, 4},
-        {weapon::double_minigun,
-         180,
-         2,
-         40,
-         {3, 5},
-         &kind<Bullet1>,
-         {0, 0},
-         20,
-         {16, 16},
-         false,
-         true,
-         1,
-         0,
-         0,
-         4},
-        {weapon::ultra_revolver,
-         50,
-         1,
-         25,
-         {2, 4},
-         &kind<UltraBullet>,
-         {0},
-         4,
-         {18, 18},
-         true,
-         true,
-         0,
-         6,
-         4,
-         2},
-        {weapon::heavy_revolver,
-         1006,
-         1,
-         25,
-         {2, 4},
-         &kind<HeavyBullet>,
-         {0},
-         4,
-         {16, 16},
-         true,
-         true,
-         0,
-         6,
-         4,
-         4},
-        {weapon::heavy_machinegun,
-         1002,
-         1,
-         25,
-         {2, 4},
-         &kind<HeavyBullet>,
-         {0},
-         5,
-         {16, 16},
-         true,
-         true,
-         0,
-         6,
-         4,
-         4},
-        {weapon::bouncer_smg,
-         724,
-         0,
-         0,
-         {0, 0},
-         &kind<BouncerBullet>,
-         {0},
-         10,
-         {6, 6},
-         true,
-         true,
-         0,
-         0,
-         0,
-         3},
-        {weapon::bouncer_shotgun,
-         726,
-         0,
-         0,
-         {0, 0},
-         &kind<BouncerBullet>,
-         {-45, -30, -15, 0, 15, 30, 45},
-         0,
-         {6, 6},
-         true,
-         true,
-         0,
-         0,
-         0,
-         6},
-        {weapon::frog_pistol,
-         802,
-         0,
-         0,
-         {0, 0},
-         &kind<EnemyBullet2>,
-         {0, 0, 0},
-         6,
-         {10, 14},
-         false,
-         true,
-         0,
-         4,
-         4,
-         2},
-        {weapon::golden_frog_pistol,
-         802,
-         0,
-         0,
-         {0, 0},
-         &kind<EnemyBullet2>,
-         {0, 0, 0},
-         6,
-         {10, 14},
-         false,
-         true,
-         0,
-         4,
-         4,
-         2},
+        {weapon::double_minigun, 180, 2, 40, {3, 5}, &kind<Bullet1>, {0, 0}, 20, {16, 16}, false, true, 1, 0, 0, 4},
+        {weapon::ultra_revolver, 50, 1, 25, {2, 4}, &kind<UltraBullet>, {0}, 4, {18, 18}, true, true, 0, 6, 4, 2},
+        {weapon::heavy_revolver, 1006, 1, 25, {2, 4}, &kind<HeavyBullet>, {0}, 4, {16, 16}, true, true, 0, 6, 4, 4},
+        {weapon::heavy_machinegun, 1002, 1, 25, {2, 4}, &kind<HeavyBullet>, {0}, 5, {16, 16}, true, true, 0, 6, 4, 4},
+        {weapon::bouncer_smg, 724, 0, 0, {0, 0}, &kind<BouncerBullet>, {0}, 10, {6, 6}, true, true, 0, 0, 0, 3},
+        {weapon::bouncer_shotgun, 726, 0, 0, {0, 0}, &kind<BouncerBullet>, {-45, -30, -15, 0, 15, 30, 45}, 0, {6, 6}, true, true, 0, 0, 0, 6},
+        {weapon::frog_pistol, 802, 0, 0, {0, 0}, &kind<EnemyBullet2>, {0, 0, 0}, 6, {10, 14}, false, true, 0, 4, 4, 2},
+        {weapon::golden_frog_pistol, 802, 0, 0, {0, 0}, &kind<EnemyBullet2>, {0, 0, 0}, 6, {10, 14}, false, true, 0, 4, 4, 2},
     };
     return cases;
 }
@@ -294,8 +110,7 @@ TEST(BulletWeapons, EveryDirectFireRowFiresAsTheTableSays) {
     for (const GunCase& c : gun_cases()) {
         for (const double accuracy : {1.0, 0.4}) {
             Firing f(c.id, accuracy);
-            SCOPED_TRACE(std::string(weapon_row(c.id)->wep_name) + " at accuracy " +
-                         std::to_string(accuracy));
+            SCOPED_TRACE(std::string(weapon_row(c.id)->wep_name) + " at accuracy " + std::to_string(accuracy));
             double widest = 0;
             for (int pull = 0; pull < kPulls; ++pull) {
                 const int sounds = f.plays(c.snd);
@@ -324,16 +139,13 @@ TEST(BulletWeapons, EveryDirectFireRowFiresAsTheTableSays) {
                 const auto casings = f.casings();
                 ASSERT_EQ(casings.size(), static_cast<std::size_t>(c.casings));
                 for (const Instance* s : casings) {
-                    EXPECT_LE(std::abs(angle_difference(s->direction, kAim + 100 * f.p.right)),
-                              c.casing_spread);
+                    EXPECT_LE(std::abs(angle_difference(s->direction, kAim + 100 * f.p.right)), c.casing_spread);
                     EXPECT_GE(s->speed, c.casing_speed.lo - 1e-9);
                     EXPECT_LT(s->speed, c.casing_speed.hi + 1e-9);
                 }
                 EXPECT_NEAR(point_distance(0, 0, f.cam.viewx2, f.cam.viewy2), c.push, 1e-9);
                 if (c.push > 0) {
-                    EXPECT_NEAR(
-                        angle_difference(point_direction(0, 0, f.cam.viewx2, f.cam.viewy2), kAim + 180), 0,
-                        1e-9);
+                    EXPECT_NEAR(angle_difference(point_direction(0, 0, f.cam.viewx2, f.cam.viewy2), kAim + 180), 0, 1e-9);
                 }
                 EXPECT_EQ(f.cam.shake, c.shake);
                 EXPECT_EQ(f.p.wkick, c.kick);
@@ -342,10 +154,8 @@ TEST(BulletWeapons, EveryDirectFireRowFiresAsTheTableSays) {
                     EXPECT_NEAR(angle_difference(f.p.direction, kAim + 180), 0, 1e-9);
                 }
             }
-            if (c.spread > 0)
-                EXPECT_GT(widest, 0.7 * c.spread * accuracy) << "the spread is used";
-            else
-                EXPECT_EQ(widest, 0);
+            if (c.spread > 0) EXPECT_GT(widest, 0.7 * c.spread * accuracy) << "the spread is used";
+            else EXPECT_EQ(widest, 0);
         }
     }
 }
@@ -371,19 +181,25 @@ TEST(BulletWeapons, SpawnerRiflesFireTheirVolleysOnTheirFrames) {
     for (const Case& c : cases) {
         Firing f(c.id);
         SCOPED_TRACE(std::string(weapon_row(c.id)->wep_name));
+        // The player's step aims along the input record's fire direction.
+        double& aim = game(f.w)._KeyCont.dir_fire[0];
+        aim = kAim;
         f.fire();
         if (c.block_sound >= 0) {
             EXPECT_EQ(f.plays(c.block_sound), 1);
         }
         std::vector<int> seen;
         std::size_t before = 0;
+        double held = f.p.gunangle; // the aim the next volleys read
         for (int frame = 0; frame <= 10; ++frame) {
-            // The aim turns between volleys; each shot follows the aim of its frame.
+            // The aim turns between volleys; each shot follows the aim of its
+            // moment: volleys leave on the spawner's alarm, before the
+            // player's step takes the new aim, so along the one held then.
             const auto shots = f.shots();
             for (std::size_t i = before; i < shots.size(); ++i) {
                 seen.push_back(frame);
                 ASSERT_EQ(&shots[i]->object_type(), &c.shot());
-                EXPECT_LE(std::abs(angle_difference(shots[i]->direction, f.p.gunangle)), 2 + 1e-9);
+                EXPECT_LE(std::abs(angle_difference(shots[i]->direction, held)), 2 + 1e-9);
                 EXPECT_EQ(shots[i]->creator, f.p.id);
                 EXPECT_EQ(shots[i]->team, f.p.team);
                 if (c.sprite) {
@@ -391,14 +207,14 @@ TEST(BulletWeapons, SpawnerRiflesFireTheirVolleysOnTheirFrames) {
                 }
             }
             before = shots.size();
-            f.p.gunangle += 20;
+            held = f.p.gunangle;
+            aim += 20;
             f.frame();
+            EXPECT_EQ(f.p.gunangle, aim) << "the step took the new aim";
         }
         EXPECT_EQ(seen, c.frames);
         EXPECT_EQ(f.plays(c.volley_sound), static_cast<int>(c.frames.size()));
-        EXPECT_EQ(f.w.count<Burst>() + f.w.count<HeavyBurst>() + f.w.count<ROVUBurst>() +
-                      f.w.count<ProjectileBurst>(),
-                  0)
+        EXPECT_EQ(f.w.count<Burst>() + f.w.count<HeavyBurst>() + f.w.count<ROVUBurst>() + f.w.count<ProjectileBurst>(), 0)
             << "the spawner ends with its last volley";
     }
 }
@@ -468,8 +284,7 @@ TEST(BulletWeapons, TheEmptyHandAndTheDogMissileCostAndReloadOnly) {
         EXPECT_EQ(f.p.can_shoot, 0);
         EXPECT_EQ(f.w.instance_count_total(), before);
         EXPECT_EQ(f.audio.events().size(), plays);
-        EXPECT_EQ(f.p.ammo[static_cast<std::size_t>(weapon_row(id)->wep_type)],
-                  id == weapon::none ? 999 - 1 : 99 - 1);
+        EXPECT_EQ(f.p.ammo[static_cast<std::size_t>(weapon_row(id)->wep_type)], id == weapon::none ? 999 - 1 : 99 - 1);
     }
 }
 
@@ -481,8 +296,8 @@ TEST(FireRoutine, PaysByFreeAmmunitionPayFlagAndRads) {
     };
     // ULTRA REVOLVER: 2 bullets and 4 rads a shot.
     const Case cases[] = {
-        {0, 1, 10, 997, 6}, {30, 1, 10, 999, 10}, {30, 0, 10, 997, 6},
-        {0, 0, 10, 997, 6}, {0, 1, 3, 997, 3}, // too few rads: none taken, the shot happens
+        {0, 1, 10, 997, 6}, {30, 1, 10, 999, 10}, {30, 0, 10, 997, 6}, {0, 0, 10, 997, 6},
+        {0, 1, 3, 997, 3},  // too few rads: none taken, the shot happens
         {30, 1, 3, 999, 3},
     };
     for (const Case& c : cases) {

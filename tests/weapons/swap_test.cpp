@@ -123,7 +123,7 @@ TEST(EmptyFeedback, SaysWhatIsMissingInTheCurrentLanguage) {
     const Case cases[] = {
         {weapon::double_shotgun, 1, 0, "ZU WENIG PATRONEN"}, // costs 2
         {weapon::double_shotgun, 0, 0, "LEER"},
-        {weapon::ultra_revolver, 0, 1, "ZU WENIG RADS"}, // 4 rads a shot
+        {weapon::ultra_revolver, 0, 1, "ZU WENIG RADS"},     // 4 rads a shot
         {weapon::ultra_revolver, 1, 1, "ZU WENIG KUGELN"},
         {weapon::ultra_revolver, 0, 10, "LEER"},
     };
@@ -169,11 +169,9 @@ TEST(WeaponPost, PushesAndShakesByTheOptionButAlwaysKicks) {
 }
 
 TEST(WeaponPost, ZuPopsEveryGunAndTheEnergyScrewdriver) {
-    for (const WeaponId w :
-         {weapon::wrench, weapon::screwdriver, weapon::energy_sword, weapon::energy_hammer})
+    for (const WeaponId w : {weapon::wrench, weapon::screwdriver, weapon::energy_sword, weapon::energy_hammer})
         EXPECT_FALSE(scrYVCanPop(w)) << w;
-    for (const WeaponId w :
-         {weapon::energy_screwdriver, weapon::revolver, weapon::laser_pistol, weapon::bazooka})
+    for (const WeaponId w : {weapon::energy_screwdriver, weapon::revolver, weapon::laser_pistol, weapon::bazooka})
         EXPECT_TRUE(scrYVCanPop(w)) << w;
     EXPECT_FALSE(scrYVCanPop(140)) << "no such weapon";
 }

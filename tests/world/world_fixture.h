@@ -46,7 +46,7 @@ inline const SoundTable& world_sounds() {
 // One sound layer for every arena of a test: its placeholders take a while
 // to make. Each arena starts it silent, with no plays recorded.
 inline Audio& world_audio() {
-    static Audio& audio = []() -> Audio& {
+    static Audio& audio = [] () -> Audio& {
         static Audio a(AudioOutput::Mixer);
         a.use_table(world_sounds());
         return a;
@@ -96,8 +96,7 @@ struct Arena {
     }
     Wall& wall(double x, double y) { return *w->create<Wall>(x, y); }
     void steps(int n) {
-        for (int i = 0; i < n; ++i)
-            w->step_frame();
+        for (int i = 0; i < n; ++i) w->step_frame();
     }
     // Frames until the condition holds (at most `limit`), or -1.
     template <class F> int until(F&& cond, int limit) {
@@ -109,10 +108,9 @@ struct Arena {
     }
     int played(std::string_view name) const {
         const int snd = audio->find(name);
-        return static_cast<int>(
-            std::count_if(audio->events().begin(), audio->events().end(), [snd](const AudioEvent& e) {
-                return e.kind == AudioEventKind::Play && e.sound == snd;
-            }));
+        return static_cast<int>(std::count_if(audio->events().begin(), audio->events().end(), [snd](const AudioEvent& e) {
+            return e.kind == AudioEventKind::Play && e.sound == snd;
+        }));
     }
     std::vector<std::string> texts() {
         std::vector<std::string> out;
