@@ -1,7 +1,9 @@
 #pragma once
 // A real game with the real sprite manifest and renderer, every drawing call
 // logged: booted, a run started and its first level built. Players are made
-// by the tests (the spawn is not built yet) with the fields a spawn would give.
+// through the real spawn: the local one comes with the run, as the run start
+// makes it before the level is built (a level with no player opens the
+// game-over screen in its first frame).
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
 #include "support/listening_audio.h"
@@ -10,6 +12,7 @@
 #include "engine/launch.h"
 #include "engine/sprites.h"
 #include "player/player.h"
+#include "player/spawn.h"
 #include "render/back_cont.h"
 #include "run/game_cont.h"
 
@@ -52,9 +55,8 @@ public:
         gw.frame();
         if (before_run) before_run(dir);
         if (!level) return;
-        run = &gw.start_run();
+        run = &gw.start_run([&](GameCont&) { spawn(gw.g().load.index, 1); });
         EXPECT_TRUE(gw.finish_level());
-        gw.frame();
     }
     ~DrawnGame() {
         renderer.set_draw_log(nullptr);
@@ -64,27 +66,23 @@ public:
     World& world() { return gw.world; }
     UberCont& uc() { return *gw.uc(); }
 
-    // A player as the spawn would leave it: slot, character, a REVOLVER,
-    // its mask, at the spawn point, with the camera on it.
+    // The player of a slot (the run's own, or one spawned now at the spawn
+    // point), with the camera on it, holding a REVOLVER with 100 bullets.
     Player& add_player(double index = 0, double race = 1) {
-        Player* p = gw.world.create<Player>(10016, 10016);
-        p->index = p->p = index;
-        p->is_me = index == gw.g().load.index ? 1 : 0;
-        p->race = race;
+        Player* p = nullptr;
+        gw.world.with<Player>([&](Player& o) {
+            if (o.index == index) p = &o;
+        });
+        if (!p) p = spawn(index, race);
         p->wep = 1;
         p->ammo[1] = 100;
-        p->sprite_index = p->spr_idle = sprites.find("sprMutant1Idle");
-        p->spr_hurt = sprites.find("sprMutant1Hurt");
-        p->mask_index = sprites.find("mskPlayer");
         p->wave = 1; // blinking things show
         look_at(p->x, p->y);
-        // Its record, as the run start keeps one per player.
-        const std::string key = number_text(index);
-        if (!uc().playerinstances.contains(key))
-            uc().playerinstances[key] = Value{{"index", index}, {"race", race}, {"skin", 0}, {"hp", p->hp}};
-        gw.g()._KeyCont.players = static_cast<double>(uc().playerinstances.size());
         return *p;
     }
+
+    // Every player gone, without its death handling.
+    void remove_players() { gw.world.destroy_all(Player::static_type(), false); }
 
     // The camera centred on a point, as the camera controller keeps it on the player.
     void look_at(double x, double y) {
@@ -124,6 +122,16 @@ public:
     GameCont* run = nullptr;
 
 private:
+    Player* spawn(double index, double race) {
+        Player* p = scrSpawnPlayer(gw.world, 10016, 10016, index, race, 0);
+        p->is_me = index == gw.g().load.index ? 1 : 0;
+        // Its record, as the run start keeps one per player.
+        const std::string key = number_text(index);
+        if (!uc().playerinstances.contains(key))
+            uc().playerinstances[key] = Value{{"index", index}, {"race", race}, {"skin", 0}, {"hp", p->hp}};
+        gw.g()._KeyCont.players = static_cast<double>(uc().playerinstances.size());
+        return p;
+    }
     static std::string prepared(const TempDir& dir, SpriteTable& sprites) {
         write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
         sprites.load_manifest(assets_dir() + "/sprites.txt");

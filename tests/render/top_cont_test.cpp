@@ -10,6 +10,7 @@
 #include "frontend/menu_gen.h"
 #include "frontend/screen_kinds.h"
 #include "player/player_kinds.h"
+#include "player/revive.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
@@ -58,9 +59,9 @@ TEST(TopCont, OpensTheGameOverScreenOnceThePlayersAreGoneAndNothingHoldsItBack) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DrawnGame g; // no player was spawned: its first frame after the level opened the screen
+        DrawnGame g;
         World& w = g.world();
-        w.destroy_all(GameOver::static_type(), false);
+        g.remove_players();
         c.setup(g);
         MusCont* mus = w.first<MusCont>();
         ASSERT_NE(mus, nullptr);
