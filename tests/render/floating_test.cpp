@@ -120,7 +120,6 @@ TEST(LevelUp, FollowsTheFirstPlayerHoldsSixtyFramesAndEndsWithItsAnimation) {
 TEST(WepSwap, ASwapFlashFollowsTheGunAPickupFlashStays) {
     DrawnGame g;
     Player& p = g.add_player();
-    p.gunangle = 90;
     World& w = g.world();
     WepSwap* swap = w.create<WepSwap>(p.x, p.y);
     swap->target = p.id;
@@ -128,8 +127,8 @@ TEST(WepSwap, ASwapFlashFollowsTheGunAPickupFlashStays) {
     const InstId swap_id = swap->id, pickup_id = pickup->id;
     p.x += 20;
     const DrawLog& log = g.frame();
-    EXPECT_DOUBLE_EQ(swap->x, p.x);
-    EXPECT_DOUBLE_EQ(swap->y, p.y - 10) << "10 px along the aim";
+    EXPECT_NEAR(point_distance(p.x, p.y, swap->x, swap->y), 10, 1e-9) << "10 px along the aim";
+    EXPECT_NEAR(angle_difference(point_direction(p.x, p.y, swap->x, swap->y), p.gunangle), 0, 1e-6);
     EXPECT_DOUBLE_EQ(pickup->x, p.x + 10);
     EXPECT_EQ(sprites_named(log, "sprWepSwap", DrawPass::world).size(), 2u) << "each drawn once";
     int frames = 1;

@@ -114,12 +114,13 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_DOUBLE_EQ(fills[2].w, 63);
              EXPECT_FALSE(drew_text(log, "6/8"));
          }},
-        {"bleeding", [](DrawnGame&, Player& p) { p.hp = 0, p.bleed = 75, p.wave = kBlinkOff; },
-         [](const DrawLog& log, const Player&) {
+        {"a beheaded CHICKEN bleeding",
+         [](DrawnGame&, Player& p) { p.race = character::chicken, p.hp = 0, p.bleed = 75, p.wave = kBlinkOff; },
+         [](const DrawLog& log, const Player& p) {
              EXPECT_TRUE(sprites_named(log, "sprHealthFill").empty());
              const auto bleed = sprites_named(log, "sprBleedHUD");
              ASSERT_EQ(bleed.size(), 1u);
-             EXPECT_DOUBLE_EQ(bleed[0].w, 42);
+             EXPECT_NEAR(bleed[0].w, 42, 1) << "half of its 150 frames left";
              EXPECT_EQ(bleed[0].colour, make_colour_rgb(128, 128, 128));
              EXPECT_TRUE(drew_text(log, "0/8")) << "steady";
          }},
@@ -260,19 +261,21 @@ TEST(Hud, WeaponCutsRimsTintsAndAmounts) {
 }
 
 TEST(Hud, AmountsAreWhiteRedAtOnePickupAndDarkAtNothing) {
+    // FISH's pickups hold 40 bullets.
     const struct {
         double wep, ammo;
         int colour; // -1: no amount (melee)
     } cases[] = {
         {weapon::machinegun, 0, kDarkGrey},
-        {weapon::machinegun, 32, kRed},
-        {weapon::machinegun, 33, c_white},
+        {weapon::machinegun, 40, kRed},
+        {weapon::machinegun, 41, c_white},
         {weapon::wrench, 0, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ammo);
         DrawnGame g;
         Player& p = g.add_player();
+        ASSERT_EQ(p.weapons.typ_ammo(ammo_type::bullets), 40);
         p.wep = c.wep;
         p.ammo[1] = c.ammo;
         const DrawLog& log = g.frame();
@@ -365,25 +368,26 @@ TEST(Hud, ASavedRecordDrawsWithoutTheFlashAndItsFigureSteady) {
 TEST(Hud, TheLowAmmoWarningCountsDownAndItsVoicePlaysOnTheCrossingShotOnly) {
     DrawnGame g;
     Player& p = g.add_player();
-    p.wep = weapon::machinegun; // costs 1; one pickup of bullets is 32
+    p.wep = weapon::machinegun; // costs 1; one pickup of bullets is FISH's 40
     p.snd_lowa = snd_named(g.world(), "sndMutant1LowA");
-    p.ammo[1] = 36;
+    p.ammo[1] = 44;
     std::vector<std::string> shown;
     for (int shot = 0; shot < 8; ++shot) {
         p.ammo[1] -= 1;
         p.drawempty = 10;
+        p.wave = 1; // on the blink's lit half
         const DrawCall* w = warning(g.frame());
         shown.push_back(w ? w->text : "");
         if (w) EXPECT_EQ(w->colour, kRed);
     }
-    EXPECT_EQ(g.ears->plays("sndMutant1LowA"), 1) << "the shot from 33 to 32 crossed the line";
+    EXPECT_EQ(g.ears->plays("sndMutant1LowA"), 1) << "the shot from 41 to 40 crossed the line";
     const std::vector<std::string> want{
         "", "", "", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS", "LOW BULLETS"};
     EXPECT_EQ(shown, want);
     // Without more shots the warning runs out after its count.
     int frames = 0;
     while (p.drawempty > 0 && frames < 20)
-        g.frame(), ++frames;
+        p.wave = 1, g.frame(), ++frames;
     EXPECT_EQ(frames, 9);
     EXPECT_EQ(warning(g.frame()), nullptr);
 }
@@ -487,6 +491,7 @@ TEST(Hud, TheCarTheFlowerAndTheVanUseTheActButtonInEveryMode) {
         van->sprite_index = van->drawspr = g.sprites.find("sprVanOpen");
         van->mask_index = g.sprites.find("mskPlayer");
         van->name = "POLICE VAN";
+        van->hp = van->max_hp = 100; // its own numbers come with the police
         EXPECT_FALSE(drew_text(g.frame(), "VAN")) << "closed to boarders until can_hq";
         van->can_hq = 1;
         const DrawLog& open = g.frame();

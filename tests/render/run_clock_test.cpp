@@ -131,7 +131,9 @@ TEST(MutationRow, UltraFirstThenEveryMutationNewestLeftmostPatienceCarryingItsPi
 }
 
 TEST(MutationRow, StaysOnTheGameOverAndPauseScreensOnly) {
-    DrawnGame g; // no player: the run's level opens the game-over screen
+    DrawnGame g;
+    g.remove_players(); // the level's next frame opens the game-over screen
+    g.frame();
     g.run->skills.add(mutation::rhino_skin);
     EXPECT_TRUE(g.world().exists<GameOver>());
     EXPECT_EQ(sprites_named(g.frame(), "sprSkillIconHUD").size(), 1u);

@@ -234,7 +234,8 @@ TEST(TopCont, ThePauseCaptureIsTheFrameSoFarMadeOpaque) {
 }
 
 TEST(TopCont, TheRunModeBadgeAndTheRunHistoryToggleAtTheCampfire) {
-    DrawnGame g; // no player: as at the campfire
+    DrawnGame g;
+    g.remove_players(); // as at the campfire
     World& w = g.world();
     UberCont& uc = g.uc();
     uc.daily_run = 1, uc.weekly_run = 1;
@@ -267,7 +268,7 @@ TEST(TopCont, TheRunModeBadgeAndTheRunHistoryToggleAtTheCampfire) {
 
 TEST(TopCont, PickedMutationsShowWhileTheSpiralTurnsBlinkingOnOddCounts) {
     DrawnGame g;
-    g.add_player();
+    g.remove_players(); // a player's step ends the spiral
     World& w = g.world();
     auto* line = w.create<SkillText>(160, 100);
     line->txt = "RHINO SKIN";
