@@ -108,7 +108,8 @@ void TopCont::step() {
     const Cinematic* scene = w.first<Cinematic>();
     const bool over = !w.exists<Player>() || (credits && !credits->visible) || (scene && scene->done > 0.5);
     if (!over) return;
-    if (!paused(w) && !w.exists<GameOver>() && !w.exists<UnlockScreen>() && w.exists<GameCont>() &&
+    // A level built on its own (the level tools) has no controller and no run to end.
+    if (uber(w) && !paused(w) && !w.exists<GameOver>() && !w.exists<UnlockScreen>() && w.exists<GameCont>() &&
         !w.exists<GenCont>() && !w.exists<Menu>() && !w.exists<MenuGen>()) {
         w.create<GameOver>(w.view_x, w.view_y);
         w.with<MusCont>([&](MusCont& m) { snd_stop(w, m.song); });

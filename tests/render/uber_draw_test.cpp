@@ -217,7 +217,8 @@ TEST(SavingIcon, ShowsForItsFramesUnlessASaveComesDuringGeneration) {
 
 TEST(BuildNumber, ShowsInTheMenusAndTheCustomSeedInPlay) {
     {
-        DrawnGame g; // no player: the game room's menus
+        DrawnGame g;
+        g.remove_players(); // the game room's menus
         EXPECT_TRUE(drew_text(g.frame(), "v2527"));
     }
     {
