@@ -173,7 +173,8 @@ TEST_F(Camera, SomeScenesHoldTheFollowButNotTheDecay) {
         Instance* scene = cw.w().create_instance(*c.scene, 0, 0);
         Instance* spiral = c.with_nothing_spiral ? cw.w().create<NothingSpiral>(0, 0) : nullptr;
         // The credits keep the player's step from ending a lone spiral.
-        Instance* credits = c.scene == &SpiralCont::static_type() && !spiral ? cw.w().create<Credits>(0, 0) : nullptr;
+        Instance* credits =
+            c.scene == &SpiralCont::static_type() && !spiral ? cw.w().create<Credits>(0, 0) : nullptr;
         bc().viewx2 = 50;
         bc().shake = 5; // up to 1 px either way
         EXPECT_NEAR(one_step().first, c.follows ? 20 : 0, 1) << c.scene->name;

@@ -6,15 +6,15 @@
 // game-over screen in its first frame).
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
-#include "support/listening_audio.h"
-#include "engine/gmath.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gmath.h"
 #include "engine/launch.h"
 #include "engine/sprites.h"
 #include "player/player.h"
 #include "player/spawn.h"
 #include "render/back_cont.h"
 #include "run/game_cont.h"
+#include "support/listening_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@
 
 namespace hvx::test {
 
-inline std::string assets_dir() { return find_assets_dir(LaunchOptions{}); }
+inline std::string assets_dir() {
+    return find_assets_dir(LaunchOptions{});
+}
 
 // The few sounds these tests listen for.
 inline constexpr std::string_view kHudSounds =
@@ -36,13 +38,13 @@ inline constexpr std::string_view kHudSounds =
 // in is captured before the pause holds the level), then goes.
 class CardCaller : public Instance {
     HVX_OBJECT(CardCaller, Instance)
-public:
+  public:
     double boss = 0;
     void step() override;
 };
 
 class DrawnGame {
-public:
+  public:
     // `level`: start a run and build its first level; else stay where the boot leaves the game.
     // `before_run` runs on the data folder before the run starts (seed.txt and the like).
     explicit DrawnGame(bool level = true, const std::function<void(const TempDir&)>& before_run = nullptr)
@@ -121,7 +123,7 @@ public:
     std::unique_ptr<Listening> ears;
     GameCont* run = nullptr;
 
-private:
+  private:
     Player* spawn(double index, double race) {
         Player* p = scrSpawnPlayer(gw.world, 10016, 10016, index, race, 0);
         p->is_me = index == gw.g().load.index ? 1 : 0;
@@ -159,7 +161,8 @@ inline std::vector<DrawCall> texts_in(const DrawLog& log, int colour, DrawPass p
 
 inline const DrawCall* text_of(const DrawLog& log, std::string_view text, DrawPass pass = DrawPass::overlay) {
     for (const DrawCall& c : log)
-        if (c.kind == DrawCall::Kind::text && c.text == text && c.pass == pass && c.colour != c_black) return &c;
+        if (c.kind == DrawCall::Kind::text && c.text == text && c.pass == pass && c.colour != c_black)
+            return &c;
     return nullptr;
 }
 

@@ -115,7 +115,9 @@ TEST(Hud, EachStateOfThePlayerAndTheRunDrawsAsItShould) {
              EXPECT_FALSE(drew_text(log, "6/8"));
          }},
         {"a beheaded CHICKEN bleeding",
-         [](DrawnGame&, Player& p) { p.race = character::chicken, p.hp = 0, p.bleed = 75, p.wave = kBlinkOff; },
+         [](DrawnGame&, Player& p) {
+             p.race = character::chicken, p.hp = 0, p.bleed = 75, p.wave = kBlinkOff;
+         },
          [](const DrawLog& log, const Player& p) {
              EXPECT_TRUE(sprites_named(log, "sprHealthFill").empty());
              const auto bleed = sprites_named(log, "sprBleedHUD");
