@@ -32,7 +32,7 @@ namespace hvx::test {
 namespace {
 
 class Camera : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         cw.stage();
         cw.uc().opt_activecam = 0;
@@ -54,8 +54,7 @@ TEST_F(Camera, ShakeAndKickDecayEveryStep) {
     bc().shake = 25;
     bc().viewx2 = 10;
     bc().viewy2 = -10;
-    const double shake[] = {20,    16,    12.8,  10.24, 8.192, 7.192, 6.192,
-                            5.192, 4.192, 3.192, 2.192, 1.192, 0,     0};
+    const double shake[] = {20, 16, 12.8, 10.24, 8.192, 7.192, 6.192, 5.192, 4.192, 3.192, 2.192, 1.192, 0, 0};
     const double kick[] = {6, 4, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     for (int i = 0; i < 14; ++i) {
         cw.gw.frame();
@@ -130,12 +129,12 @@ TEST_F(Camera, TheCameraLooksAheadTowardTheAim) {
         double activecam = 1, localcoop = 0, aimbot = 0;
         double dx;
     } cases[] = {
-        {"mouse, revolver", weapon::revolver, ControlMode::keyboard, 1, 0, 0, 8},  // 80 / 4 x 0.4
-        {"mouse, wrench", weapon::wrench, ControlMode::keyboard, 1, 0, 0, 4},      // 80 / 8
-        {"mouse, crossbow", weapon::crossbow, ControlMode::keyboard, 1, 0, 0, 11}, // 80 / 3
-        {"touch stick", weapon::revolver, ControlMode::touch, 1, 0, 0, 8},         // vdis 80
+        {"mouse, revolver", weapon::revolver, ControlMode::keyboard, 1, 0, 0, 8},    // 80 / 4 x 0.4
+        {"mouse, wrench", weapon::wrench, ControlMode::keyboard, 1, 0, 0, 4},        // 80 / 8
+        {"mouse, crossbow", weapon::crossbow, ControlMode::keyboard, 1, 0, 0, 11},   // 80 / 3
+        {"touch stick", weapon::revolver, ControlMode::touch, 1, 0, 0, 8},           // vdis 80
         {"touch aimbot", weapon::revolver, ControlMode::touch, 1, 0, 1, 0},
-        {"gamepad", weapon::revolver, ControlMode::gamepad, 1, 0, 0, 0}, // 1 / 4: under a pixel
+        {"gamepad", weapon::revolver, ControlMode::gamepad, 1, 0, 0, 0},             // 1 / 4: under a pixel
         {"camera off", weapon::revolver, ControlMode::keyboard, 0, 0, 0, 0},
         {"local co-op", weapon::revolver, ControlMode::keyboard, 1, 1, 0, 0},
     };
@@ -173,8 +172,7 @@ TEST_F(Camera, SomeScenesHoldTheFollowButNotTheDecay) {
         Instance* scene = cw.w().create_instance(*c.scene, 0, 0);
         Instance* spiral = c.with_nothing_spiral ? cw.w().create<NothingSpiral>(0, 0) : nullptr;
         // The credits keep the player's step from ending a lone spiral.
-        Instance* credits =
-            c.scene == &SpiralCont::static_type() && !spiral ? cw.w().create<Credits>(0, 0) : nullptr;
+        Instance* credits = c.scene == &SpiralCont::static_type() && !spiral ? cw.w().create<Credits>(0, 0) : nullptr;
         bc().viewx2 = 50;
         bc().shake = 5; // up to 1 px either way
         EXPECT_NEAR(one_step().first, c.follows ? 20 : 0, 1) << c.scene->name;
@@ -247,10 +245,8 @@ TEST_F(Camera, PacksMayTintTheShadows) {
     struct Builtin {
         double area;
         int colour;
-    } areas[] = {{area::desert, 0},
-                 {area::caves, make_colour_rgb(6, 2, 12)},
-                 {area::headquarters, make_colour_rgb(0, 36, 140)},
-                 {area::crib, make_colour_rgb(18, 0, 20)}};
+    } areas[] = {{area::desert, 0}, {area::caves, make_colour_rgb(6, 2, 12)},
+                 {area::headquarters, make_colour_rgb(0, 36, 140)}, {area::crib, make_colour_rgb(18, 0, 20)}};
     run_globals(cw.w()).customshadowcolors = Value::object();
     for (const Builtin& a : areas) {
         gc->area = a.area;
@@ -302,14 +298,13 @@ TEST_F(Camera, ScorchesGetTheirTopsDrawn) {
 
 // The stage with floors under the whole view and around it.
 class Weather : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         gc = cw.w().create<GameCont>(0, 0);
         cw.stage();
         cw.uc().opt_activecam = 0;
         for (double x = 9824; x < 10208; x += 32)
-            for (double y = 9856; y < 10176; y += 32)
-                cw.w().create<Floor>(x, y);
+            for (double y = 9856; y < 10176; y += 32) cw.w().create<Floor>(x, y);
     }
     int count(const TypeInfo& t) { return cw.w().count(t); }
     CameraWorld cw;
@@ -318,25 +313,22 @@ class Weather : public ::testing::Test {
 
 TEST_F(Weather, EachAreaHasItsOwnAndNoneWithParticlesOff) {
     GameCont& gc = *this->gc;
-    const TypeInfo* kinds[] = {&SnowFlake::static_type(),   &RainDrop::static_type(),  &Drip::static_type(),
+    const TypeInfo* kinds[] = {&SnowFlake::static_type(), &RainDrop::static_type(), &Drip::static_type(),
                                &CaveSparkle::static_type(), &WindNight::static_type(), &Wind::static_type()};
     struct Case {
         double area;
         bool xmas;
         const TypeInfo* kind; // nullptr: none
     } cases[] = {
-        {area::frozen_city, false, kinds[0]},  {area::labs, true, kinds[0]},
-        {area::scrapyard, false, kinds[1]},    {area::sewers, false, kinds[2]},
-        {area::pizza_sewers, false, kinds[2]}, {area::caves, false, kinds[3]},
-        {area::zezez, false, kinds[3]},        {area::night, false, kinds[4]},
-        {area::desert, false, kinds[5]},       {area::labs, false, nullptr},
-        {area::palace, false, nullptr},
+        {area::frozen_city, false, kinds[0]}, {area::labs, true, kinds[0]},     {area::scrapyard, false, kinds[1]},
+        {area::sewers, false, kinds[2]},      {area::pizza_sewers, false, kinds[2]}, {area::caves, false, kinds[3]},
+        {area::zezez, false, kinds[3]},       {area::night, false, kinds[4]},   {area::desert, false, kinds[5]},
+        {area::labs, false, nullptr},         {area::palace, false, nullptr},
     };
     const int cheese = cw.sprites.find("sprCheeseDrip");
     for (bool particles_off : {false, true}) {
         for (const Case& c : cases) {
-            for (const TypeInfo* k : kinds)
-                cw.w().destroy_all(*k, false);
+            for (const TypeInfo* k : kinds) cw.w().destroy_all(*k, false);
             gc.area = c.area;
             cw.uc().xmas = c.xmas;
             cw.uc().opt_prtcls = particles_off;
@@ -344,16 +336,12 @@ TEST_F(Weather, EachAreaHasItsOwnAndNoneWithParticlesOff) {
             std::map<const TypeInfo*, int> seen;
             for (int f = 0; f < 300; ++f) {
                 cw.gw.frame();
-                for (const TypeInfo* k : kinds)
-                    seen[k] = std::max(seen[k], count(*k));
+                for (const TypeInfo* k : kinds) seen[k] = std::max(seen[k], count(*k));
             }
             for (const TypeInfo* k : kinds) {
                 const bool want = !particles_off && k == c.kind;
-                if (want)
-                    EXPECT_GT(seen[k], 0) << c.area << " " << k->name;
-                else
-                    EXPECT_EQ(seen[k], 0)
-                        << c.area << " " << k->name << (particles_off ? " particles off" : "");
+                if (want) EXPECT_GT(seen[k], 0) << c.area << " " << k->name;
+                else EXPECT_EQ(seen[k], 0) << c.area << " " << k->name << (particles_off ? " particles off" : "");
             }
             if (!particles_off && c.kind == kinds[2]) {
                 bool all_cheese = true;
