@@ -10,6 +10,7 @@
 #include "engine/sprites.h"
 #include "flow/game_setup.h"
 #include "player/player.h"
+#include "player/spawn.h"
 #include "render/popup_text.h"
 #include "render/sub_top_cont.h"
 #include "render/top_cont.h"
@@ -63,14 +64,15 @@ struct Level {
         step();
         auto* run = world.create<GameCont>(0, 0);
         world.rand.set_seed(static_cast<std::uint32_t>(game(world).rng.seed()));
+        // The run's player comes before its level, as the run start makes it.
+        player = scrSpawnPlayer(world, 10016, 10016, 0, character::fish, 0);
+        player->is_me = 1;
         world.room_restart();
         for (int i = 0; i < 3000 && (i < 2 || world.exists<GenCont>()); ++i) step();
-        player = world.create<Player>(10016, 10016);
         player->wep = weapon::machinegun;
         player->bwep = weapon::shotgun;
         player->ammo = {999, 20, 30, 0, 4, 0}; // bullets below one pickup: the warning shows
         player->wave = 1;
-        player->sprite_index = sprites.find("sprMutant1Idle");
         game(world)._KeyCont.players = 1;
         for (double m = 1; m <= 10; ++m) run->skills.add(m);
         run->minutes = 12, run->seconds = 34;
