@@ -29,6 +29,7 @@ class HudRun : public ::testing::Test {
         renderer = std::make_unique<Renderer>(sprites, assets_dir());
         renderer->attach(gw->world);
         renderer->set_draw_log(&log);
+        ears = std::make_unique<Listening>(gw->world, kHudSounds);
         gw->start();
         ASSERT_GE(gw->until([&] { return start_run_ready(gw->world); }), 0);
         LaunchOptions opts;
@@ -43,6 +44,7 @@ class HudRun : public ::testing::Test {
     }
     void TearDown() override {
         if (renderer) renderer->set_draw_log(nullptr), renderer->detach();
+        if (gw) gw->world.audio = nullptr;
     }
     const DrawLog& frame() {
         log.clear();
@@ -60,6 +62,7 @@ class HudRun : public ::testing::Test {
     SpriteTable sprites;
     std::unique_ptr<GameWorld> gw;
     std::unique_ptr<Renderer> renderer; // detached before the world goes
+    std::unique_ptr<Listening> ears;
     DrawLog log;
     Player* p = nullptr;
 };
@@ -96,6 +99,22 @@ TEST_F(HudRun, TheSpawnedPlayerItsPickupsAndItsLevelUpShow) {
 
 // Pixels of the health bar's inside (84 x 7 from (22, 7)) that are red, as
 // the health colour tints the fill.
+// Held fire empties a machinegun down past one pickup's worth: the warning
+// shows while the shots keep coming, the voice once.
+TEST_F(HudRun, HeldFireBringsTheLowAmmoWarningAndOneVoice) {
+    p->wep = weapon::machinegun;
+    const double pickup = *p->weapons.typ_ammo(ammo_type::bullets);
+    p->ammo[ammo_type::bullets] = pickup + 4;
+    gw->frame_with([](InputState& in) { in.mouse_down(mb::left); });
+    int warned = 0;
+    for (int f = 0; f < 90 && p->ammo[ammo_type::bullets] > pickup - 8; ++f)
+        warned += drew_text(frame(), "LOW BULLETS");
+    gw->frame_with([](InputState& in) { in.mouse_up(mb::left); });
+    EXPECT_LE(p->ammo[ammo_type::bullets], pickup - 8) << "the shots were fired";
+    EXPECT_GT(warned, 0);
+    EXPECT_EQ(ears->plays("sndMutant1LowA"), 1);
+}
+
 int red_in_bar(const std::string& png) {
     SDL_Surface* raw = IMG_Load(png.c_str());
     if (!raw) return -1;
