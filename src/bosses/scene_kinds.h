@@ -19,8 +19,6 @@ class LilHunterFly : public Instance {
     double z = 0, right = 1;
 };
 
-// The second seat boss coming up.
-HVX_KIND(Nothing2Appear, Instance)
 // VIZ OZI's death blast.
 HVX_KIND(BigDogExplo, Instance)
 

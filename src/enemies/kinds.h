@@ -38,12 +38,6 @@ HVX_UNBUILT_ENEMY(Turtle)
 HVX_UNBUILT_ENEMY(FireBaller)
 HVX_UNBUILT_ENEMY(SuperFireBaller)
 // Scrapyard.
-// A raven in flight: `z` its height offset, `right` its facing.
-class RavenFly : public Instance {
-    HVX_OBJECT(RavenFly, Instance)
-  public:
-    double z = 0, right = 1;
-};
 HVX_UNBUILT_ENEMY(Salamander)
 HVX_UNBUILT_ENEMY(Raven)
 // Caves.
@@ -79,5 +73,18 @@ HVX_UNBUILT_ENEMY(Shielder)
 HVX_UNBUILT_ENEMY(EliteShielder)
 
 #undef HVX_UNBUILT_ENEMY
+
+// The vault's guardian, woken where a vault statue breaks.
+HVX_KIND(CrownGuardian, enemy)
+
+// Enemy states outside the enemy base that still keep a level open: a
+// raven in flight, a thing about to become an enemy.
+// The raven in flight: `z` its height offset, `right` its facing.
+class RavenFly : public Instance {
+    HVX_OBJECT(RavenFly, Instance)
+public:
+    double z = 0, right = 1;
+};
+HVX_KIND(becomenemy, Instance)
 
 } // namespace hvx

@@ -24,8 +24,9 @@ public:
     double enemies_at_start = 0;
 };
 
-// The police van. A player may board it through the act prompt while
-// `can_hq` is set and it shows its open unloading sprite (`drawspr`).
+// The police van; the player boards it through the act prompt while
+// `can_hq` is set and it shows its open unloading sprite (`drawspr`). It
+// never keeps a level open.
 class Van : public enemy {
     HVX_OBJECT(Van, enemy)
 public:

@@ -16,6 +16,7 @@
 #include "render/wep_swap.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"

@@ -2,6 +2,7 @@
 // Player-side kinds that other code makes or moves before their own work
 // builds them: the crown companion, REBEL's allies, and the ability objects
 // the step tests or makes.
+#include "enemies/enemy.h"
 #include "player/hitme.h"
 
 #include <string>
@@ -28,6 +29,8 @@ class DogSpinAttack : public Instance {
 HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
 HVX_KIND(CrownPed, Instance)
+// VIZ OZI's homing missile: enemy-made but on the player's side.
+HVX_KIND(BigDogMissile, enemy)
 
 // A picked mutation's announcement while the spiral turns: `txt` its text
 // key, `disappear` its blink count.

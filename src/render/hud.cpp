@@ -15,6 +15,7 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "weapons/wep_pickup.h"
 #include "world/decor.h"

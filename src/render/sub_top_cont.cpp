@@ -1,5 +1,6 @@
 #include "render/sub_top_cont.h"
 
+#include "bosses/bosses.h"
 #include "bosses/scene_kinds.h"
 #include "core/print.h"
 #include "core/uber_cont.h"

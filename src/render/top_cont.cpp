@@ -34,6 +34,7 @@
 #include "run/depths.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/portal.h"
 #include "run/run_globals.h"
 #include "run/run_kinds.h"
 

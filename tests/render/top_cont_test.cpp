@@ -16,6 +16,7 @@
 #include "render/spiral_cont.h"
 #include "render/sub_top_cont.h"
 #include "render/top_cont.h"
+#include "run/portal.h"
 #include "run/run_globals.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
