@@ -65,7 +65,8 @@ bool parse_long(const std::string& s, long long& out) {
 }
 
 // Every option once: the parser, the help and the refusals all read this.
-enum class Arg { None, Text, Whole };
+// FrameFile: a whole number (the range) and then a text.
+enum class Arg { None, Text, Whole, FrameFile };
 struct Option {
     const char* name;
     Arg arg;
@@ -103,6 +104,13 @@ const Option kOptions[] = {
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.data_dir = v).empty(); }},
     {"--screenshot", Arg::Text, "FILE", 0, 0, "", "headless: write the last frame as PNG",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.screenshot = v).empty(); }},
+    {"--screenshot-at", Arg::FrameFile, "FRAME FILE", 1, kFramesMax, "a frame number >= 1 and a file",
+     "headless: write frame FRAME as PNG (repeatable; the first frame is 1)",
+     [](LaunchOptions& o, const std::string& v, long long n) {
+         if (v.empty()) return false;
+         o.screenshots_at.emplace_back(static_cast<long>(n), v);
+         return true;
+     }},
     {"--wav", Arg::Text, "FILE", 0, 0, "", "headless: write the run's mixed sound as WAV",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.wav = v).empty(); }},
     {"--assets", Arg::Text, "DIR", 0, 0, "", "read the assets from DIR",
@@ -178,20 +186,31 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
             error = "unknown option " + args[i] + " (see --help)";
             return false;
         }
-        std::string v;
+        std::string v, number;
         long long n = 0;
-        if (o->arg != Arg::None) {
-            // An option in the value's place means the value was left out.
-            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
-                error = std::string(o->name) + " needs " + (o->arg == Arg::Whole ? o->need : o->shown);
+        const bool whole = o->arg == Arg::Whole || o->arg == Arg::FrameFile;
+        const std::string needs = std::string(o->name) + " needs " + (whole ? o->need : o->shown);
+        // An option in a value's place means the value was left out.
+        auto take = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return false;
+            into = args[++i];
+            return true;
+        };
+        if (o->arg == Arg::FrameFile) {
+            if (!take(number) || !take(v)) {
+                error = needs;
                 return false;
             }
-            v = args[++i];
+        } else if (o->arg != Arg::None) {
+            if (!take(v)) {
+                error = needs;
+                return false;
+            }
+            if (whole) number = v;
         }
-        const bool in_range = o->arg != Arg::Whole || (parse_long(v, n) && n >= o->lo && n <= o->hi);
+        const bool in_range = !whole || (parse_long(number, n) && n >= o->lo && n <= o->hi);
         if (!in_range || !o->set(out, v, n)) {
-            error = std::string(o->name) + " needs " + (o->arg == Arg::Whole ? o->need : o->shown) + ", not \"" +
-                    v + "\"";
+            error = needs + ", not \"" + (o->arg == Arg::FrameFile ? number + " " + v : v) + "\"";
             return false;
         }
         if (level_option(*o)) {
@@ -305,6 +324,8 @@ int run_game(const LaunchOptions& opts) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
         audio.update();
         if (opts.headless) audio.render_frame();
+        for (const auto& [at, file] : opts.screenshots_at)
+            if (at == f + 1 && !renderer.save_frame(file)) return 1;
         if (game_wants_exit(world)) break;
     }
     if (bot) std::printf("%s\n", bot->summary(world).c_str());

@@ -3,6 +3,7 @@
 namespace hvx {
 
 HVX_REGISTER(Cinematic)
+HVX_REGISTER(LilHunterFly)
 HVX_REGISTER(BecomeNothing)
 HVX_REGISTER(NothingDeath)
 HVX_REGISTER(Nothing2Death)

@@ -1,11 +1,24 @@
 #pragma once
-// The scene after a won run. While it exists the run holds still (no
-// spiral, no level-up screen, no pause). Thin until the win work builds it.
+// The scene after a won run, and the boss pieces other code draws or tests
+// for. Thin until the win and boss work builds them.
 #include "engine/instance.h"
 
 namespace hvx {
 
-HVX_KIND(Cinematic, Instance)
+// While it exists the run holds still (no spiral, no level-up screen, no pause).
+class Cinematic : public Instance {
+    HVX_OBJECT(Cinematic, Instance)
+  public:
+    double done = 0; // 1 once the scene is over
+};
+
+// The jet-pack hunter in flight: `z` its height offset, `right` its facing.
+class LilHunterFly : public Instance {
+    HVX_OBJECT(LilHunterFly, Instance)
+  public:
+    double z = 0, right = 1;
+};
+
 // VIZ OZI's death blast.
 HVX_KIND(BigDogExplo, Instance)
 

@@ -9,4 +9,6 @@ HVX_REGISTER(ButtonActive)
 HVX_REGISTER(ButtonAct)
 HVX_REGISTER(ButtonSwap)
 
+void scrDrawMobileControls(World&, InstId) {}
+
 } // namespace hvx

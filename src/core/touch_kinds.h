@@ -5,6 +5,8 @@
 
 namespace hvx {
 
+class World;
+
 class MobileUI : public Instance {
     HVX_OBJECT(MobileUI, Instance)
   public:
@@ -19,7 +21,17 @@ class JoystickAttack : public MobileUI {
     double vdis = 0;
 };
 HVX_KIND(ButtonActive, MobileUI)
-HVX_KIND(ButtonAct, MobileUI)
+// The act button: `active` for the frame a prompt uses it (full opacity),
+// `alpha` its opacity otherwise.
+class ButtonAct : public MobileUI {
+    HVX_OBJECT(ButtonAct, MobileUI)
+  public:
+    double active = 0, alpha = 1;
+};
 HVX_KIND(ButtonSwap, MobileUI)
+
+// Draws the touch controls for the local player in the screen overlay.
+// Not built yet: it draws nothing.
+void scrDrawMobileControls(World& world, InstId player);
 
 } // namespace hvx

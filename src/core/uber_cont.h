@@ -24,6 +24,13 @@ public:
     void roomStart() override;
     void roomEnd() override;
     void cleanup() override;
+    // The pause screen and the boss card; the side art; the unlock popup,
+    // build number or seed, touch pause button, saving icon and paused HUD;
+    // the mouse crosshair.
+    void draw() override;
+    void drawGuiBegin() override;
+    void drawGui() override;
+    void drawGuiEnd() override;
 
     // Its numbers, texts, records and per-character arrays by name (the
     // world dump reads them; the tables and the language files are left out).

@@ -16,7 +16,7 @@
 #include "player/skills.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "run/game_cont.h"
 #include "world/effect_kinds.h"
 #include "world/world_kinds.h"

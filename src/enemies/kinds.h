@@ -78,8 +78,13 @@ HVX_UNBUILT_ENEMY(EliteShielder)
 HVX_KIND(CrownGuardian, enemy)
 
 // Enemy states outside the enemy base that still keep a level open: a
-// raven in flight (a stuck bolt falls out of it), a thing about to become an enemy.
-HVX_KIND(RavenFly, Instance)
+// raven in flight, a thing about to become an enemy.
+// The raven in flight: `z` its height offset, `right` its facing; a stuck bolt falls out of it.
+class RavenFly : public Instance {
+    HVX_OBJECT(RavenFly, Instance)
+public:
+    double z = 0, right = 1;
+};
 HVX_KIND(becomenemy, Instance)
 
 } // namespace hvx

@@ -4,6 +4,8 @@
 #include "enemies/enemy.h"
 #include "engine/instance.h"
 
+#include <string>
+
 namespace hvx {
 
 class ROVUSpawn : public Instance {
@@ -22,12 +24,14 @@ public:
     double enemies_at_start = 0;
 };
 
-// The police van; the player boards it through the act prompt. It never
-// keeps a level open.
+// The police van; the player boards it through the act prompt while
+// `can_hq` is set and it shows its open unloading sprite (`drawspr`). It
+// never keeps a level open.
 class Van : public enemy {
     HVX_OBJECT(Van, enemy)
 public:
     double can_hq = 0, drawspr = -1;
+    std::string name;
 };
 
 // A necromancer's revive circle; a dying MELTING inside one turns SKELETON.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hvx {
@@ -21,6 +22,8 @@ struct LaunchOptions {
     // Testing aids.
     std::string dump_world; // the world as JSON at the end of a headless run
     std::string dump_level; // builds one level, writes it and ends
+    // Headless: frame F (the first frame is 1) written as PNG to the file, for each pair.
+    std::vector<std::pair<long, std::string>> screenshots_at;
     double area = 1, subarea = 1, loop = 0; // the level --dump-level builds
     std::optional<double> hard;             // its difficulty; default: a plain run's there
     bool help = false;                      // print the options and end

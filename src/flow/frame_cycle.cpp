@@ -25,7 +25,7 @@
 #include "player/spawn.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/top_cont.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"

@@ -15,9 +15,11 @@
 #include "frontend/achievements.h"
 #include "frontend/hb_api.h"
 #include "frontend/loadout.h"
+#include "frontend/pause_button.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
 #include "render/snd.h"
+#include "run/depths.h"
 #include "weapons/weapon_table.h"
 
 #include <cmath>
@@ -66,6 +68,7 @@ void UberCont::create() {
     World& w = world();
     Game& g = game(w);
     persistent = true;
+    depth = depth::uber_cont;
     w.input.pad_deadzone = kPadDeadZone;
     font = 2;
     snd_open_emitter(*this);
@@ -153,10 +156,15 @@ void UberCont::alarm(int n) {
         draw_unlock = 0;
         splat_index = 0;
     } else if (n == 2) {
+        // The card is over. A pause asked for while it showed (its player
+        // died in the card's first frame) is dropped too, or a later frame
+        // would be frozen as a pause with no backdrop.
         world().activate_all();
-        pausespr = -1;
+        free_pause_picture(*this);
         paused = 0;
         bossintro = 0;
+        want_pause = 0;
+        getpauseimg = 0;
     }
 }
 

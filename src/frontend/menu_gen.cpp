@@ -8,7 +8,7 @@
 #include "frontend/char_select.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/top_cont.h"
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"

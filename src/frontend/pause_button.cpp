@@ -17,12 +17,14 @@
 #include "frontend/menu_button.h"
 #include "frontend/screen_kinds.h"
 #include "render/snd.h"
+#include "run/depths.h"
 
 namespace hvx {
 
 HVX_REGISTER(PauseButton)
 
 void PauseButton::create() {
+    depth = depth::pause_button;
     sprite_index = sprite_named(world(), "sprPauseButtons");
     image_speed = 0;
     light = clicked = hover = 0;

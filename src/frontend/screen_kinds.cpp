@@ -6,6 +6,8 @@
 namespace hvx {
 
 HVX_REGISTER(MenuOptions)
+HVX_REGISTER(StatChar)
+HVX_REGISTER(AchievementSplash)
 HVX_REGISTER(Credits)
 HVX_REGISTER(TutorialCont)
 HVX_REGISTER(UnlockScreen)

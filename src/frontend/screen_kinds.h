@@ -6,7 +6,16 @@
 
 namespace hvx {
 
-HVX_KIND(MenuOptions, Instance)
+// The settings screen; `editing_mode` 1 while it moves or remaps the controls.
+class MenuOptions : public Instance {
+    HVX_OBJECT(MenuOptions, Instance)
+  public:
+    double editing_mode = 0;
+};
+
+// The statistics buttons and the achievement banner.
+HVX_KIND(StatChar, Instance)
+HVX_KIND(AchievementSplash, Instance)
 
 HVX_KIND(Credits, Instance)
 

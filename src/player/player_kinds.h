@@ -5,6 +5,8 @@
 #include "enemies/enemy.h"
 #include "player/hitme.h"
 
+#include <string>
+
 namespace hvx {
 
 // The crown companion that follows the players across levels.
@@ -29,6 +31,15 @@ HVX_KIND(CrownIcon, Instance)
 HVX_KIND(CrownPed, Instance)
 // VIZ OZI's homing missile: enemy-made but on the player's side.
 HVX_KIND(BigDogMissile, enemy)
+
+// A picked mutation's announcement while the spiral turns: `txt` its text
+// key, `disappear` its blink count.
+class SkillText : public Instance {
+    HVX_OBJECT(SkillText, Instance)
+  public:
+    std::string txt;
+    double disappear = 0;
+};
 
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)

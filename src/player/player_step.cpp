@@ -18,7 +18,7 @@
 #include "projectiles/projectile.h"
 #include "projectiles/shot_kinds.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/wep_swap.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "run/area_rows.h"

@@ -8,7 +8,7 @@
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "player/player_kinds.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "weapons/fire.h"

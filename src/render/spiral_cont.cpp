@@ -3,5 +3,6 @@
 namespace hvx {
 
 HVX_REGISTER(SpiralCont)
+HVX_REGISTER(Spiral)
 
 } // namespace hvx

@@ -9,4 +9,7 @@ class SpiralCont : public Instance {
 public:
 };
 
+// A ring of the spiral: its scale, angle and frame are its own.
+HVX_KIND(Spiral, Instance)
+
 } // namespace hvx

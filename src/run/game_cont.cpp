@@ -15,7 +15,9 @@
 #include "player/crowns.h"
 #include "player/player.h"
 #include "player/races.h"
-#include "render/overlay_kinds.h"
+#include "render/level_up.h"
+#include "render/popup_text.h"
+#include "render/run_clock.h"
 #include "render/snd.h"
 #include "run/gen_cont.h"
 #include "run/run_kinds.h"
@@ -276,6 +278,8 @@ void GameCont::roomStart() {
                  : 0;
     if (area == area::vault) crownvisits += 1;
 }
+
+void GameCont::drawGui() { scrGameContDrawGUI(world(), run_clock_view(*this)); }
 
 void GameCont::cleanup() {
     skills.clear();

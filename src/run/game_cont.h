@@ -19,6 +19,8 @@ public:
     void roomEnd() override;
     void roomStart() override;
     void cleanup() override;
+    // The run clock and the mutation row.
+    void drawGui() override;
 
     // Every own field by name, for the run snapshot.
     static const FieldTable<GameCont>& fields();

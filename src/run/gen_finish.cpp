@@ -15,7 +15,7 @@
 #include "player/player.h"
 #include "player/player_kinds.h"
 #include "player/skills.h"
-#include "render/overlay_kinds.h"
+#include "render/sub_top_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "run/depths.h"

@@ -8,7 +8,7 @@
 #include "projectiles/projectile.h"
 #include "projectiles/recoil.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "weapons/fire_blocks.h"

@@ -7,6 +7,8 @@
 #include "world/looks.h"
 #include "world/props.h"
 
+#include <string>
+
 namespace hvx {
 
 inline constexpr char kDecorMask[] = "mskWepPickup";
@@ -48,6 +50,8 @@ class ZezezCarpet : public DecorLooks {
 };
 class CarVenusFixed : public DecorLooks {
     HVX_OBJECT(CarVenusFixed, Instance)
+  public:
+    std::string name = "CAR"; // shown over it as it stands
 };
 // The vault crown on its pedestal.
 class CrownPickup : public DecorLooks {

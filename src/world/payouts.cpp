@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "player/ids.h"
 #include "player/player.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "weapons/weapon_choice.h"

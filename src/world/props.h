@@ -6,6 +6,7 @@
 #include "player/hitme.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace hvx {
@@ -109,7 +110,8 @@ HVX_PROP_CLASS(StreetLight, void create() override; void on_car(Instance& car); 
 HVX_PROP_CLASS(ZezezCouch, void create() override;)
 
 // The flower that asks to be fed (turned from a prop or an enemy).
-HVX_PROP_CLASS(JungleFlower, void create() override; double feed = 0;)
+// `name` is shown over it as it stands.
+HVX_PROP_CLASS(JungleFlower, void create() override; double feed = 0; std::string name = "FEED";)
 
 // The statue that leads to the vault; it eats rads while damaged.
 HVX_PROP_CLASS(ProtoStatue, void create() override; double rad = 0;)

@@ -6,7 +6,7 @@
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/portal.h"

@@ -136,6 +136,24 @@ TEST(HeadlessRunTest, TheSplashCardsAreDrawnFromAFreshStart) {
     }
 }
 
+TEST(HeadlessRunTest, ScreenshotAtWritesEveryChosenFrameOfOneRun) {
+    TempDir dir;
+    const fs::path early = dir.path() / "early.png", late = dir.path() / "late.png", last = dir.path() / "last.png";
+    const RunResult r = run_game_process("--headless --frames 300 --data-dir " + quote((dir.path() / "data").string()) +
+                                         " --screenshot-at 60 " + quote(early.string()) + " --screenshot-at 300 " +
+                                         quote(late.string()) + " --screenshot " + quote(last.string()));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    // Card 0 (white notice) at frame 60, card 3 (yellow name) at the end.
+    EXPECT_GT(count_pixels(early, 255, 255, 255), 50);
+    EXPECT_EQ(count_pixels(early, 250, 171, 0), 0);
+    EXPECT_GT(count_pixels(late, 250, 171, 0), 50);
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(late), bytes(last)) << "frame 300 is the last frame";
+}
+
 TEST(CommandLineTest, ReadsTheOptions) {
     struct Case {
         std::vector<std::string> args;
@@ -158,6 +176,11 @@ TEST(CommandLineTest, ReadsTheOptions) {
         {{"halvorax", "--dump-level", "l.json", "--area", "104"}, true},
         {{"halvorax", "--area", "3"}, false}, // only with --dump-level
         {{"halvorax", "--help"}, true},
+        {{"halvorax", "--screenshot-at", "30", "a.png", "--screenshot-at", "1", "b.png"}, true},
+        {{"halvorax", "--screenshot-at", "0", "a.png"}, false},
+        {{"halvorax", "--screenshot-at", "a.png"}, false},
+        {{"halvorax", "--screenshot-at", "30"}, false},
+        {{"halvorax", "--screenshot-at", "30", "--headless"}, false},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -178,6 +201,10 @@ TEST(CommandLineTest, ReadsTheOptions) {
     EXPECT_EQ(o.input_file, "in.txt");
     EXPECT_EQ(o.data_dir, "d");
     EXPECT_EQ(o.screenshot, "s.png");
+    ASSERT_TRUE(parse_command_line({"halvorax", "--screenshot-at", "30", "a.png", "--screenshot-at", "7", "b.png"}, o,
+                                   err));
+    const std::vector<std::pair<long, std::string>> shots{{30, "a.png"}, {7, "b.png"}};
+    EXPECT_EQ(o.screenshots_at, shots);
 }
 
 TEST(CommandLineTest, RefusalsNameTheOptionOnStandardErrorWithExitCode2) {
@@ -190,6 +217,7 @@ TEST(CommandLineTest, RefusalsNameTheOptionOnStandardErrorWithExitCode2) {
         {"--headless --seed -1", "--seed"},
         {"--headless --frames", "--frames"},
         {"--headless --screenshot", "--screenshot"},
+        {"--headless --screenshot-at 5", "--screenshot-at"},
         {"--headless --dump-world --frames 5", "--dump-world"},
         {"--headless --frames 5 --subarea 2", "--subarea"},
     };
@@ -212,7 +240,8 @@ TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
     EXPECT_FALSE(fs::exists(dir.path() / "d")) << "the game did not start";
     const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
                              "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
-                             "--dump-level", "--start-run", "--bot", "--area",    "--subarea",    "--loop", "--hard"};
+                             "--dump-level", "--start-run", "--bot", "--area",    "--subarea",    "--loop", "--hard",
+                             "--screenshot-at"};
     std::vector<std::string> lines;
     std::size_t at = 0;
     for (std::size_t nl; (nl = r.output.find('\n', at)) != std::string::npos; at = nl + 1)

@@ -9,7 +9,7 @@
 #include "player/player_kinds.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "run/run_globals.h"
 #include "world/props.h"
 #include "world/world_kinds.h"

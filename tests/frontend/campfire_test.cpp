@@ -7,7 +7,7 @@
 #include "frontend/menu_fixture.h"
 #include "frontend/menu_gen.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/top_cont.h"
 #include "run/floor_maker.h"
 #include "run/run_globals.h"
 #include "run/tiles.h"

@@ -6,10 +6,13 @@
 #include "player/player_kinds.h"
 #include "projectiles/shot_kinds.h"
 #include "run/gen_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
+#include "render/wep_swap.h"
 #include "world/effect_kinds.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace hvx::test {
 namespace {
@@ -187,16 +190,18 @@ TEST(PlayerWeapons, RadsMessageOncePerSecondAndNoShot) {
     p.ammo[5] = 100;
     pw.gc->rad = 0;
     KeyCont& k = pw.keys();
-    int popups = 0;
+    // A floating text lives 50 frames: count each once by its id.
+    std::set<InstId> popups;
     for (int f = 0; f < 60; ++f) {
         k.press_fire[0] = k.hold_fire[0] = 1;
-        const int before = pw.w.count<PopupText>();
         pw.step();
-        popups += pw.w.count<PopupText>() - before;
+        pw.w.with<PopupText>([&](PopupText& t) {
+            popups.insert(t.id);
+            EXPECT_EQ(t.mytext, "NOT ENOUGH RADS");
+        });
     }
-    EXPECT_EQ(popups, 2);
+    EXPECT_EQ(popups.size(), 2u);
     EXPECT_EQ(p.ammo[5], 100);
-    pw.w.with<PopupText>([](PopupText& t) { EXPECT_EQ(t.mytext, "NOT ENOUGH RADS"); });
 }
 
 TEST(PlayerWeapons, ShieldHoldsFireAndBloodPaysInHealth) {

@@ -5,7 +5,7 @@
 #include "enemies/police.h"
 #include "play_fixture.h"
 #include "player/revive.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "weapons/wep_pickup.h"
 #include "world/effects.h"
 #include "world/world_kinds.h"

@@ -31,7 +31,7 @@ Pcm silence(double seconds) {
 }
 
 class Music : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { sw.frames(2); } // past the title's first area cue
     MusCont& mc() { return *sw.w().first<MusCont>(); }
     MusCont& fresh() {
@@ -106,10 +106,12 @@ TEST_F(Music, TheAmbienceDropsToAFifthInEightStepsWhileALevelIsBuiltAndClimbsBac
         ASSERT_EQ(mc().ambfilter, 1);
         Instance* s = sw.w().create_instance(*screen, 0, 0);
         std::vector<double> down, up;
-        for (int i = 0; i < 10; ++i) sw.frame(), down.push_back(mc().ambfilter);
+        for (int i = 0; i < 10; ++i)
+            sw.frame(), down.push_back(mc().ambfilter);
         EXPECT_NEAR(sw.audio.sound_gain(static_cast<int>(amb())), 0.1, 1e-9);
         s->instance_destroy();
-        for (int i = 0; i < 10; ++i) sw.frame(), up.push_back(mc().ambfilter);
+        for (int i = 0; i < 10; ++i)
+            sw.frame(), up.push_back(mc().ambfilter);
         const double want_down[] = {0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 0.2, 0.2};
         const double want_up[] = {0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.0, 1.0};
         for (int i = 0; i < 10; ++i) {
@@ -193,10 +195,8 @@ TEST_F(Music, BossCuesPlayTheJingleThenTheAfterBossLoopOutsideTheLastAreas) {
         double area;
         bool vault, after_boss_armed, after_boss_plays;
     } cases[] = {
-        {area::desert, false, true, true},
-        {area::vault, true, true, true},
-        {area::palace, false, false, false},
-        {area::night, false, false, false},
+        {area::desert, false, true, true},        {area::vault, true, true, true},
+        {area::palace, false, false, false},      {area::night, false, false, false},
         {area::headquarters, false, true, false},
     };
     for (const Case& c : cases) {
@@ -271,7 +271,8 @@ TEST_F(Music, VolumesAreClampedOntoTheMusicList) {
         scrVolume(sw.w());
         EXPECT_DOUBLE_EQ(sw.audio.master_gain(), c.want_snd);
         EXPECT_DOUBLE_EQ(sw.audio.sound_gain(sw.id("sndCarLoop")), c.want_amb);
-        for (const char* name : {"sndBossWin", "musBossDead", "musThemeA", "musThemeP", "musBoss4B", "musBoss8"})
+        for (const char* name :
+             {"sndBossWin", "musBossDead", "musThemeA", "musThemeP", "musBoss4B", "musBoss8"})
             EXPECT_DOUBLE_EQ(sw.audio.sound_gain(sw.id(name)), c.want_mus) << name;
     }
 }

@@ -25,7 +25,7 @@ using K = AudioEventKind;
 constexpr char kOgg[] = HVX_TEST_FIXTURES "/audio/tone_mono.ogg";
 
 class Snd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sw.audio.stop_all();
         sw.audio.clear_events();
@@ -158,9 +158,8 @@ TEST_F(Snd, HitsFadeWithTheDistanceToTheNearestPlayer) {
     struct Case {
         double distance, hit, big;
     } cases[] = {
-        {0, 1, 1},     {64, 1, 1},     {192, 0.5, 1},
-        {320, 0, 1},   {400, 0, 1 - 80.0 / 63680}, {32160, 0, 0.5},
-        {64000, 0, 0}, {70000, 0, 0},
+        {0, 1, 1},       {64, 1, 1},    {192, 0.5, 1}, {320, 0, 1}, {400, 0, 1 - 80.0 / 63680},
+        {32160, 0, 0.5}, {64000, 0, 0}, {70000, 0, 0},
     };
     for (const Case& c : cases) {
         Instance& src = at(10000 - c.distance, 10000);
@@ -195,18 +194,24 @@ TEST_F(Snd, TheOasisPlaysWaterSounds) {
     } cases[] = {
         {"gun", [&](SoundId s) { snd_play_gun(sw.w(), s); }, static_cast<SoundId>(shot), snd_id::water_gun},
         {"gun swing", [&](SoundId s) { snd_play_gun(sw.w(), s); }, snd_id::water_swing, snd_id::water_swing},
-        {"big swing", [&](SoundId s) { snd_play_gun_big(sw.w(), s); }, snd_id::water_swing, snd_id::water_gun},
-        {"small swing", [&](SoundId s) { snd_play_gun_small(sw.w(), s); }, snd_id::water_swing, snd_id::water_gun},
-        {"big blast", [&](SoundId s) { snd_play_hit_big(src, s); }, static_cast<SoundId>(blast), snd_id::water_blast},
-        {"big projectile", [&](SoundId s) { snd_play_hit_big(src, s); }, snd_id::blast_projectile, snd_id::water_blast},
-        {"big blast big", [&](SoundId s) { snd_play_hit_big(src, s); }, snd_id::blast_big, snd_id::water_blast},
+        {"big swing", [&](SoundId s) { snd_play_gun_big(sw.w(), s); }, snd_id::water_swing,
+         snd_id::water_gun},
+        {"small swing", [&](SoundId s) { snd_play_gun_small(sw.w(), s); }, snd_id::water_swing,
+         snd_id::water_gun},
+        {"big blast", [&](SoundId s) { snd_play_hit_big(src, s); }, static_cast<SoundId>(blast),
+         snd_id::water_blast},
+        {"big projectile", [&](SoundId s) { snd_play_hit_big(src, s); }, snd_id::blast_projectile,
+         snd_id::water_blast},
+        {"big blast big", [&](SoundId s) { snd_play_hit_big(src, s); }, snd_id::blast_big,
+         snd_id::water_blast},
         {"big small", [&](SoundId s) { snd_play_hit_big(src, s); }, static_cast<SoundId>(small),
          snd_id::water_blast_small},
         {"big other", [&](SoundId s) { snd_play_hit_big(src, s); }, static_cast<SoundId>(shot),
          static_cast<SoundId>(shot)},
         {"hit blast", [&](SoundId s) { snd_play_hit(src, s); }, static_cast<SoundId>(blast),
          static_cast<SoundId>(blast)},
-        {"plain", [&](SoundId s) { snd_play(sw.w(), s); }, static_cast<SoundId>(shot), static_cast<SoundId>(shot)},
+        {"plain", [&](SoundId s) { snd_play(sw.w(), s); }, static_cast<SoundId>(shot),
+         static_cast<SoundId>(shot)},
     };
     GameCont& gc = run_in(area::desert);
     for (const Case& c : cases) {
@@ -262,8 +267,9 @@ template <class Holder, class Burst> struct Stream {
     void cease() { w.destroy_all(Burst::static_type()); }
 };
 
-template <class Holder, class Burst> void stream_holder_lives_through_short_pauses(SoundWorld& sw, const char* start,
-                                                                                     const char* loop, const char* end) {
+template <class Holder, class Burst>
+void stream_holder_lives_through_short_pauses(SoundWorld& sw, const char* start, const char* loop,
+                                              const char* end) {
     Stream<Holder, Burst> s{sw.w(), start, loop, end};
     s.fire();
     EXPECT_EQ(sw.of(start, K::Play).size(), 1u);
@@ -315,13 +321,15 @@ TEST_F(Snd, APackFlameLoopLoopsWhileTheFlameBurnsAndStopsWithTheEnd) {
 // Loudness of each channel of an interleaved stereo mix.
 std::pair<double, double> channel_rms(const std::vector<float>& mix) {
     double l = 0, r = 0;
-    for (std::size_t i = 0; i + 1 < mix.size(); i += 2) l += mix[i] * mix[i], r += mix[i + 1] * mix[i + 1];
+    for (std::size_t i = 0; i + 1 < mix.size(); i += 2)
+        l += mix[i] * mix[i], r += mix[i + 1] * mix[i + 1];
     return {std::sqrt(l), std::sqrt(r)};
 }
 
 TEST(SndPan, AHitToThePlayersRightIsHeardOnTheRight) {
     SoundWorld sw(true, AudioOutput::Loopback);
-    if (sw.audio.output() != AudioOutput::Loopback) GTEST_SKIP() << "OpenAL Soft loopback is not available here";
+    if (sw.audio.output() != AudioOutput::Loopback)
+        GTEST_SKIP() << "OpenAL Soft loopback is not available here";
     sw.w().create<Player>(1000, 1000);
     for (double side : {1.0, -1.0}) {
         sw.audio.stop_all();
@@ -329,8 +337,10 @@ TEST(SndPan, AHitToThePlayersRightIsHeardOnTheRight) {
         snd_play_hit(*sw.w().create<Noisy>(1000 + 40 * side, 1000), "sndHitWall", 0);
         const auto [left, right] = channel_rms(sw.audio.render(4096));
         ASSERT_GT(left + right, 0);
-        if (side > 0) EXPECT_GT(right, 1.5 * left);
-        else EXPECT_GT(left, 1.5 * right);
+        if (side > 0)
+            EXPECT_GT(right, 1.5 * left);
+        else
+            EXPECT_GT(left, 1.5 * right);
     }
 }
 

@@ -9,10 +9,12 @@
 #include "level_fixture.h"
 #include "player/player.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/level_up.h"
+#include "render/popup_text.h"
 #include "run/floor_maker.h"
 #include "run/tiles.h"
 #include "world/effects.h"
+#include "support/listening_audio.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +23,9 @@
 namespace hvx::test {
 namespace {
 
-// An audio layer that knows the few sounds these tests listen for.
-struct Listening {
-    Audio audio{AudioOutput::Mixer};
-    explicit Listening(World& w) {
-        SoundTable t;
-        t.load_manifest_text("sndLevelUp 1 interface\nsndLevelUltra 2 interface\nsndZUArrive 3 voice\n"
-                             "sndWallBreak 4 hit\nsndMutant6Wrld 5 voice\nsndLevelStart 6 interface\n");
-        audio.use_table(std::move(t));
-        w.audio = &audio;
-    }
-    bool played(std::string_view name) const {
-        const int snd = audio.find(name);
-        return std::any_of(audio.events().begin(), audio.events().end(), [snd](const AudioEvent& e) {
-            return e.kind == AudioEventKind::Play && e.sound == snd;
-        });
-    }
-};
+// The few sounds these tests listen for.
+constexpr std::string_view kSounds = "sndLevelUp 1 interface\nsndLevelUltra 2 interface\nsndZUArrive 3 voice\n"
+                                     "sndWallBreak 4 hit\nsndMutant6Wrld 5 voice\nsndLevelStart 6 interface\n";
 
 // A booted game with a run and one player in it.
 struct BootedRun {
@@ -49,7 +37,7 @@ struct BootedRun {
     BootedRun() {
         gw.start();
         gw.frame();
-        ears = std::make_unique<Listening>(gw.world);
+        ears = std::make_unique<Listening>(gw.world, kSounds);
         gc = gw.world.create<GameCont>(0, 0);
         player = gw.world.create<Player>(10016, 10032);
     }
@@ -72,8 +60,9 @@ TEST(RunEffects, RadsLevelUpTheLocalPlayerOnly) {
         ASSERT_EQ(text != nullptr, is_me != 0);
         if (!text) continue;
         EXPECT_EQ(text->mytext, "LEVEL 2!");
+        // Made 8 px above the player, it rose 2 px in the frame's motion.
         EXPECT_EQ(text->x, r.player->x);
-        EXPECT_EQ(text->y, r.player->y);
+        EXPECT_EQ(text->y, r.player->y - 8 - 2);
     }
 }
 
@@ -138,7 +127,7 @@ TEST(RunEffects, RoomEndWritesTheLoadoutTables) {
 
 TEST(RunEffects, BrokenWallShakesAndSounds) {
     auto w = level_world(1, 1, 1);
-    Listening ears(*w);
+    Listening ears(*w, kSounds);
     BackCont* cam = w->create<BackCont>(0, 0);
     w->create<FloorExplo>(10000, 10000);
     EXPECT_EQ(cam->shake, 2);
@@ -160,7 +149,7 @@ double start_shake(double race) {
 TEST(RunEffects, LevelStartSpeaksShakesAndFlagsTheLocalPlayer) {
     const double other_shake = start_shake(character::fish); // canisters culled by generation shake it too
     auto w = level_world(5, 1, 1);
-    Listening ears(*w);
+    Listening ears(*w, kSounds);
     BackCont* cam = w->create<BackCont>(0, 0);
     Player* zu = w->create<Player>(kSpawnX, kSpawnY);
     zu->race = character::zu;

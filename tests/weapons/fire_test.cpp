@@ -15,7 +15,7 @@
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "weapons/fire.h"
 #include "weapons/weapon_names.h"
 #include "world/effect_kinds.h"

@@ -5,7 +5,7 @@
 
 #include "frontend/screen_kinds.h"
 #include "render/back_cont.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "weapons/fire.h"
 #include "weapons/weapon_names.h"
 

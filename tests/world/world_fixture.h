@@ -7,7 +7,7 @@
 #include "engine/gmath.h"
 #include "engine/sprites.h"
 #include "player/player.h"
-#include "render/overlay_kinds.h"
+#include "render/popup_text.h"
 #include "run/game_cont.h"
 #include "run/level_dump.h"
 #include "run/level_sprites.h"

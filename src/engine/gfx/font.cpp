@@ -82,6 +82,13 @@ bool BitmapFont::parse(std::string_view text, std::string_view origin) {
         glyphs_.push_back(g);
         index_[raw[i].cp] = static_cast<int>(glyphs_.size());
     }
+    if (cell_w_ <= 32) {
+        row_bits_.assign(raw.size() * static_cast<std::size_t>(cell_h_), 0);
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            for (int y = 0; y < cell_h_; ++y)
+                for (int x = 0; x < cell_w_; ++x)
+                    if (raw[i].rows[y][x] == '#') row_bits_[i * cell_h_ + y] |= std::uint32_t{1} << x;
+    }
     return true;
 }
 

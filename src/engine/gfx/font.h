@@ -4,6 +4,7 @@
 // through the sprite blitter (scale, rotation, tint, opacity).
 #include "engine/gfx/image.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ public:
     // The glyph for a code point, '?' when the font lacks it.
     const Glyph* glyph(char32_t cp) const;
     const Image& atlas() const { return atlas_; }
+    // One bit per lit pixel of each row of the glyph's cell (bit x for column
+    // x), cell-height rows; empty for cells wider than 32 px.
+    const std::uint32_t* row_bits(const Glyph& g) const {
+        return row_bits_.empty() ? nullptr : &row_bits_[static_cast<std::size_t>(g.atlas_x / cell_w_) * cell_h_];
+    }
     int advance(char32_t cp) const {
         const Glyph* g = glyph(cp);
         return g ? g->advance : 0;
@@ -40,6 +46,7 @@ private:
     std::vector<Glyph> glyphs_;
     std::vector<int> index_; // code point -> glyph + 1, 0 when absent
     Image atlas_;
+    std::vector<std::uint32_t> row_bits_;
 };
 
 } // namespace hvx

@@ -208,6 +208,16 @@ void draw_frame(Canvas& c, const SpriteInfo& s, std::string_view cat, int frame,
         c.rect(1, 1, s.width - 1, s.height - 1, col, 230);
         for (int y = 3; y < s.height - 3; y += 3) c.rect(3, y, s.width - 3, y + 1, shade(col, 0.6));
         if (frames > 1) c.rect(1, 1, 1 + (s.width - 2) * (frame + 1) / frames, 2, c_white);
+    } else if (cat == "cursor") {
+        // A cross of its own length per frame; the last frame is "none".
+        if (frame + 1 < frames) {
+            const int cx = s.width / 2, cy = s.height / 2, arm = 2 + frame % std::max(1, std::min(cx, cy) - 1);
+            const int col = make_colour_hsv((hue + 20 * frame) % 256, 40, 255);
+            c.rect(cx - arm, cy, cx + arm + 1, cy + 1, col);
+            c.rect(cx, cy - arm, cx + 1, cy + arm + 1, col);
+            if (frame % 2) c.rect(cx - 1, cy - 1, cx + 2, cy + 2, col);
+            c.outline(c_black);
+        }
     } else if (cat == "decal") {
         // Marks lying on the floor: a flat blotch, see-through at the rim.
         const int col = make_colour_hsv(hue, 70, 90);

@@ -8,7 +8,9 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <type_traits>
 
 namespace hvx {
 
@@ -307,10 +309,46 @@ const Image* Renderer::sprite_frame(int spr, double sub) const {
     return &p->frames[static_cast<std::size_t>(i)];
 }
 
+DrawCall& Renderer::log_call(DrawCall::Kind kind) {
+    DrawCall& c = log_->emplace_back();
+    c.kind = kind;
+    if (!stack_.empty()) {
+        c.pass = DrawPass::surface;
+        c.surface = stack_.back().surface;
+    } else {
+        c.pass = in_overlay_ ? DrawPass::overlay : DrawPass::world;
+    }
+    c.colour = colour_;
+    c.alpha = alpha_;
+    c.flat = fog_;
+    c.flat_colour = fog_colour_;
+    c.blend = blend_;
+    c.halign = halign_;
+    c.valign = valign_;
+    c.font = font_;
+    return c;
+}
+
+void Renderer::log_sprite(int spr, double sub, int left, int top, int w, int h, double x, double y, double xs,
+                          double ys, double angle, int colour, double alpha) {
+    const Image* f = sprite_frame(spr, sub);
+    DrawCall& c = log_call(DrawCall::Kind::sprite);
+    c.sprite = info_or_none(spr).name;
+    c.frame = static_cast<int>(f - store_[spr].frames.data());
+    c.part_left = left, c.part_top = top, c.part_w = w, c.part_h = h;
+    c.x = x, c.y = y;
+    c.w = w * xs, c.h = h * ys;
+    c.xscale = xs, c.yscale = ys, c.angle = angle;
+    c.colour = colour & 0xFFFFFF;
+    c.alpha = alpha;
+}
+
 void Renderer::draw_sprite_general(int spr, double sub, int left, int top, int w, int h, Placement at, int colour,
                                    double alpha) {
     const Image* f = sprite_frame(spr, sub);
     if (!f) return;
+    if (log_ && !log_paused_) [[unlikely]]
+        log_sprite(spr, sub, left, top, w, h, at.x, at.y, at.xs, at.ys, at.angle, colour, alpha);
     Paint p = paint(colour, alpha);
     const SpritePixels& sp = store_[spr];
     p.binary_alpha = sp.binary[static_cast<std::size_t>(f - sp.frames.data())] != 0;
@@ -353,6 +391,10 @@ void Renderer::draw_sprite_pos(int spr, double sub, double x1, double y1, double
                                double x4, double y4, double alpha) {
     const Image* f = sprite_frame(spr, sub);
     if (!f) return;
+    if (log_ && !log_paused_) [[unlikely]] {
+        log_sprite(spr, sub, 0, 0, f->w, f->h, x1, y1, 1, 1, 0, c_white, alpha);
+        log_->back().x2 = x3, log_->back().y2 = y3;
+    }
     const int a = alpha_byte(alpha);
     const int c = fog_ ? fog_colour_ : c_white;
     Vertex v1{x1, y1, c, a, 0, 0}, v2{x2, y2, c, a, double(f->w), 0}, v3{x3, y3, c, a, double(f->w), double(f->h)},
@@ -517,6 +559,12 @@ void Renderer::draw_rectangle(double x1, double y1, double x2, double y2, bool o
     if (!t.img) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
+    if (log_ && !log_paused_) [[unlikely]] {
+        DrawCall& c = log_call(DrawCall::Kind::rectangle);
+        c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2;
+        c.w = x2 - x1 + 1, c.h = y2 - y1 + 1;
+        c.outline = outline;
+    }
     const int a = alpha_byte(alpha_);
     auto fill = [&](double ax, double ay, double bx, double by) {
         int px0, px1, py0, py1;
@@ -539,14 +587,24 @@ void Renderer::draw_rectangle_colour(double x1, double y1, double x2, double y2,
     if (x2 < x1) std::swap(x1, x2), std::swap(c1, c2), std::swap(c4, c3);
     if (y2 < y1) std::swap(y1, y2), std::swap(c1, c4), std::swap(c2, c3);
     const int a = alpha_byte(alpha_);
+    if (log_ && !log_paused_) [[unlikely]] {
+        DrawCall& c = log_call(DrawCall::Kind::rectangle);
+        c.x = x1, c.y = y1, c.x2 = x2, c.y2 = y2;
+        c.w = x2 - x1 + 1, c.h = y2 - y1 + 1;
+        c.colour = c1 & 0xFFFFFF;
+        c.outline = outline;
+    }
     if (outline) {
         const int keep = colour_;
+        const bool paused = log_paused_;
+        log_paused_ = true;
         // Edges take the colour of their first corner.
         colour_ = c1, draw_rectangle(x1, y1, x2, y1, false);
         colour_ = c2, draw_rectangle(x2, y1 + 1, x2, y2, false);
         colour_ = c4, draw_rectangle(x1, y2, x2 - 1, y2, false);
         colour_ = c1, draw_rectangle(x1, y1 + 1, x1, y2 - 1, false);
         colour_ = keep;
+        log_paused_ = paused;
         return;
     }
     Vertex v1{x1, y1, c1, a}, v2{x2 + 1, y1, c2, a}, v3{x2 + 1, y2 + 1, c3, a}, v4{x1, y2 + 1, c4, a};
@@ -731,9 +789,29 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
                                          double ys, double angle) {
     const BitmapFont* f = font(font_);
     if (!f) return;
-    const std::vector<Line> lines = layout(text, w);
+    if (log_ && !log_paused_) [[unlikely]] {
+        DrawCall& c = log_call(DrawCall::Kind::text);
+        c.text = std::string(text);
+        c.x = x, c.y = y;
+        c.xscale = xs, c.yscale = ys, c.angle = angle;
+        c.w = string_width_ext(text, sep, w) * xs;
+        c.h = string_height_ext(text, sep, w) * ys;
+    }
+    // Most texts are one line of plain ASCII: drawn from the text itself,
+    // with no list of lines built.
+    const bool plain = w < 0 && std::all_of(text.begin(), text.end(), [](char ch) {
+        const auto u = static_cast<unsigned char>(ch);
+        return u < 0x80 && u != '#' && u != '\n' && u != '\r';
+    });
+    std::vector<Line> lines;
+    int plain_width = 0;
+    if (plain) {
+        for (char ch : text) plain_width += f->advance(static_cast<unsigned char>(ch));
+    } else {
+        lines = layout(text, w);
+    }
     const double lh = sep < 0 ? f->line_height() : sep;
-    const double total = lines.size() * lh;
+    const double total = (plain ? 1 : lines.size()) * lh;
     const double top = valign_ == VAlign::Top ? 0 : valign_ == VAlign::Middle ? -std::floor(total / 2) : -total;
     double c, s;
     exact_cos_sin(angle, c, s);
@@ -747,11 +825,10 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
                        p.mode == BlendMode::Normal && std::isfinite(x) && std::isfinite(y) &&
                        std::fabs(x) < 1e8 && std::fabs(y) < 1e8;
     const Pixel ink = make_pixel(colour_, 255);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
-        double pen = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? -std::floor(l.width / 2.0) : -l.width;
-        const double ly = top + i * lh;
-        for (char32_t ch : l.text) {
+    auto draw_line = [&](const auto& chars, int width, double ly) {
+        double pen = halign_ == HAlign::Left ? 0 : halign_ == HAlign::Centre ? -std::floor(width / 2.0) : -width;
+        for (const auto unit : chars) {
+            const char32_t ch = static_cast<std::make_unsigned_t<decltype(unit)>>(unit);
             const Glyph* g = f->glyph(ch);
             if (!g) continue;
             if (ch != U' ' && stamp) {
@@ -760,11 +837,22 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
                 const int gy = static_cast<int>(std::ceil(y + t.ty + ly - 0.5));
                 const int x0 = std::max(gx, 0), x1 = std::min(gx + f->cell_width(), t.img->w);
                 const int y0 = std::max(gy, 0), y1 = std::min(gy + f->line_height(), t.img->h);
-                for (int yy = y0; yy < y1; ++yy) {
-                    const Pixel* row = &atlas.px[static_cast<std::size_t>(yy - gy) * atlas.w + g->atlas_x - gx];
-                    Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
-                    for (int xx = x0; xx < x1; ++xx)
-                        if (row[xx]) out[xx] = ink;
+                if (const std::uint32_t* bits = f->row_bits(*g)) {
+                    // Only the lit pixels of each row.
+                    for (int yy = y0; yy < y1; ++yy) {
+                        Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
+                        for (std::uint32_t m = bits[yy - gy]; m; m &= m - 1) {
+                            const int xx = gx + std::countr_zero(m);
+                            if (xx >= x0 && xx < x1) out[xx] = ink;
+                        }
+                    }
+                } else {
+                    for (int yy = y0; yy < y1; ++yy) {
+                        const Pixel* row = &atlas.px[static_cast<std::size_t>(yy - gy) * atlas.w + g->atlas_x - gx];
+                        Pixel* out = &t.img->px[static_cast<std::size_t>(yy) * t.img->w];
+                        for (int xx = x0; xx < x1; ++xx)
+                            if (row[xx]) out[xx] = ink;
+                    }
                 }
             } else if (ch != U' ') {
                 Placement at{x + c * xs * pen + s * ys * ly, y - s * xs * pen + c * ys * ly, 0, 0, xs, ys, angle};
@@ -772,7 +860,10 @@ void Renderer::draw_text_ext_transformed(double x, double y, std::string_view te
             }
             pen += g->advance;
         }
-    }
+    };
+    if (plain) draw_line(text, plain_width, top);
+    else
+        for (std::size_t i = 0; i < lines.size(); ++i) draw_line(lines[i].text, lines[i].width, top + i * lh);
 }
 
 } // namespace hvx

@@ -20,6 +20,7 @@
 // at its centre). Rectangles, lines, points and circles take pixel
 // coordinates: draw_rectangle(0, 0, 3, 3) fills the 4 x 4 pixels 0..3.
 #include "engine/gfx/blend.h"
+#include "engine/gfx/draw_log.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/raster.h"
@@ -36,8 +37,6 @@ namespace hvx {
 class World;
 enum class DrawStage;
 
-enum class HAlign { Left, Centre, Right };
-enum class VAlign { Top, Middle, Bottom };
 enum class Prim { PointList, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan };
 
 struct SpritePixels {
@@ -200,6 +199,11 @@ public:
     // Statistics.
     std::size_t pixel_bytes() const;
 
+    // Every later sprite, text and rectangle call is appended to `log`
+    // (nullptr, the default, keeps no record). The log must outlive its use.
+    void set_draw_log(DrawLog* log) { log_ = log; }
+    DrawLog* draw_log() const { return log_; }
+
 private:
     struct Target {
         Image* img;
@@ -227,6 +231,13 @@ private:
         int width;
     };
     std::vector<Line> layout(std::string_view text, double w) const;
+
+    // Appends a call with the pass, colour state and alignment filled in.
+    DrawCall& log_call(DrawCall::Kind kind);
+    void log_sprite(int spr, double sub, int left, int top, int w, int h, double x, double y, double xs, double ys,
+                    double angle, int colour, double alpha);
+    DrawLog* log_ = nullptr;
+    bool log_paused_ = false; // a logged call made of other calls logs once
 
     const SpriteTable& table_;
     World* world_ = nullptr;
