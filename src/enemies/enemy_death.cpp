@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "player/ability_objects.h"
 
 namespace hvx {
 

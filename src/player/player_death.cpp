@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "player/ability_objects.h"
 
 namespace hvx {
 

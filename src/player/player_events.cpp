@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include "player/ability_objects.h"
 
 namespace hvx {
 

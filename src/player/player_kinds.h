@@ -15,45 +15,7 @@ class Crown : public Instance {
     double spr_idle = -1, spr_walk = -1;
 };
 
-// VIZ OZI's spin: `ammo` volleys around its creator.
-class DogSpinAttack : public Instance {
-    HVX_OBJECT(DogSpinAttack, Instance)
-  public:
-    double team = 2, ammo = 0;
-    InstId creator = noone;
-};
-// The crown choice of the level-up screen; while one exists the camera holds.
-HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
 HVX_KIND(CrownPed, Instance)
-
-class Ally : public hitme {
-    HVX_OBJECT(Ally, hitme)
-  public:
-    InstId creator = noone; // the Player it follows
-};
-
-// PLANT's snare, and the sapling a kill inside it grows with its KILLER ultra.
-HVX_KIND(Tangle, Instance)
-HVX_KIND(Sapling, Instance)
-
-// CRYSTAL's shield; while it is up (not showing `spr_disappear`) its
-// creator does not fire.
-class CrystalShield : public Instance {
-    HVX_OBJECT(CrystalShield, Instance)
-  public:
-    InstId creator = noone;
-    double spr_disappear = -1;
-};
-
-// The ghost a MELTING on the touch ability's permanent mode leaves.
-HVX_KIND(MeltGhost, Instance)
-
-// The GAMMA GUTS aura; one in the world, following `owner`.
-class GammaGuts : public Instance {
-    HVX_OBJECT(GammaGuts, Instance)
-  public:
-    InstId owner = noone;
-};
 
 } // namespace hvx

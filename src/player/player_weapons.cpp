@@ -16,6 +16,7 @@
 #include "world/effect_kinds.h"
 
 #include <algorithm>
+#include "player/ability_objects.h"
 
 namespace hvx {
 

@@ -11,6 +11,7 @@
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/lev_cont.h"
+#include "player/level_icons.h"
 #include "player/player.h"
 #include "player/player_kinds.h"
 #include "render/spiral_cont.h"

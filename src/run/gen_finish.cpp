@@ -32,6 +32,7 @@
 #include "world/rad_chest.h"
 
 #include <string>
+#include "player/allies.h"
 
 namespace hvx {
 

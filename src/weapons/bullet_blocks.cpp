@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include "player/allies.h"
 
 namespace hvx {
 namespace {

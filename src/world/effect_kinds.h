@@ -36,6 +36,8 @@ HVX_KIND(DiscDisappear, Instance)
 HVX_KIND(LaserCharge, Instance)
 HVX_KIND(HealFX, Instance)
 HVX_KIND(BlueFlame, Instance)
+HVX_KIND(MeltSplat, Instance) // where MELTING blew up a body
+HVX_KIND(RobotEat, Instance)  // ROBOT eating a weapon
 // A one-shot animation that follows its `creator`.
 class AnimParticle : public Instance {
     HVX_OBJECT(AnimParticle, Instance)

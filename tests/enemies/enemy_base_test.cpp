@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include "player/ability_objects.h"
 
 namespace hvx::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "world/effect_kinds.h"
 
 #include <gtest/gtest.h>
+#include "player/ability_objects.h"
 
 namespace hvx::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/gfx/renderer.h"
 #include "frontend/screen_kinds.h"
 #include "player/lev_cont.h"
+#include "player/level_icons.h"
 #include "player/player_kinds.h"
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"

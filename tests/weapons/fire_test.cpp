@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <vector>
+#include "player/allies.h"
 
 namespace hvx::test {
 namespace {
