@@ -54,11 +54,8 @@ void LevCont::create() {
     World& w = world();
     Game& g = game(w);
     GameCont* gc = game_cont(w);
-    if (!gc) {
-        print(w, "The level-up screen needs a run; it closes.");
-        instance_destroy(false);
-        return;
-    }
+    // Outside a run there is nothing to offer: an empty screen.
+    if (!gc) return;
     seed_rand(w, g.rng.seed());
     for (double& s : mutseed) s = w.rand.irandom(999999);
     // Co-op DESTINY can leave more choices pending than the level: clamp.
@@ -209,7 +206,9 @@ void LevCont::draw() {
 }
 
 std::string LevCont::title_line(World& w) const {
-    const GameCont& gc = *game_cont(w);
+    const GameCont* run = game_cont(w);
+    if (!run) return "";
+    const GameCont& gc = *run;
     if (gc.crownpoints > 0) return loc_sfmt(w, "%CHOOSE WISELY", {""});
     const bool one = gc.skillpoints <= 1;
     std::string prefix = "SELECT ", word = one ? " @gMUTATION" : " @gMUTATIONS";
