@@ -28,7 +28,6 @@ namespace hvx {
 HVX_REGISTER(Ally)
 HVX_REGISTER(BigDogMissile)
 HVX_REGISTER(DogSpinAttack)
-HVX_REGISTER(AllyDamage)
 HVX_COLLISION(Ally, Wall, on_wall)
 HVX_COLLISION(Ally, hitme, on_hitme)
 HVX_COLLISION(BigDogMissile, enemy, on_enemy)

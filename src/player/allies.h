@@ -48,9 +48,6 @@ public:
     InstId creator = noone;
 };
 
-// The puff of a wounded or decaying ally.
-HVX_KIND(AllyDamage, Instance)
-
 // `ammo` volleys of six around its creator, 5 steps apart.
 class DogSpinAttack : public Instance {
     HVX_OBJECT(DogSpinAttack, Instance)

@@ -7,6 +7,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gmath.h"
 #include "player/level_icons.h"
 #include "player/player.h"
 #include "run/game_cont.h"
@@ -216,7 +217,7 @@ std::string LevCont::title_line(World& w) const {
         prefix = "INSTALL ";
         word = one ? " @gUPDATE" : " @gUPDATES@s#DON'T TURN OFF THE ROBOT";
     }
-    std::string count = std::to_string(static_cast<long long>(gc.skillpoints));
+    std::string count = number_text(gc.skillpoints);
     if (w.exists<CrownIcon>()) count.clear();
     if (w.exists<UltraIcon>()) count = loc(w, "@gULTRA");
     return loc_sfmt(w, prefix + "%" + word, {count});

@@ -361,6 +361,23 @@ void CrownIcon::apply() {
     if (row) snd_play(w, row->crown_sond);
 }
 
+// ---- The gamepad.
+
+bool levelup_pad_nav(World& w, double& sel, int h, bool confirm) {
+    const TypeInfo* kind = nullptr;
+    for (const TypeInfo* t : {&SkillIcon::static_type(), &CrownIcon::static_type(), &UltraIcon::static_type()})
+        if (!kind && w.count(*t) > 0) kind = t;
+    if (!kind) return false;
+    const int n = w.count(*kind);
+    sel += h;
+    if (sel < 0 || sel >= n) sel = h == 1 ? 0 : n - 1;
+    auto* icon = static_cast<LevelIcon*>(w.nth(*kind, static_cast<int>(sel)));
+    if (!icon) return true;
+    if (h != 0 && icon->selected == 0) icon->press();
+    if (confirm && icon->exists()) icon->press();
+    return true;
+}
+
 // ---- Messages from other peers.
 
 bool levelup_receive(World& w, std::uint8_t kind, std::uint8_t offer) {

@@ -106,6 +106,11 @@ inline constexpr std::uint8_t skill_highlight = 20, skill_chosen = 21, ultra_hig
                               crown_highlight = 24, crown_chosen = 25;
 }
 
+// The gamepad's part on the level-up screen: h moves the selection over
+// the icons in creation order (wrapping) and presses the icon it reaches;
+// confirm presses the selected one. False when no icon is up.
+bool levelup_pad_nav(World& world, double& gamepad_sel, int h, bool confirm);
+
 // A level-up message from another peer: selects or applies the offer on
 // screen; an offer not on screen does nothing. False for another kind.
 bool levelup_receive(World& world, std::uint8_t kind, std::uint8_t offer);

@@ -11,6 +11,9 @@ public:
     double type = 0; // which exit: 1 the usual, 2 the police's
 };
 
+// The shock wave of an opening exit; chests with a shock handler open on it.
+HVX_KIND(PortalShock, Instance)
+
 // The win sequence at the seat; the run clock stops while it exists.
 class SitDown : public Instance {
     HVX_OBJECT(SitDown, Instance)

@@ -110,7 +110,7 @@ TEST(EnemyBase, RadsSplitIntoBigRadsAboveFifteen) {
         e.hp = 0;
         ew.frame();
         EXPECT_EQ(ew.w.count<BigRad>(), c.big);
-        EXPECT_EQ(ew.w.count<Rad>(), c.small);
+        EXPECT_EQ(ew.w.count<Rad>() - ew.w.count<BigRad>(), c.small) << "a big rad is a rad too";
         ew.w.with<Rad>([](Rad& r) { EXPECT_GT(r.speed, 0); });
     }
 }
@@ -350,6 +350,7 @@ TEST(EnemyContact, BiteBehindTheLatchAndTheHurtGuard) {
 
 TEST(EnemyContact, TheLatchOpensThirtyFramesLater) {
     EnemyWorld ew;
+    ew.floor(9984, 9984, 10048, 10048); // the player's ten-frame check kills enemies off the floor
     Player& p = ew.player(10016, 10016);
     enemy& rat = make(ew, Rat::static_type(), 10020, 10016);
     auto touch = [&] {

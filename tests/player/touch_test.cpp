@@ -131,7 +131,10 @@ TEST(PlayerDeath, SpiritAndTheHeadlessChicken) {
     ASSERT_TRUE(c.exists()) << "headless for 150 frames";
     EXPECT_EQ(c.max_hp, 6);
     EXPECT_EQ(c.headloses, 2);
-    EXPECT_EQ(pw.w.count<CorpseActive>(), 1) << "the head flies";
+    // Flung at the player's speed, the head has long settled as a lying body.
+    int heads = 0;
+    pw.w.with<Corpse>([&](Corpse& b) { heads += b.sprite_index == play_sprites().find("sprMutant9HeadIdle"); });
+    EXPECT_EQ(heads, 1) << "the head flew off";
     pw.step();
     EXPECT_TRUE(c.exists());
     pw.step();
