@@ -3,6 +3,5 @@
 namespace hvx {
 
 HVX_REGISTER(Crown)
-HVX_REGISTER(CrownPed)
 
 } // namespace hvx

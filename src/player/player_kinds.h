@@ -15,7 +15,5 @@ class Crown : public Instance {
     double spr_idle = -1, spr_walk = -1;
 };
 
-// The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
-HVX_KIND(CrownPed, Instance)
 
 } // namespace hvx

@@ -17,6 +17,7 @@
 #include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "world/vault.h"
 
 #include <algorithm>
 

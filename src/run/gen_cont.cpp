@@ -33,6 +33,7 @@
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/vault.h"
 
 #include <cmath>
 

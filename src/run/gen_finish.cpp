@@ -33,6 +33,7 @@
 
 #include <string>
 #include "player/allies.h"
+#include "world/vault.h"
 
 namespace hvx {
 

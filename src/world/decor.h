@@ -49,9 +49,5 @@ class ZezezCarpet : public DecorLooks {
 class CarVenusFixed : public DecorLooks {
     HVX_OBJECT(CarVenusFixed, Instance)
 };
-// The vault crown on its pedestal.
-class CrownPickup : public DecorLooks {
-    HVX_OBJECT(CrownPickup, Instance)
-};
 
 } // namespace hvx

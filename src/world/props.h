@@ -111,8 +111,6 @@ HVX_PROP_CLASS(ZezezCouch, void create() override;)
 // The flower that asks to be fed (turned from a prop or an enemy).
 HVX_PROP_CLASS(JungleFlower, void create() override; double feed = 0;)
 
-// The statue that leads to the vault; it eats rads while damaged.
-HVX_PROP_CLASS(ProtoStatue, void create() override; double rad = 0;)
 
 } // namespace hvx
 

@@ -16,6 +16,7 @@
 #include "world/fx.h"
 #include "world/looks.h"
 #include "world/payouts.h"
+#include "world/vault.h"
 
 namespace hvx {
 

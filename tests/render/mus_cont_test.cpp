@@ -13,6 +13,7 @@
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "sound_world.h"
+#include "world/vault.h"
 
 #include <gtest/gtest.h>
 
