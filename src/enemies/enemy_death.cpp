@@ -12,7 +12,7 @@
 #include "engine/world.h"
 #include "player/ids.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "player/skills.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"

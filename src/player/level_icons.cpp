@@ -16,7 +16,7 @@
 #include "player/lev_cont.h"
 #include "player/player.h"
 #include "player/player_instance.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "player/spawn.h"
 #include "render/snd.h"
 #include "run/game_cont.h"

@@ -15,7 +15,7 @@
 #include "player/lev_cont.h"
 #include "player/player.h"
 #include "player/player_drops.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "player/revive.h"
 #include "projectiles/blasts.h"
 #include "projectiles/enemy_shots.h"

@@ -17,7 +17,7 @@
 #include "frontend/unlocks.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/run_globals.h"

@@ -7,7 +7,7 @@
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "render/overlay_kinds.h"
 #include "render/snd.h"
 #include "run/game_cont.h"

@@ -13,7 +13,7 @@
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "player/skills.h"
 #include "render/overlay_kinds.h"
 #include "render/snd.h"

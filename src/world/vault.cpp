@@ -8,7 +8,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"

@@ -6,7 +6,7 @@
 #include "play_fixture.h"
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "run/gen_cont.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "projectiles/shot_world.h"
 
 #include "engine/gmath.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "projectiles/bullets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"

@@ -6,7 +6,7 @@
 #include "core/startup_harness.h"
 #include "enemies/police.h"
 #include "frontend/menu_gen.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
 #include "run/run_kinds.h"

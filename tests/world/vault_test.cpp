@@ -1,8 +1,9 @@
 // The crown vault on a small real world: the statue's health, charge and
 // break, the vault statues by visit, and the crown taken or lost.
 #include "enemies/kinds.h"
+#include "engine/gmath.h"
 #include "player/play_fixture.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "run/run_kinds.h"
 #include "world/vault.h"
 #include "world/world_kinds.h"
@@ -88,6 +89,23 @@ TEST(VaultStatue, BrokenBeforeTheCrownIsTakenLosesItAndWakesEveryGuardian) {
     EXPECT_FALSE(pw.w.exists<VaultStatue>());
     EXPECT_EQ(pw.w.count<CrownGuardian>(), 4);
     EXPECT_EQ(pw.gc->area, area::desert);
+}
+
+TEST(CrownCompanion, FollowsTheFirstPlayerAndShowsTheWornCrown) {
+    PlayWorld pw;
+    Player& p = pw.spawn();
+    pw.gc->crown = crown::guns;
+    Crown* c = pw.w.create<Crown>(p.x + 300, p.y);
+    EXPECT_TRUE(c->persistent);
+    EXPECT_EQ(c->spr_idle, pw.w.sprites->find("sprCrown5Idle"));
+    pw.step(400);
+    EXPECT_LT(point_distance(c->x, c->y, p.x, p.y), 96 + 48);
+    pw.gc->crown = crown::hatred;
+    c->visible = false;
+    c->alarm_[2] = 1;
+    pw.step(2);
+    EXPECT_TRUE(c->visible);
+    EXPECT_EQ(c->crown, crown::hatred);
 }
 
 } // namespace

@@ -1,7 +1,0 @@
-#include "player/player_kinds.h"
-
-namespace hvx {
-
-HVX_REGISTER(Crown)
-
-} // namespace hvx
