@@ -164,5 +164,24 @@ TEST(DogSpinAttack, FifteenVolleysOfSixThenGone) {
     EXPECT_EQ(pw.w.count<AllyBullet>(), 90);
 }
 
+TEST(GammaGuts, SixAContactStepAndABlastOfEightOnTheKill) {
+    PlayWorld pw;
+    Player& p = pw.spawn();
+    GammaGuts* g = pw.w.create<GammaGuts>(p.x, p.y);
+    g->owner = p.id;
+    Bandit* a = pw.w.create<Bandit>(p.x, p.y);
+    Bandit* b = pw.w.create<Bandit>(p.x + 4, p.y);
+    a->hp = 10, b->hp = 10;
+    g->on_enemy(*a);
+    EXPECT_EQ(a->hp, 4);
+    g->on_enemy(*a);
+    EXPECT_EQ(a->hp, -10) << "six, then the blast on itself too";
+    EXPECT_EQ(b->hp, 2) << "the blast reaches its neighbour";
+    EXPECT_EQ(b->inframes, 5);
+    p.instance_destroy(false);
+    pw.step();
+    EXPECT_FALSE(g->exists()) << "gone with its owner";
+}
+
 } // namespace
 } // namespace hvx::test

@@ -1,5 +1,6 @@
 // A run levels up on rads, the next room opens the level-up screen, a pick
-// by mouse or by gamepad takes the mutation and the next level is built.
+// by mouse or by gamepad takes the mutation and the next level is built;
+// and the abilities that read the control options, on the real controller.
 #include "app/start_run.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
@@ -7,7 +8,9 @@
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
 #include "player/play_fixture.h"
+#include "player/ability_objects.h"
 #include "player/player.h"
+#include "weapons/weapon_names.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,54 @@ TEST_F(LevelUpRun, TheSameSeedShowsTheSameOffer) {
     TempDir other;
     level_up_in(other, 11);
     EXPECT_EQ(offer(), first);
+}
+
+// The abilities that read the control options, on the real controller:
+// the right mouse button is the special input with keyboard controls.
+class AbilityRun : public LevelUpRun {
+protected:
+    Player& start(double race) {
+        write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+        gw = std::make_unique<GameWorld>(dir.path().string(), nullptr, 7);
+        gw->world.sprites = &test::play_sprites();
+        gw->start();
+        EXPECT_GE(gw->until([&] { return start_run_ready(gw->world); }), 0);
+        LaunchOptions opts;
+        opts.start_run = race;
+        start_run(gw->world, opts);
+        gw->frame();
+        EXPECT_TRUE(gw->finish_level());
+        gw->frames(2);
+        gw->uc()->opt_keyboard = 1;
+        gw->uc()->opt_gamepad = 0;
+        return *find_local_player(w());
+    }
+    void special() {
+        gw->frame_with([](InputState& in) { in.mouse_down(mb::right); });
+        gw->frame_with([](InputState& in) { in.mouse_up(mb::right); });
+    }
+};
+
+TEST_F(AbilityRun, ZuPopsWithExactlyTwoShotsOfAmmunition) {
+    Player& p = start(character::zu);
+    p.wep = weapon::revolver;
+    p.ammo[1] = 2;
+    p.reload = 0, p.can_shoot = 1;
+    special();
+    EXPECT_EQ(p.ammo[1], 0) << "two shots for the pop";
+    EXPECT_GT(p.reload, 0);
+}
+
+TEST_F(AbilityRun, RogueStrikesAtThePointerUntilItsChargesRunOut) {
+    Player& p = start(character::rogue);
+    ASSERT_EQ(p.rogue_ammo, 1);
+    special();
+    EXPECT_TRUE(w().exists<PortalStrike>());
+    EXPECT_EQ(p.rogue_ammo, 0);
+    gw->frames(20);
+    EXPECT_FALSE(w().exists<PortalStrike>()) << "launched once the button was let go, five blasts, gone";
+    special();
+    EXPECT_FALSE(w().exists<PortalStrike>()) << "no charge left";
 }
 
 } // namespace
