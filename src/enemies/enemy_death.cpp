@@ -10,9 +10,9 @@
 #include "enemies/enemy_sounds.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
+#include "player/ability_objects.h"
 #include "player/ids.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "player/skills.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include "player/ability_objects.h"
 
 namespace hvx {
 

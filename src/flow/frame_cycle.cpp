@@ -21,7 +21,6 @@
 #include "modding/console.h"
 #include "player/level_icons.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "player/revive.h"
 #include "player/spawn.h"
 #include "render/back_cont.h"

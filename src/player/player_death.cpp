@@ -11,6 +11,7 @@
 #include "frontend/achievements.h"
 #include "frontend/screen_kinds.h"
 #include "frontend/unlocks.h"
+#include "player/ability_objects.h"
 #include "player/footsteps.h"
 #include "player/lev_cont.h"
 #include "player/player.h"
@@ -32,7 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include "player/ability_objects.h"
 
 namespace hvx {
 

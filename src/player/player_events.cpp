@@ -1,6 +1,7 @@
 // The player's timers, room start and end, drawing, the horn tap and the
 // developer keys.
 #include "bosses/bosses.h"
+#include "player/ability_objects.h"
 #include "weapons/weapon_names.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include "player/ability_objects.h"
 
 namespace hvx {
 

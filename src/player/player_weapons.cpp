@@ -1,13 +1,13 @@
 // When the player's weapons fire, what an empty or unaffordable one shows,
 // and the reload with its ready feedback.
 #include "core/game.h"
+#include "player/ability_objects.h"
 #include "weapons/weapon_names.h"
 #include "core/localisation.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "render/overlay_kinds.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
@@ -16,7 +16,6 @@
 #include "world/effect_kinds.h"
 
 #include <algorithm>
-#include "player/ability_objects.h"
 
 namespace hvx {
 

@@ -13,7 +13,6 @@
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "render/spiral_cont.h"
 #include "run/area_rows.h"
 #include "run/depths.h"

@@ -10,7 +10,6 @@
 #include "frontend/screen_kinds.h"
 #include "player/ids.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "player/lev_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"

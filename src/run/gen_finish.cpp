@@ -12,8 +12,8 @@
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
+#include "player/allies.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "player/skills.h"
 #include "render/overlay_kinds.h"
 #include "render/snd.h"
@@ -30,10 +30,9 @@
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/vault.h"
 
 #include <string>
-#include "player/allies.h"
-#include "world/vault.h"
 
 namespace hvx {
 

@@ -2,8 +2,8 @@
 // GUN, the bouncer guns, the FROG PISTOLs and the DOG SPIN ATTACK.
 #include "enemies/enemy.h"
 #include "engine/gmath.h"
+#include "player/allies.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "projectiles/bullets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
@@ -15,7 +15,6 @@
 
 #include <array>
 #include <cstdint>
-#include "player/allies.h"
 
 namespace hvx {
 namespace {

@@ -7,7 +7,6 @@
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "render/snd.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"

@@ -6,7 +6,7 @@
 #include "coop/coop_message.h"
 #include "enemies/kinds.h"
 #include "enemy_fixture.h"
-#include "player/crown_companion.h"
+#include "player/ability_objects.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
 #include "render/overlay_kinds.h"
@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <set>
-#include "player/ability_objects.h"
 
 namespace hvx::test {
 namespace {

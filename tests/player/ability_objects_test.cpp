@@ -79,8 +79,9 @@ TEST(PortalStrike, FiveBlastsOneAStep32PxApartHurtingEveryone) {
     s->creator = p.id;
     s->direction = 90;
     s->launch();
+    const InstId sid = s->id; // followed by id: it frees itself
     std::vector<double> ys;
-    for (int i = 0; i < 10 && s->exists(); ++i) {
+    for (int i = 0; i < 10 && pw.w.find(sid); ++i) {
         const int before = pw.w.count<PopoExplosion>();
         pw.step();
         pw.w.with<PopoExplosion>([&](PopoExplosion& e) {
@@ -92,7 +93,7 @@ TEST(PortalStrike, FiveBlastsOneAStep32PxApartHurtingEveryone) {
         if (pw.w.count<PopoExplosion>() > before) ys.push_back(pw.w.nth<PopoExplosion>(before)->y);
     }
     EXPECT_EQ(ys, (std::vector<double>{10100, 10068, 10036, 10004, 9972}));
-    EXPECT_FALSE(s->exists());
+    EXPECT_EQ(pw.w.find(sid), nullptr);
 }
 
 TEST(Tangle, HoldsAnEnemyAndTheButtKillsAtAThird) {
@@ -120,9 +121,10 @@ TEST(Ally, DecaysFromStep160AndFastNearAPortal) {
     EXPECT_EQ(a->hp, 11);
     pw.step(30);
     EXPECT_EQ(a->hp, 10);
+    const InstId aid = a->id;
     pw.w.create<Portal>(0, 0);
     pw.step(12);
-    EXPECT_FALSE(a->exists()) << "a portal ends it within a few steps";
+    EXPECT_EQ(pw.w.find(aid), nullptr) << "a portal ends it within a few steps";
 }
 
 TEST(Ally, RiotGivesThirtyHealth) {
@@ -145,7 +147,8 @@ TEST(BigDogMissile, UltraMissilesFireByLoop) {
         BigDogMissile* m = pw.w.create<BigDogMissile>(p.x, p.y);
         m->team = p.team, m->creator = p.id;
         std::vector<long> seen;
-        for (long f = 1; f <= 30 && m->exists(); ++f) {
+        const InstId mid = m->id;
+        for (long f = 1; f <= 30 && pw.w.find(mid); ++f) {
             const int before = pw.w.count<EnemyBullet1>();
             pw.step();
             if (pw.w.count<EnemyBullet1>() > before) seen.push_back(f);
@@ -159,8 +162,9 @@ TEST(DogSpinAttack, FifteenVolleysOfSixThenGone) {
     Player& p = pw.spawn(character::viz_ozi);
     DogSpinAttack* d = pw.w.create<DogSpinAttack>(p.x, p.y);
     d->creator = p.id, d->team = p.team;
+    const InstId did = d->id;
     pw.step(77);
-    EXPECT_FALSE(d->exists()) << "15 volleys over 77 steps";
+    EXPECT_EQ(pw.w.find(did), nullptr) << "15 volleys over 77 steps";
     EXPECT_EQ(pw.w.count<AllyBullet>(), 90);
 }
 
@@ -178,9 +182,10 @@ TEST(GammaGuts, SixAContactStepAndABlastOfEightOnTheKill) {
     EXPECT_EQ(a->hp, -10) << "six, then the blast on itself too";
     EXPECT_EQ(b->hp, 2) << "the blast reaches its neighbour";
     EXPECT_EQ(b->inframes, 5);
+    const InstId gid = g->id;
     p.instance_destroy(false);
     pw.step();
-    EXPECT_FALSE(g->exists()) << "gone with its owner";
+    EXPECT_EQ(pw.w.find(gid), nullptr) << "gone with its owner";
 }
 
 } // namespace

@@ -3,14 +3,13 @@
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
 #include "play_fixture.h"
-#include "player/crown_companion.h"
+#include "player/ability_objects.h"
 #include "projectiles/shot_kinds.h"
 #include "run/gen_cont.h"
 #include "render/overlay_kinds.h"
 #include "world/effect_kinds.h"
 
 #include <gtest/gtest.h>
-#include "player/ability_objects.h"
 
 namespace hvx::test {
 namespace {

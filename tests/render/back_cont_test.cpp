@@ -11,7 +11,6 @@
 #include "frontend/screen_kinds.h"
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
-#include "player/crown_companion.h"
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"
 #include "run/run_globals.h"

@@ -8,7 +8,6 @@
 #include "player/ids.h"
 #include "player/lev_cont.h"
 #include "player/player.h"
-#include "player/crown_companion.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"

@@ -1,9 +1,9 @@
 // scrFire: the shared steps in their order, and every bullet weapon's block
 // as the bullet table gives it (written from the table, not the code).
+#include "player/allies.h"
 #include "projectiles/shot_world.h"
 
 #include "engine/gmath.h"
-#include "player/crown_companion.h"
 #include "projectiles/bullets.h"
 #include "projectiles/bursts.h"
 #include "projectiles/enemy_shots.h"
@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <vector>
-#include "player/allies.h"
 
 namespace hvx::test {
 namespace {

@@ -6,7 +6,6 @@
 #include "core/startup_harness.h"
 #include "enemies/police.h"
 #include "frontend/menu_gen.h"
-#include "player/crown_companion.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
 #include "run/run_kinds.h"
