@@ -155,25 +155,29 @@ void enemy::on_enemy(enemy& other) {
     if (speed > 16) speed = 16;
 }
 
-void enemy::on_wall(Wall&) {
-    World& w = world();
-    const double d = direction, s = speed;
-    w.move_bounce_solid(*this);
-    motion_add(d, speed);
-    speed = s;
+void enemy::on_wall(Wall&) { slide_off_walls(*this); }
+
+void slide_off_walls(Instance& self) {
+    World& w = self.world();
+    const double d = self.direction, s = self.speed;
+    w.move_bounce_solid(self);
+    self.motion_add(d, self.speed);
+    self.speed = s;
     // Ease each blocked part of the motion off the wall by friction. Without
     // friction there is nothing to ease by: the part stops at once.
     auto ease = [&](MotionProp& part, bool horizontal) {
         auto blocked = [&] {
-            return horizontal ? !w.place_free(*this, x + hspeed, y) : !w.place_free(*this, x, y + vspeed);
+            return horizontal ? !w.place_free(self, self.x + self.hspeed, self.y)
+                              : !w.place_free(self, self.x, self.y + self.vspeed);
         };
         while (part != 0 && blocked()) {
             const double v = part;
-            part = friction > 0 ? (v > 0 ? std::max(0.0, v - friction) : std::min(0.0, v + friction)) : 0;
+            const double f = self.friction;
+            part = f > 0 ? (v > 0 ? std::max(0.0, v - f) : std::min(0.0, v + f)) : 0;
         }
     };
-    ease(hspeed, true);
-    ease(vspeed, false);
+    ease(self.hspeed, true);
+    ease(self.vspeed, false);
 }
 
 void enemy::on_prop(prop& p) {

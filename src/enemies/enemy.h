@@ -122,6 +122,9 @@ void scrTarget(enemy& e);
 
 // Adds `amount` to the instance's motion, away from (fx, fy).
 void push_away(Instance& i, double fx, double fy, double amount);
+// The enemies' wall rule: bounce, keep the old heading at the old speed,
+// then ease each blocked part of the motion off by friction.
+void slide_off_walls(Instance& self);
 
 // A kind's own sprite: "spr" + name + "Idle", else "spr" + name; -1 for none.
 double kind_sprite(const World& w, const TypeInfo& kind);

@@ -58,6 +58,8 @@ HVX_UNBUILT_ENEMY(SnowTank)
 HVX_UNBUILT_ENEMY(Wolf)
 // Palace.
 HVX_UNBUILT_ENEMY(Guardian)
+// The vault statues' guardians.
+HVX_UNBUILT_ENEMY(CrownGuardian)
 HVX_UNBUILT_ENEMY(DogGuardian)
 HVX_UNBUILT_ENEMY(Exploguardian)
 // Zezez.

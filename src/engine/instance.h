@@ -77,6 +77,9 @@ public:
     virtual void leftPressed() {}
     virtual void leftReleased() {}
     virtual void tap() {}
+    // The pointer moved onto or off the instance (mouse, or the first touch).
+    virtual void pointerEnter() {}
+    virtual void pointerLeave() {}
     // Pointer handlers for every instance, wherever the pointer is.
     virtual void globalLeftReleased() {}
     virtual void globalDragStart(const Gesture&) {}
@@ -114,6 +117,7 @@ private:
     bool in_dyn_ = false;        // filed in the grid of everything else
     bool in_solid_list_ = false;
     bool grid_big_ = false;      // too large (or not finite) for cells: in its grid's big list
+    bool pointer_over_ = false;  // the pointer was over it at the last look
     unsigned handlers_ = ~0u;    // the type's handler_bit mask
     Instance* replaced_by_ = nullptr; // set when a type change replaced this object
 
@@ -187,6 +191,8 @@ template <class T> constexpr unsigned handler_mask() {
     HVX_HANDLER_BIT(animationEnd, void (Instance::*)(), handler_bit::animation_end)
     HVX_HANDLER_BIT(roomStart, void (Instance::*)(), handler_bit::room_start)
     HVX_HANDLER_BIT(roomEnd, void (Instance::*)(), handler_bit::room_end)
+    HVX_HANDLER_BIT(pointerEnter, void (Instance::*)(), handler_bit::pointer_over)
+    HVX_HANDLER_BIT(pointerLeave, void (Instance::*)(), handler_bit::pointer_over)
 #undef HVX_HANDLER_BIT
     return m;
 }

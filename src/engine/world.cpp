@@ -694,6 +694,20 @@ void World::run_pointer_handlers() {
             }
     };
 
+    // Enter and leave first, so a press that lands with the pointer's move
+    // finds the instance entered.
+    {
+        Snapshot snap(*this, all());
+        for (Instance* p : snap) {
+            Instance* i = current(p);
+            if (!i || !(i->handlers_ & handler_bit::pointer_over)) continue;
+            const bool over = under(*i);
+            if (over == i->pointer_over_) continue;
+            i->pointer_over_ = over;
+            over ? i->pointerEnter() : i->pointerLeave();
+            if ((i = current(i))) touched(*i);
+        }
+    }
     if (pressed) each_under(&Instance::leftPressed);
     const bool tap = run_gestures(0, held, pressed, released, ox, oy);
     for (int d = 1; d < InputState::kTouches; ++d) {

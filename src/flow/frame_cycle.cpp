@@ -19,8 +19,8 @@
 #include "frontend/pause_button.h"
 #include "frontend/screen_kinds.h"
 #include "modding/console.h"
+#include "player/level_icons.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "player/revive.h"
 #include "player/spawn.h"
 #include "render/back_cont.h"
@@ -289,6 +289,11 @@ void UberCont::endStep() {
     // In keyboard mode only: with the gamepad option the stick's aim stays.
     if (control_mode(*this) == ControlMode::keyboard) {
         if (const Player* p = find_local_player(w)) aim_at_mouse(w, *p, g.load.index);
+    }
+    if (control_mode(*this) == ControlMode::gamepad) {
+        const GpadKeys& k = g._gpad_key;
+        const int h = (binding_pressed(w.input, k.padr) ? 1 : 0) - (binding_pressed(w.input, k.padl) ? 1 : 0);
+        levelup_pad_nav(w, gamepad_sel, h, binding_pressed(w.input, k.face1));
     }
     // Digit keys 1-9 press the menu buttons in instance order, one a frame.
     // (The gamepad's menu navigation comes with the menus.)

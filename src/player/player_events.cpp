@@ -1,6 +1,7 @@
 // The player's timers, room start and end, drawing, the horn tap and the
 // developer keys.
 #include "bosses/bosses.h"
+#include "player/ability_objects.h"
 #include "weapons/weapon_names.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
@@ -17,7 +18,7 @@
 #include "frontend/unlocks.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/run_globals.h"

@@ -1,13 +1,14 @@
 // When the player's weapons fire, what an empty or unaffordable one shows,
 // and the reload with its ready feedback.
 #include "core/game.h"
+#include "player/ability_objects.h"
 #include "weapons/weapon_names.h"
 #include "core/localisation.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/ability_objects.h"
 #include "render/popup_text.h"
 #include "render/snd.h"
 #include "run/game_cont.h"

@@ -31,13 +31,6 @@ double unlocked(const UberCont* uc, double race) {
     return got ? *got : 0;
 }
 
-// The run's players' characters, for the weapon table's FISH rule.
-std::vector<CharacterId> player_races(World& w) {
-    std::vector<CharacterId> out;
-    w.with<Player>([&](Player& p) { out.push_back(p.race); });
-    return out;
-}
-
 // A character for a record that asked for a random one: never VIZ OZI,
 // never a locked one. CRYSTAL and FISH are always unlocked, so it ends.
 double draw_character(World& w, const UberCont* uc) {
@@ -56,6 +49,21 @@ void give_start_ammo(Player& p, double w) {
 }
 
 } // namespace
+
+std::vector<CharacterId> player_races(World& w) {
+    std::vector<CharacterId> out;
+    w.with<Player>([&](Player& p) { out.push_back(p.race); });
+    return out;
+}
+
+SkillContext skill_context(World& w) {
+    SkillContext ctx;
+    ctx.run_exists = w.exists<GameCont>();
+    ctx.networked = w.exists<CoopController>();
+    ctx.player_races = player_races(w);
+    ctx.loc = [&w](std::string_view key) { return loc(w, key); };
+    return ctx;
+}
 
 Player* scrSpawnPlayer(World& w, double x, double y, double index, double race, double skin) {
     Player& p = *w.create<Player>(x, y);
@@ -77,12 +85,7 @@ Player* scrSpawnPlayer(World& w, double x, double y, double index, double race, 
     p.weapons = scrWeapons(player_races(w), gc && skill_get(&gc->skills, mutation::back_muscle));
     p.crowns = scrCrowns(w.rand);
     p.ultras = scrUltras();
-    SkillContext ctx;
-    ctx.run_exists = gc != nullptr;
-    ctx.networked = w.exists<CoopController>();
-    ctx.player_races = player_races(w);
-    ctx.loc = [&w](std::string_view key) { return loc(w, key); };
-    p.mutations = scrSkills(ctx);
+    p.mutations = scrSkills(skill_context(w));
     p.ultra = 0;
     p.bwep = 0;
     p.curse = p.bcurse = 0;

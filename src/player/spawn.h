@@ -2,10 +2,18 @@
 // Turning the player records of the persistent controller into players,
 // and starting a run from them.
 #include "engine/world.h"
+#include "player/skills.h"
+
+#include <vector>
 
 namespace hvx {
 
 class Player;
+
+// The run's players' characters, in instance order (the weapon table's FISH rule).
+std::vector<CharacterId> player_races(World& world);
+// What the mutation table's HALVORAX BUTT text is built from, as the world stands.
+SkillContext skill_context(World& world);
 
 // Creates one Player at (x, y) with its start values and its character's
 // rows. Index, race and skin must be resolved already (no race 0).

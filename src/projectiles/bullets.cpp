@@ -8,6 +8,7 @@
 #include "run/tiles.h"
 #include "world/effect_kinds.h"
 #include "world/props.h"
+#include "world/vault.h"
 #include "world/world_kinds.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/ability_objects.h"
 #include "projectiles/blasts.h"
 #include "projectiles/recoil.h"
 #include "render/back_cont.h"

@@ -10,13 +10,13 @@
 #include "frontend/screen_kinds.h"
 #include "player/ids.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "player/lev_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "world/vault.h"
 
 #include <algorithm>
 

@@ -7,7 +7,6 @@
 #include "enemies/kinds.h"
 #include "engine/world.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "player/skills.h"
 #include "render/overlay_sprites.h"
 #include "render/passes.h"

@@ -18,7 +18,7 @@
 #include "frontend/pause_button.h"
 #include "frontend/screen_kinds.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/lev_cont.h"
 #include "player/revive.h"
 #include "render/hud.h"
 #include "render/level_up.h"

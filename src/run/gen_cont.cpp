@@ -15,7 +15,7 @@
 #include "frontend/screen_kinds.h"
 #include "frontend/menu_gen.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "player/skills.h"
 #include "render/back_cont.h"
 #include "render/top_cont.h"
@@ -34,6 +34,7 @@
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/vault.h"
 
 #include <cmath>
 

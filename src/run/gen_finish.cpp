@@ -12,8 +12,8 @@
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
+#include "player/allies.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "player/skills.h"
 #include "render/sub_top_cont.h"
 #include "render/snd.h"
@@ -30,6 +30,7 @@
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/vault.h"
 
 #include <string>
 

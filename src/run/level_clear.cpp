@@ -3,7 +3,7 @@
 #include "bosses/bosses.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
-#include "player/player_kinds.h"
+#include "player/allies.h"
 
 namespace hvx {
 

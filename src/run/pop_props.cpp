@@ -6,7 +6,7 @@
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
+#include "player/crown_companion.h"
 #include "player/skills.h"
 #include "run/cell_draws.h"
 #include "run/floor_maker.h"

@@ -2,8 +2,8 @@
 // GUN, the bouncer guns, the FROG PISTOLs and the DOG SPIN ATTACK.
 #include "enemies/enemy.h"
 #include "engine/gmath.h"
+#include "player/allies.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "projectiles/bullets.h"
 #include "projectiles/pellets.h"
 #include "projectiles/bursts.h"

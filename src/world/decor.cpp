@@ -18,6 +18,5 @@ HVX_REGISTER(FloorMiddle)
 HVX_REGISTER(CampfireOff)
 HVX_REGISTER(ZezezCarpet)
 HVX_REGISTER(CarVenusFixed)
-HVX_REGISTER(CrownPickup)
 
 } // namespace hvx

@@ -53,9 +53,5 @@ class CarVenusFixed : public DecorLooks {
   public:
     std::string name = "CAR"; // shown over it as it stands
 };
-// The vault crown on its pedestal.
-class CrownPickup : public DecorLooks {
-    HVX_OBJECT(CrownPickup, Instance)
-};
 
 } // namespace hvx

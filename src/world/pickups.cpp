@@ -19,6 +19,7 @@
 #include "world/looks.h"
 #include "world/payouts.h"
 #include "world/props.h"
+#include "world/vault.h"
 #include "world/world_rules.h"
 
 namespace hvx {

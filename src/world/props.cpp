@@ -350,14 +350,4 @@ void ZezezCouch::create() {
 HVX_REGISTER(JungleFlower)
 void JungleFlower::create() { prop::create(); }
 
-HVX_REGISTER(VaultStatue)
-HVX_REGISTER(ProtoStatue)
-void ProtoStatue::create() {
-    const GameCont* gc = game_cont(world());
-    max_hp = 120 * (1 + (gc ? gc->loops : 0) / 10);
-    size = 4;
-    prop::create();
-    team = 1;
-}
-
 } // namespace hvx

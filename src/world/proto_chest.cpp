@@ -7,7 +7,6 @@
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "render/snd.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"
@@ -16,6 +15,7 @@
 #include "world/fx.h"
 #include "world/looks.h"
 #include "world/payouts.h"
+#include "world/vault.h"
 
 namespace hvx {
 

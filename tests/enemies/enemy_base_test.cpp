@@ -6,7 +6,7 @@
 #include "coop/coop_message.h"
 #include "enemies/kinds.h"
 #include "enemy_fixture.h"
-#include "player/player_kinds.h"
+#include "player/ability_objects.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
 #include "render/popup_text.h"

@@ -133,6 +133,16 @@ public:
 };
 HVX_REGISTER(InButton)
 
+class HoverButton : public Instance {
+    HVX_OBJECT(HoverButton, Instance)
+public:
+    HoverButton() { sprite_index = sprBox16; }
+    void pointerEnter() override { g_pointer.push_back("enter"); }
+    void pointerLeave() override { g_pointer.push_back("leave"); }
+    void leftPressed() override { g_pointer.push_back("pressed"); }
+};
+HVX_REGISTER(HoverButton)
+
 class PointerTest : public WorldTest {
 protected:
     PointerTest() { g_pointer.clear(); }
@@ -162,6 +172,23 @@ TEST_F(PointerTest, PressReleaseAndTapOnAnInstance) {
     frame([](InputState& in) { in.mouse_up(mb::left); });
     EXPECT_EQ(g_pointer, (std::vector<std::string>{"b:pressed", "b:released", "b:global-released", "o:global-released"}));
     (void)b;
+}
+
+TEST_F(PointerTest, EnterAndLeaveOnceEachAndEnterBeforeAPressThatLandsWithTheMove) {
+    world.create<HoverButton>(100, 100);
+    world.view_x = 0;
+    frame([](InputState& in) { in.mouse_move(10, 10); });
+    frame([](InputState& in) {
+        in.mouse_move(105, 105);
+        in.mouse_down(mb::left);
+    });
+    frame([](InputState& in) { in.mouse_move(106, 106); });
+    frame([](InputState& in) {
+        in.mouse_up(mb::left);
+        in.mouse_move(200, 200);
+    });
+    frame([](InputState&) {});
+    EXPECT_EQ(g_pointer, (std::vector<std::string>{"enter", "pressed", "leave"}));
 }
 
 TEST_F(PointerTest, WorldAndOverlayHitTests) {

@@ -3,7 +3,7 @@
 #include "enemies/kinds.h"
 #include "engine/gmath.h"
 #include "play_fixture.h"
-#include "player/player_kinds.h"
+#include "player/ability_objects.h"
 #include "projectiles/shot_kinds.h"
 #include "run/gen_cont.h"
 #include "render/popup_text.h"

@@ -10,7 +10,7 @@
 #include "engine/gfx/renderer.h"
 #include "frontend/screen_kinds.h"
 #include "player/lev_cont.h"
-#include "player/player_kinds.h"
+#include "player/level_icons.h"
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"
 #include "run/run_globals.h"
@@ -176,7 +176,13 @@ TEST_F(Camera, SomeScenesHoldTheFollowButNotTheDecay) {
         Instance* credits = c.scene == &SpiralCont::static_type() && !spiral ? cw.w().create<Credits>(0, 0) : nullptr;
         bc().viewx2 = 50;
         bc().shake = 5; // up to 1 px either way
-        EXPECT_NEAR(one_step().first, c.follows ? 20 : 0, 1) << c.scene->name;
+        // The level-up screen keeps the view at the room origin itself.
+        if (c.scene == &LevCont::static_type()) {
+            one_step();
+            EXPECT_EQ(uc().view_xview_val, 0);
+        } else {
+            EXPECT_NEAR(one_step().first, c.follows ? 20 : 0, 1) << c.scene->name;
+        }
         EXPECT_EQ(bc().viewx2, 30) << c.scene->name;
         EXPECT_EQ(bc().shake, 4) << c.scene->name;
         scene->instance_destroy(false);

@@ -8,11 +8,11 @@
 #include "player/ids.h"
 #include "player/lev_cont.h"
 #include "player/player.h"
-#include "player/player_kinds.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
 #include "sound_world.h"
+#include "world/vault.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "frontend/game_over.h"
 #include "frontend/menu_gen.h"
 #include "frontend/screen_kinds.h"
-#include "player/player_kinds.h"
+#include "player/lev_cont.h"
 #include "player/revive.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"

@@ -6,7 +6,7 @@
 #include "enemies/police.h"
 #include "frontend/char_select.h"
 #include "frontend/menu_gen.h"
-#include "player/player_kinds.h"
+#include "player/allies.h"
 #include "projectiles/blasts.h"
 #include "projectiles/enemy_shots.h"
 #include "run/can_oasis.h"

@@ -15,6 +15,7 @@
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/vault.h"
 
 #include <gtest/gtest.h>
 

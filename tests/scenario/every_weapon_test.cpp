@@ -5,7 +5,7 @@
 #include "scenario/first_level.h"
 
 #include "enemies/kinds.h"
-#include "player/player_kinds.h"
+#include "player/allies.h"
 #include "projectiles/arcs.h"
 #include "projectiles/beams.h"
 #include "projectiles/bolts.h"

@@ -3,7 +3,7 @@
 #include "weapons/firing_fixture.h"
 
 #include "engine/gmath.h"
-#include "player/player_kinds.h"
+#include "player/allies.h"
 #include "projectiles/bolts.h"
 #include "projectiles/bullets.h"
 #include "projectiles/flames.h"

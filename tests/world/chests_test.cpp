@@ -6,7 +6,6 @@
 #include "core/startup_harness.h"
 #include "enemies/police.h"
 #include "frontend/menu_gen.h"
-#include "player/player_kinds.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
 #include "run/portal.h"
@@ -18,6 +17,7 @@
 #include "world/fx.h"
 #include "world/payouts.h"
 #include "world/pickups.h"
+#include "world/vault.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -631,9 +631,10 @@ TEST(ProtoChest, StepsOffWallsAndThePedestal) {
     Vault v;
     Floor* f = v.w().create<Floor>(kX + 200, kY + 200);
     ProtoChest& chest = v.chest();
-    v.w().create<Wall>(kX - 8, kY - 8);
+    Wall* wall = v.w().create<Wall>(kX - 8, kY - 8);
     v.gw.frame();
     EXPECT_GT(chest.x, kX) << "toward the nearest floor's corner";
+    wall->instance_destroy(false); // the pedestal would turn it into a second floor
     Instance* ped = v.w().create<CrownPed>(chest.x, chest.y);
     ped->sprite_index = world_sprites().find("sprCrownPedIdle");
     v.gw.frame();

@@ -6,6 +6,7 @@
 #include "world/fx.h"
 #include "world/pickups.h"
 #include "world/props.h"
+#include "world/vault.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
