@@ -9,10 +9,8 @@ HVX_KIND(Cinematic, Instance)
 // VIZ OZI's death blast.
 HVX_KIND(BigDogExplo, Instance)
 
-// The seat boss's awakening and the two seat bosses' deaths: the camera
-// is pulled toward them.
-HVX_KIND(BecomeNothing, Instance)
-HVX_KIND(NothingDeath, Instance)
+// The second seat boss's death: the camera is pulled toward it (and toward
+// the first one's wake-up and death, bosses/seat_hall.h, bosses/nothing.h).
 HVX_KIND(Nothing2Death, Instance)
 // The spiral after the second seat fight; the camera follows through it.
 HVX_KIND(NothingSpiral, Instance)

@@ -157,6 +157,10 @@ void UberCont::alarm(int n) {
         pausespr = -1;
         paused = 0;
         bossintro = 0;
+        // A card whose player died in its first frame never froze: its
+        // request would freeze some later frame.
+        want_pause = 0;
+        getpauseimg = 0;
     }
 }
 

@@ -11,6 +11,9 @@ public:
     double type = 0; // which exit: 1 the usual, 2 the police's
 };
 
+// The exit the seat fights leave when every generator is down.
+HVX_KIND(BigPortal, Instance)
+
 // The shock wave of an opening exit; chests with a shock handler open on it.
 HVX_KIND(PortalShock, Instance)
 
