@@ -6,7 +6,6 @@
 namespace hvx {
 
 HVX_REGISTER(MenuOptions)
-HVX_REGISTER(Credits)
 HVX_REGISTER(TutorialCont)
 HVX_REGISTER(UnlockScreen)
 

@@ -8,8 +8,6 @@ namespace hvx {
 
 HVX_KIND(MenuOptions, Instance)
 
-HVX_KIND(Credits, Instance)
-
 class TutorialCont : public Instance {
     HVX_OBJECT(TutorialCont, Instance)
 public:
@@ -28,3 +26,5 @@ class UnlockScreen : public Instance {
 };
 
 } // namespace hvx
+
+#include "frontend/credits.h"

@@ -5,6 +5,5 @@ namespace hvx {
 HVX_REGISTER(Portal)
 HVX_REGISTER(BigPortal)
 HVX_REGISTER(PortalShock)
-HVX_REGISTER(SitDown)
 
 } // namespace hvx

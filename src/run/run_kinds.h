@@ -1,6 +1,6 @@
 #pragma once
 // The run's own kinds that other code names before their work builds them:
-// the level exit and the win seat.
+// the level exits (the win seat: run/sit_down.h).
 #include "engine/instance.h"
 
 namespace hvx {
@@ -17,11 +17,6 @@ HVX_KIND(BigPortal, Instance)
 // The shock wave of an opening exit; chests with a shock handler open on it.
 HVX_KIND(PortalShock, Instance)
 
-// The win sequence at the seat; the run clock stops while it exists.
-class SitDown : public Instance {
-    HVX_OBJECT(SitDown, Instance)
-public:
-    double sit = 0; // the player is seated
-};
-
 } // namespace hvx
+
+#include "run/sit_down.h"

@@ -1,5 +1,5 @@
 // The boss card's request, freeze and end in a real game.
-#include "boss_game.h"
+#include "bosses/boss_game.h"
 #include "bosses/boss_intro.h"
 #include "coop/coop_kinds.h"
 #include "core/uber_cont.h"
