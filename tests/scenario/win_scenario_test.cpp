@@ -3,8 +3,6 @@
 // taken, the records, the fade, the credits and the verdict; and the loop
 // that follows when every generator is down.
 #include "bosses/boss_game.h"
-#include "bosses/nothing.h"
-#include "bosses/seat_hall.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "engine/data/files.h"
@@ -18,44 +16,6 @@
 
 namespace hvx::test {
 namespace {
-
-struct SeatHall : BossGame {
-    Player* p = nullptr;
-    NothingInactive* seat = nullptr;
-
-    SeatHall() : BossGame(7, 3) {
-        p = player();
-        seat = w().first<NothingInactive>();
-        if (!p || !seat) return;
-        p->hp = p->max_hp = 1000; // blasts and bullets must not end the run early
-    }
-    void put(double x, double y) {
-        p->x = x, p->y = y;
-        p->speed = 0;
-    }
-    // Lit, shot, and its whole wake-up run: the boss stands.
-    void wake() {
-        const double sx = seat->x, sy = seat->y;
-        put(sx, sy + 64);
-        frame();
-        ASSERT_EQ(seat->hitable, 1);
-        w().create<Bullet1>(sx, sy)->team = p->team;
-        frame();
-        ASSERT_TRUE(w().exists<BecomeNothing>());
-        put(sx + 100, sy + 200); // out of the beam's way
-        ASSERT_GE(gw->until([&] { return w().exists<Nothing>(); }, 500), 0);
-        frames(45); // the card
-    }
-    void kill_boss() {
-        Nothing* n = w().first<Nothing>();
-        ASSERT_NE(n, nullptr);
-        put(n->x + 100, n->y + 400);
-        n->hp = 0;
-        frame();
-        ASSERT_FALSE(w().exists<Nothing>());
-        ASSERT_TRUE(w().exists<NothingDeath>());
-    }
-};
 
 TEST(WinScenario, TheSeatIsTakenTheRecordsWrittenAndTheCreditsRoll) {
     SeatHall h;
