@@ -428,11 +428,7 @@ void NothingBeamParticle::alarm(int n) {
     if (n == 0) instance_destroy();
 }
 
-void NothingBeamParticle::animationEnd() {
-    image_speed = 0;
-    const SpriteInfo* info = sprite_at(world().sprites, sprite_index);
-    image_index = info ? info->frames - 1 : 0;
-}
+void NothingBeamParticle::animationEnd() { hold_last_frame(*this); }
 
 void NothingBeamParticle::on_wall(Instance&) { instance_destroy(); }
 
@@ -495,10 +491,7 @@ void NothingDeath::finale() {
 }
 
 void NothingDeath::animationEnd() {
-    if (sprite_index != spr_dead) return;
-    image_speed = 0;
-    const SpriteInfo* info = sprite_at(world().sprites, sprite_index);
-    image_index = info ? info->frames - 1 : 0;
+    if (sprite_index == spr_dead) hold_last_frame(*this);
 }
 
 } // namespace hvx

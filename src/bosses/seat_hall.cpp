@@ -109,11 +109,13 @@ void NothingInactive::alarm(int n) {
     if (n == 0) flame = sprite_named(world(), "sprHalvoraxFlame");
 }
 
-void NothingInactive::animationEnd() {
-    image_speed = 0;
-    const SpriteInfo* info = sprite_at(world().sprites, sprite_index);
-    image_index = info ? info->frames - 1 : 0;
+void hold_last_frame(Instance& i) {
+    i.image_speed = 0;
+    const SpriteInfo* info = sprite_at(i.world().sprites, i.sprite_index);
+    i.image_index = info ? info->frames - 1 : 0;
 }
+
+void NothingInactive::animationEnd() { hold_last_frame(*this); }
 
 void NothingInactive::on_projectile(projectile& s) {
     if (hitable != 0) wake();

@@ -9,6 +9,9 @@
 
 namespace hvx {
 
+// Stops the animation on its last frame.
+void hold_last_frame(Instance& i);
+
 // The hall's centre line.
 inline constexpr double kSeatHallX = 10016;
 

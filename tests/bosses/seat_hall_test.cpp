@@ -1,6 +1,7 @@
 // The seat hall: the dormant seat and its wake-up as rows of frames, and the
 // generators' halving of the boss.
 #include "bosses/boss_game.h"
+#include "enemies/enemy_fixture.h"
 #include "core/utils.h"
 #include <functional>
 #include "world/debris.h"
@@ -90,6 +91,31 @@ TEST(SeatHall, TheLastGeneratorHalvesTheBossOnTheFirstPassOnly) {
         EXPECT_EQ(h.w().count<BigGenerator>(), 0);
         if (loop == 0) EXPECT_EQ(hp, (std::vector<double>{1001, 1001, 1001, 500})) << "half, rounded to even";
         else EXPECT_EQ(hp, (std::vector<double>{1001, 1001, 1001, 1001}));
+    }
+}
+
+} // namespace
+} // namespace hvx::test
+
+namespace hvx::test {
+namespace {
+
+// The beam's length by halving is the length the pixel-by-pixel walk finds.
+TEST(NothingBeamLength, MatchesThePixelWalk) {
+    struct Case {
+        double wx, wy; // a wall's offset from the beam's source; none when wy is 0
+    };
+    for (const Case c : {Case{0, 37}, Case{-30, 5}, Case{20, 400}, Case{-40, 90}, Case{60, 50}, Case{0, 0}}) {
+        SCOPED_TRACE(c.wy);
+        EnemyWorld ew;
+        const double bx = 10016, by = 10016;
+        if (c.wy != 0) ew.wall(bx + c.wx, by + c.wy);
+        NothingBeam& b = *ew.w.create<NothingBeam>(bx, by);
+        const double fast = beam_length(ew.w, b);
+        b.image_yscale = 1;
+        while (!ew.w.place_meeting(b, b.x, b.y, Wall::static_type()) && b.image_yscale < NothingBeam::kMaxLength)
+            b.image_yscale += 1;
+        EXPECT_EQ(fast, b.image_yscale);
     }
 }
 
