@@ -13,6 +13,7 @@
 #include "run/area_rows.h"
 #include "run/can_oasis.h"
 #include "run/game_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "world/chests.h"

@@ -13,5 +13,6 @@ HVX_REGISTER(BallMum)
 HVX_REGISTER(TechnoMancer)
 HVX_REGISTER(HostileHorror)
 HVX_REGISTER(LastIntro)
+HVX_REGISTER(Nothing2Appear)
 
 } // namespace hvx

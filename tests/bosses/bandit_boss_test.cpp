@@ -7,6 +7,7 @@
 #include "engine/gmath.h"
 #include "projectiles/enemy_shots.h"
 #include "run/can_oasis.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "world/decals.h"
 

@@ -10,6 +10,7 @@
 #include "frontend/game_over.h"
 #include "frontend/logo.h"
 #include "projectiles/bullets.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 
 #include <gtest/gtest.h>
