@@ -76,6 +76,12 @@ TEST(WinScenario, WithEveryGeneratorDownTheBigPortalOpens) {
     h.kill_boss();
     EXPECT_EQ(h.gw->until([&] { return h.w().exists<BigPortal>(); }, 200), 90 + 60);
     EXPECT_FALSE(h.w().exists<SitDown>());
+    const BigPortal* portal = h.w().first<BigPortal>();
+    ASSERT_GE(h.gw->until([&] {
+        if (h.player() && h.w().exists<BigPortal>()) h.put(portal->x, portal->y);
+        return h.run().loops == 1;
+    }, 600), 0) << "the big portal leads on";
+    EXPECT_EQ(h.run().area, area::night);
 }
 
 } // namespace
