@@ -3,10 +3,7 @@
 namespace hvx {
 
 HVX_REGISTER(boss_enemy)
-HVX_REGISTER(BanditBoss)
 HVX_REGISTER(ScrapBoss)
-HVX_REGISTER(Nothing)
-HVX_REGISTER(LilHunterFly)
 HVX_REGISTER(Nothing2)
 HVX_REGISTER(Last)
 HVX_REGISTER(BecomeScrapBoss)
@@ -15,10 +12,6 @@ HVX_REGISTER(HyperCrystal)
 HVX_REGISTER(BallMum)
 HVX_REGISTER(TechnoMancer)
 HVX_REGISTER(HostileHorror)
-HVX_REGISTER(WantBoss)
-HVX_REGISTER(HalvoraxStatue)
-HVX_REGISTER(BigGeneratorInactive)
-HVX_REGISTER(NothingInactive)
 HVX_REGISTER(LastIntro)
 HVX_REGISTER(Nothing2Appear)
 

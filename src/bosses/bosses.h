@@ -10,13 +10,9 @@ class boss_enemy : public UnbuiltEnemy {
     HVX_OBJECT(boss_enemy, enemy)
 };
 
-HVX_KIND(BanditBoss, boss_enemy)
 HVX_KIND(ScrapBoss, boss_enemy)
-// The seat-boss fights: the aim assist and the off-floor kill spare them.
-HVX_KIND(Nothing, boss_enemy)
+// The second seat fight: the aim assist and the off-floor kill spare it.
 HVX_KIND(Nothing2, boss_enemy)
-// The area-5 boss in flight; a stuck bolt falls out of it.
-HVX_KIND(LilHunterFly, Instance)
 HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
 HVX_KIND(LilHunter, boss_enemy)
@@ -30,25 +26,11 @@ public:
     double charge = 0; // 1 while it fires
 };
 
-// Not enemies: the area-1 boss director and the seat hall's and office's
-// pieces, wearing their looks until their own behaviour comes.
+// Not an enemy: the office's piece, wearing its looks until its own
+// behaviour comes.
 inline constexpr char kPieceMask[] = "mskBandit";
 using PieceLooks = Dressed<Instance, kPieceMask>;
 
-class WantBoss : public PieceLooks {
-    HVX_OBJECT(WantBoss, Instance)
-};
-class HalvoraxStatue : public PieceLooks {
-    HVX_OBJECT(HalvoraxStatue, Instance)
-};
-class BigGeneratorInactive : public PieceLooks {
-    HVX_OBJECT(BigGeneratorInactive, Instance)
-};
-class NothingInactive : public PieceLooks {
-    HVX_OBJECT(NothingInactive, Instance)
-public:
-    double hitable = 0; // 1 once a Player has come near: the sentry turret may take it as a target
-};
 class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)
 };
@@ -58,3 +40,7 @@ class LastIntro : public PieceLooks {
 HVX_KIND(Nothing2Appear, Instance)
 
 } // namespace hvx
+
+#include "bosses/bandit_boss.h"
+#include "bosses/nothing.h"
+#include "bosses/seat_hall.h"

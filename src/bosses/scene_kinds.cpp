@@ -4,8 +4,6 @@ namespace hvx {
 
 HVX_REGISTER(Cinematic)
 HVX_REGISTER(LilHunterFly)
-HVX_REGISTER(BecomeNothing)
-HVX_REGISTER(NothingDeath)
 HVX_REGISTER(Nothing2Death)
 HVX_REGISTER(NothingSpiral)
 HVX_REGISTER(BigDogExplo)

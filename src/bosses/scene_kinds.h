@@ -12,7 +12,7 @@ class Cinematic : public Instance {
     double done = 0; // 1 once the scene is over
 };
 
-// The jet-pack hunter in flight: `z` its height offset, `right` its facing.
+// The jet-pack hunter in flight: `z` its height offset, `right` its facing; a stuck bolt falls out of it.
 class LilHunterFly : public Instance {
     HVX_OBJECT(LilHunterFly, Instance)
   public:
@@ -22,10 +22,8 @@ class LilHunterFly : public Instance {
 // VIZ OZI's death blast.
 HVX_KIND(BigDogExplo, Instance)
 
-// The seat boss's awakening and the two seat bosses' deaths: the camera
-// is pulled toward them.
-HVX_KIND(BecomeNothing, Instance)
-HVX_KIND(NothingDeath, Instance)
+// The second seat boss's death: the camera is pulled toward it (and toward
+// the first one's wake-up and death, bosses/seat_hall.h, bosses/nothing.h).
 HVX_KIND(Nothing2Death, Instance)
 // The spiral after the second seat fight; the camera follows through it.
 HVX_KIND(NothingSpiral, Instance)

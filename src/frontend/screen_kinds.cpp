@@ -8,7 +8,6 @@ namespace hvx {
 HVX_REGISTER(MenuOptions)
 HVX_REGISTER(StatChar)
 HVX_REGISTER(AchievementSplash)
-HVX_REGISTER(Credits)
 HVX_REGISTER(TutorialCont)
 HVX_REGISTER(UnlockScreen)
 

@@ -17,8 +17,6 @@ class MenuOptions : public Instance {
 HVX_KIND(StatChar, Instance)
 HVX_KIND(AchievementSplash, Instance)
 
-HVX_KIND(Credits, Instance)
-
 class TutorialCont : public Instance {
     HVX_OBJECT(TutorialCont, Instance)
 public:
@@ -37,3 +35,5 @@ class UnlockScreen : public Instance {
 };
 
 } // namespace hvx
+
+#include "frontend/credits.h"

@@ -13,6 +13,7 @@
 #include "projectiles/enemy_shots.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "world/drops.h"

@@ -1,5 +1,6 @@
 #include "render/back_cont.h"
 
+#include "bosses/bosses.h"
 #include "bosses/scene_kinds.h"
 #include "core/game.h"
 #include "core/print.h"

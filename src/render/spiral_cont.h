@@ -7,6 +7,7 @@ namespace hvx {
 class SpiralCont : public Instance {
     HVX_OBJECT(SpiralCont, Instance)
 public:
+    double bossfight = 0; // the boss-fight style, behind the credits
 };
 
 // A ring of the spiral: its scale, angle and frame are its own.

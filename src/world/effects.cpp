@@ -23,6 +23,7 @@
 #include "world/decor.h"
 #include "world/looks.h"
 #include "world/props.h"
+#include "world/vault.h"
 
 #include <string>
 

@@ -73,6 +73,7 @@ void SpiralDebris::create() {
 }
 
 void SpiralDebris::step() {
+    if (still != 0) return;
     fly();
     image_angle += rotspeed;
     World& w = world();

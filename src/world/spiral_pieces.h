@@ -20,6 +20,7 @@ class SpiralDebris : public SpiralPiece {
 public:
     void create() override;
     void step() override;
+    double still = 0; // a picture held in place (the credits' makers)
 };
 
 class SpiralStar : public SpiralPiece {

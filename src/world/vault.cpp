@@ -12,6 +12,7 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "world/chests.h"

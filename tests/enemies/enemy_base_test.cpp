@@ -76,7 +76,11 @@ TEST(EnemyBase, CrownOfLuckSparesTheNineBosses) {
     for (const TypeInfo* boss : {&BanditBoss::static_type(), &ScrapBoss::static_type(), &LilHunter::static_type(),
                                  &Nothing::static_type(), &Nothing2::static_type(), &BallMum::static_type(),
                                  &HyperCrystal::static_type(), &TechnoMancer::static_type(), &Last::static_type()})
-        for (int i = 0; i < 60; ++i) ASSERT_EQ(make(ew, *boss).hp, 2) << boss->name;
+        for (int i = 0; i < 60; ++i) {
+            const enemy& e = make(ew, *boss);
+            ASSERT_EQ(e.hp, e.max_hp) << boss->name;
+            ASSERT_GT(e.hp, 1) << boss->name;
+        }
     int horror = 0;
     for (int i = 0; i < 200; ++i) horror += make(ew, HostileHorror::static_type()).hp == 1;
     EXPECT_GT(horror, 0) << "a boss the rule does not name gets no pardon";

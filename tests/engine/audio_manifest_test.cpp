@@ -141,3 +141,14 @@ TEST(Placeholders, DeterministicDistinctAndShapedByCategory) {
 
 } // namespace
 } // namespace hvx
+
+namespace hvx {
+TEST(Placeholders, ASongGivenALengthLastsThatLong) {
+    SoundTable t;
+    ASSERT_TRUE(t.load_manifest_text("musLong - music 120s\nmusBad - music 12x\nmusHuge - music 9000s\n"));
+    EXPECT_EQ(t.get(t.find("musLong"))->seconds, 120);
+    EXPECT_EQ(t.get(t.find("musBad"))->seconds, 0) << "a note, not a length";
+    EXPECT_EQ(t.get(t.find("musHuge"))->seconds, 0) << "past the most a line may ask";
+    EXPECT_NEAR(make_placeholder(*t.get(t.find("musLong"))).seconds(), 120, 0.01);
+}
+} // namespace hvx

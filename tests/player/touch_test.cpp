@@ -125,8 +125,9 @@ TEST(PlayerDeath, SpiritAndTheHeadlessChicken) {
         EXPECT_EQ(p.inframes, 29);
     }
     PlayWorld pw;
-    // The level is not clear, or the settled head would open an exit.
-    pw.w.create<WantBoss>(0, 0);
+    // The level is not clear, or the settled head would open an exit: an
+    // idle enemy far off, sturdy enough that the off-floor rule spares it.
+    pw.w.create<Guardian>(0, 0)->max_hp = 50;
     Player& c = pw.spawn(character::chicken);
     const InstId chicken = c.id;
     c.hp = 0;

@@ -271,7 +271,8 @@ TEST(TopCont, PickedMutationsShowWhileTheSpiralTurnsBlinkingOnOddCounts) {
     DrawnGame g;
     g.remove_players(); // a player's step ends the spiral
     World& w = g.world();
-    auto* line = w.create<SkillText>(160, 100);
+    auto* line = w.create<SkillText>(0, 0);
+    line->x = 160, line->y = 100; // its creation stacks it under the screen's centre
     line->txt = "RHINO SKIN";
     EXPECT_FALSE(drew_text(g.frame(), "RHINO SKIN")) << "no spiral";
     w.create<SpiralCont>(0, 0);
@@ -280,7 +281,7 @@ TEST(TopCont, PickedMutationsShowWhileTheSpiralTurnsBlinkingOnOddCounts) {
     ASSERT_NE(t, nullptr);
     EXPECT_NEAR(t->x + t->w / 2, 160, 1) << "centred";
     EXPECT_NEAR(t->y + t->h / 2, 100, 1);
-    line->disappear = 3;
+    line->disappear = 4; // its step counts it down to 3 before the drawing
     EXPECT_FALSE(drew_text(g.frame(), "RHINO SKIN"));
 }
 

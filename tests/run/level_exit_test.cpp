@@ -20,6 +20,7 @@
 #include "world/decor.h"
 #include "world/effect_kinds.h"
 #include "world/props.h"
+#include "world/vault.h"
 #include "world/world_kinds.h"
 
 #include <gtest/gtest.h>

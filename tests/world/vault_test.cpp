@@ -4,6 +4,7 @@
 #include "engine/gmath.h"
 #include "player/play_fixture.h"
 #include "player/crown_companion.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "world/vault.h"
 #include "world/world_kinds.h"

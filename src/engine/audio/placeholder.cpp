@@ -170,6 +170,12 @@ Pcm make_placeholder(const SoundInfo& info) {
     int rate = kPlaceholderRate;
     if (info.category == SoundCategory::Music) {
         wave = song(dice);
+        // A song that must last: the loop played again to its length.
+        if (info.seconds > 0) {
+            const std::size_t loop = wave.size(), want = static_cast<std::size_t>(info.seconds * kPlaceholderLoopRate);
+            wave.resize(want);
+            for (std::size_t i = loop; i < want; ++i) wave[i] = wave[i - loop];
+        }
         level = 0.12;
         rate = kPlaceholderLoopRate;
     } else if (info.category == SoundCategory::Ambience) {

@@ -59,6 +59,12 @@ bool SoundTable::load_manifest_text(std::string_view text, std::string_view orig
             log_error(in.where() + ": malformed sound line");
             continue;
         }
+        // An optional length right after the category: "120s".
+        if (const std::string_view len = in[3]; len.size() > 1 && len.back() == 's') {
+            double secs = 0;
+            if (parse_number(len.substr(0, len.size() - 1), secs) && secs > 0 && secs <= SoundTable::kMaxPlaceholderSeconds)
+                s.seconds = secs;
+        }
         if (in[1] == "-") {
             automatic.emplace_back(std::move(s), in.where());
             continue;

@@ -19,6 +19,7 @@ struct SoundInfo {
     std::string name;
     int number = -1;
     SoundCategory category = SoundCategory::Generic;
+    double seconds = 0; // a placeholder song's length when it must have one ("120s"); 0: the usual loop
 };
 
 class SoundTable {
@@ -26,6 +27,8 @@ public:
     static constexpr int kNoSound = -1;
     // Sound numbers stay below this; streams and playing copies live above.
     static constexpr int kMaxNumber = (1 << 20) - 1;
+    // The longest placeholder length a line may ask for.
+    static constexpr double kMaxPlaceholderSeconds = 600;
 
     // Lines: name number category [notes]; number "-" takes the next free
     // number after all numbered entries, in file order. '#' starts a

@@ -1,0 +1,42 @@
+// The end credits in a real game: pages, Shift and clicks, the logo at the
+// end, and the shipped text's form.
+#include "bosses/boss_game.h"
+#include "frontend/credits.h"
+#include "frontend/logo.h"
+#include "render/spiral_cont.h"
+
+#include <gtest/gtest.h>
+
+namespace hvx::test {
+namespace {
+
+TEST(Credits, TheShippedTextHoldsNineteenPagesTheFirstBlank) {
+    const auto text = read_file(std::string(HVX_SOURCE_ASSETS) + "/credits.txt");
+    const auto pages = credits_pages(text);
+    ASSERT_EQ(pages.size(), 19u);
+    EXPECT_TRUE(pages[0].empty());
+    for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_FALSE(pages[i].empty()) << i;
+    EXPECT_EQ(credits_pages("%%\nA\nB\n%%\nC\n")[0], "A#B") << "lines of a page join at #";
+    EXPECT_EQ(credits_pages("").size(), 19u) << "an unreadable text gives blank pages";
+}
+
+TEST(Credits, ShiftPassesAPageAFrameAndAClickSkipsOne) {
+    BossGame g;
+    Credits& c = *g.w().create<Credits>(0, 0);
+    EXPECT_TRUE(g.w().exists<SpiralCont>());
+    EXPECT_EQ(g.w().first<SpiralCont>()->bossfight, 1);
+    g.gw->click(10, 10);
+    EXPECT_EQ(c.show, 1);
+    g.gw->click(10, 10);
+    EXPECT_EQ(c.show, 2);
+    g.gw->frame_with([](InputState& in) { in.key_down(vk::shift); });
+    for (int f = 0; f < 20; ++f) g.frame();
+    g.gw->frame_with([](InputState& in) { in.key_up(vk::shift); });
+    EXPECT_EQ(c.show, Credits::kPages) << "a page a frame";
+    ASSERT_TRUE(g.w().exists<Logo>());
+    EXPECT_EQ(g.w().first<Logo>()->image_index, Logo::kLastFrame);
+    EXPECT_EQ(c.alarm_[0], -1);
+}
+
+} // namespace
+} // namespace hvx::test
