@@ -19,7 +19,13 @@ class JoystickAttack : public MobileUI {
     double vdis = 0;
 };
 HVX_KIND(ButtonActive, MobileUI)
-HVX_KIND(ButtonAct, MobileUI)
+// The act button: `active` for the frame a prompt uses it (full opacity),
+// `alpha` its opacity, fading when not active.
+class ButtonAct : public MobileUI {
+    HVX_OBJECT(ButtonAct, MobileUI)
+  public:
+    double active = 0, alpha = 0;
+};
 HVX_KIND(ButtonSwap, MobileUI)
 
 } // namespace hvx

@@ -1,6 +1,6 @@
 #pragma once
 // Front-end screens and scenes that other code names before their own work
-// builds them. Thin: the menus, the tutorial and the cards come later.
+// builds them. Thin: the settings screen and the credits come later.
 #include "engine/instance.h"
 #include "engine/world.h"
 
@@ -9,18 +9,5 @@ namespace hvx {
 HVX_KIND(MenuOptions, Instance)
 
 HVX_KIND(Credits, Instance)
-
-HVX_KIND(TutorialCont, Instance)
-// Whether runs start with the tutorial: the main save's flag. With no
-// controller (level tools, tests) there is no save and so no tutorial.
-bool tutorial_pending(World& world);
-
-// The card announcing an unlocked character or skin; made hidden, shown
-// once the local player is gone.
-class UnlockScreen : public Instance {
-    HVX_OBJECT(UnlockScreen, Instance)
-  public:
-    double race = 0, skin = 0;
-};
 
 } // namespace hvx
