@@ -18,7 +18,10 @@ struct TextAssets {
 const Value& text_asset(World& w, const std::string& file) {
     auto& files = game(w).part<TextAssets>().files;
     if (auto it = files.find(file); it != files.end()) return it->second;
-    const std::string path = files::join(game(w).platform.assets_dir, file);
+    // A world set up without the shipped files (the level tools) has no texts.
+    const std::string& dir = game(w).platform.assets_dir;
+    if (dir.empty()) return files.emplace(file, Value::object()).first->second;
+    const std::string path = files::join(dir, file);
     std::optional<Value> v;
     if (auto text = file_read_text(path, std::size_t(1) << 20)) v = value_parse(*text);
     if (!v || !v->is_object()) {
