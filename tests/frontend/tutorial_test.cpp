@@ -146,6 +146,26 @@ TEST(TutorialRoom, WithTouchControlsEachStepWaitsForThePlayer) {
     EXPECT_EQ(pad.t()->pos, 1);
 }
 
+// The level's end writes the run's record as every level end does; the
+// tutorial's ends the run, so nothing is left to continue, and only the
+// controller is kept.
+TEST(TutorialRoom, LeavingThroughItsPortalLeavesNothingToContinue) {
+    Tutorial tut;
+    TutorialCont* t = tut.t();
+    t->pos = 4;
+    tut.w().perform_alarm(t->id, 0);
+    ASSERT_TRUE(tut.w().exists<Portal>());
+    write_file(tut.m.dir.file("gamestate.dat"), "the level end's record");
+    game_cont(tut.w())->level_end = 1;
+    tut.w().room_restart();
+    tut.m.gw.frame();
+    EXPECT_FALSE(std::filesystem::exists(tut.m.dir.file("gamestate.dat")));
+    std::set<std::string> kinds;
+    for (Instance* i : tut.w().snapshot(tut.w().all())) kinds.insert(std::string(i->object_type().name));
+    // The dispatcher of the new room and the music it starts for the cards.
+    EXPECT_EQ(kinds, (std::set<std::string>{"UberCont", "Tolvanek", "MusCont"}));
+}
+
 TEST(TutorialRoom, ThePromptShowsOverABarUntilThePortalOpens) {
     DrawnGame g;
     g.gw.start_run();
