@@ -29,7 +29,7 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/tiles.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/effects.h"
 #include "world/rad_chest.h"
 #include "world/world_kinds.h"
@@ -120,6 +120,7 @@ void run_restart(UberCont& uc) {
         w.rand.set_seed(seed);
     }
 
+    if (!w.exists<CoopController>()) g.is_server = 1; // single play owns its world
     uc.continued_run = 0;
     delete_snapshot(w);
     scrVolume(w);

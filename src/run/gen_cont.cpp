@@ -29,7 +29,7 @@
 #include "run/populate.h"
 #include "run/run_globals.h"
 #include "run/tiles.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/chests.h"
 #include "world/decor.h"
 #include "world/effects.h"

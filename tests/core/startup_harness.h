@@ -135,8 +135,12 @@ public:
     // record is made (its creation seeds the run from every seed source),
     // the runtime's random source takes the run seed, and the room restarts,
     // so the dispatcher starts the first level. No player is spawned yet.
-    GameCont& start_run() {
+    // `prepare` may set the run record first (its room end moves it on:
+    // area 1 sub-level 3 leads to 2-1).
+    GameCont& start_run(const std::function<void(GameCont&)>& prepare = nullptr) {
         GameCont* gc = world.create<GameCont>(0, 0);
+        if (prepare) prepare(*gc);
+        g().is_server = 1; // single play, as the run-mode press makes it
         world.rand.set_seed(static_cast<std::uint32_t>(g().rng.seed()));
         world.room_restart();
         frame();

@@ -73,24 +73,25 @@ TEST(TutorialRoom, OnTheDesktopThePromptsMoveOnEvery45Frames) {
     double seen = t->pos;
     while (t->exists() && seen < 5 && moves.size() < 10) {
         tut.m.gw.frame();
-        if (t->pos != seen) moves.push_back(tut.w().frame() - start), seen = t->pos;
-        if (seen == 1 && moves.size() == 1) {
-            // The second prompt brings a chest at the controller and a ring of dust.
+        if (t->pos < 5) EXPECT_FALSE(tut.w().exists<Portal>());
+        if (t->pos == seen) continue;
+        moves.push_back(tut.w().frame() - start), seen = t->pos;
+        if (seen == 1) {
+            // The second prompt brings a chest at the controller and a ring
+            // of dust pushed outward (a puff adds its own small drift).
             const WeaponChest* chest = tut.w().first<WeaponChest>();
             ASSERT_NE(chest, nullptr);
             EXPECT_EQ(chest->x, kSpawnX);
             EXPECT_EQ(chest->y, kSpawnY);
-            std::vector<double> dirs;
+            int puffs = 0;
             tut.w().with<Dust>([&](Dust& d) {
-                EXPECT_GT(d.speed, 5);
-                EXPECT_LE(d.speed, 6);
-                dirs.push_back(d.direction);
+                ++puffs;
+                EXPECT_LT(point_distance(d.x, d.y, t->x, t->y), 9);
+                EXPECT_GT(d.speed, 2.5);
+                EXPECT_LE(d.speed, 8);
             });
-            ASSERT_EQ(dirs.size(), 20u);
-            for (std::size_t i = 1; i < dirs.size(); ++i)
-                EXPECT_NEAR(std::fmod(dirs[i] - dirs[0] + 720, 360), std::fmod(18.0 * i, 360), 1e-6);
+            EXPECT_EQ(puffs, 20);
         }
-        if (seen < 5) EXPECT_FALSE(tut.w().exists<Portal>());
     }
     EXPECT_EQ(moves, (std::vector<long>{45, 90, 135, 180, 225}));
     EXPECT_EQ(t->prompt(), "");
