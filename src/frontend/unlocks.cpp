@@ -261,4 +261,6 @@ void unlock_sit_crown(World& w) {
     scrAchievement(w, 22);
 }
 
+void scrSendDailyData(World&) {}
+
 } // namespace hvx

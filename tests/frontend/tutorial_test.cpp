@@ -11,6 +11,7 @@
 #include "run/tiles.h"
 #include "support/drawn_game.h"
 #include "support/run_start.h"
+#include "weapons/wep_pickup.h"
 #include "world/chests.h"
 #include "world/world_kinds.h"
 
@@ -79,10 +80,15 @@ TEST(TutorialRoom, OnTheDesktopThePromptsMoveOnEvery45Frames) {
         if (seen == 1) {
             // The second prompt brings a chest at the controller and a ring
             // of dust pushed outward (a puff adds its own small drift).
-            const WeaponChest* chest = tut.w().first<WeaponChest>();
-            ASSERT_NE(chest, nullptr);
-            EXPECT_EQ(chest->x, kSpawnX);
-            EXPECT_EQ(chest->y, kSpawnY);
+            // The idle player stands there and opens it at once.
+            if (const WeaponChest* chest = tut.w().first<WeaponChest>()) {
+                EXPECT_EQ(chest->x, kSpawnX);
+                EXPECT_EQ(chest->y, kSpawnY);
+            } else {
+                const WepPickup* weapon = tut.w().first<WepPickup>();
+                ASSERT_NE(weapon, nullptr) << "neither the chest nor what it held";
+                EXPECT_LT(point_distance(weapon->x, weapon->y, kSpawnX, kSpawnY), 16);
+            }
             int puffs = 0;
             tut.w().with<Dust>([&](Dust& d) {
                 ++puffs;
