@@ -16,6 +16,7 @@
 #include "weapons/wep_pickup.h"
 #include "world/chests.h"
 #include "support/drawn_game.h"
+#include "support/program_run.h"
 #include "support/run_start.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,11 @@
 namespace hvx::test {
 namespace {
 
-const std::string kScript = std::string(HVX_TEST_FIXTURES) + "/../scenario/inputs/title-to-run.txt";
-
 // Plays the shipped title-to-run script from the next frame on, as the
 // program applies it: each event before the frame it is stamped with.
 void play_title_to_run(GameWorld& gw) {
     std::string error;
-    const auto script = parse_input_script(read_file(kScript), &error);
+    const auto script = parse_input_script(read_file(kTitleToRunScript), &error);
     ASSERT_TRUE(script) << error;
     std::size_t next = 0;
     for (long f = 0; f <= script->back().frame + 2; ++f) {
@@ -134,6 +133,21 @@ TEST(FirstRuns, AFreshSavePlaysTheTutorialFirstAndANormalRunAfterIt) {
     EXPECT_EQ(game_cont(w)->subarea, 1);
     ASSERT_NE(find_local_player(w), nullptr);
     EXPECT_EQ(find_local_player(w)->race, character::fish);
+}
+
+// The real program on a fresh folder: the script's run is the tutorial,
+// whose prompts pass by themselves until its portal opens.
+TEST(FirstRuns, TheProgramOnAFreshFolderPlaysTheTutorialToItsPortal) {
+    TempDir dir;
+    const ProgramRun r = run_script(dir, 480);
+    ASSERT_EQ(r.exit_code, 0);
+    const auto tut = of_type(r.world, "TutorialCont");
+    ASSERT_EQ(tut.size(), 1u);
+    EXPECT_EQ(of_type(r.world, "Floor").size(), 81u);
+    EXPECT_EQ(of_type(r.world, "Portal").size(), 1u);
+    EXPECT_EQ(of_type(r.world, "Player").size(), 1u);
+    for (const char* kind : {"Bandit", "Maggot", "MaggotSpawn", "Scorpion", "BigMaggot"})
+        EXPECT_TRUE(of_type(r.world, kind).empty()) << kind;
 }
 
 // A save with the tutorial done: the first run is a normal 1-1, and the
