@@ -11,8 +11,11 @@
 #include "player/player_instance.h"
 #include "player/revive.h"
 #include "player/spawn.h"
+#include "run/game_cont.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"
+#include "world/effects.h"
+#include "world/pickups.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,21 @@ protected:
         gw->frame_with([&](InputState& in) { in.mouse_move(vx * w().gui_w / w().view_w, vy * w().gui_h / w().view_h); });
     }
 
+    // The level's enemies cleared for one bandit in the open beside the spawn (where the portal cleared
+    // the walls), at the first of the distances with open floor in sight.
+    Bandit* lone_bandit(std::initializer_list<double> dists) {
+        for (double d : dists)
+            for (double dir = 0; dir < 360; dir += 45) {
+                const double tx = p->x + lengthdir_x(d, dir), ty = p->y + lengthdir_y(d, dir);
+                if (w().collision_point(tx, ty, Floor::static_type()) &&
+                    !w().collision_line(p->x, p->y, tx, ty, Wall::static_type())) {
+                    w().destroy_all(enemy::static_type(), false);
+                    return w().create<Bandit>(tx, ty);
+                }
+            }
+        return nullptr;
+    }
+
     TempDir dir;
     std::unique_ptr<GameWorld> gw;
     Player* p = nullptr;
@@ -111,18 +129,8 @@ TEST_F(PlayerRun, RollsAsFish) {
 
 TEST_F(PlayerRun, AimsAtAnEnemyAndFires) {
     start();
-    // A bandit in the open beside the spawn, where the portal cleared the walls.
-    double bx = 0, by = 0;
-    for (double d : {64.0, 56.0, 48.0, 40.0})
-        for (double dir = 0; dir < 360 && bx == 0; dir += 45) {
-            const double tx = p->x + lengthdir_x(d, dir), ty = p->y + lengthdir_y(d, dir);
-            if (w().collision_point(tx, ty, Floor::static_type()) &&
-                !w().collision_line(p->x, p->y, tx, ty, Wall::static_type()))
-                bx = tx, by = ty;
-        }
-    ASSERT_NE(bx, 0) << "no open floor beside the spawn";
-    w().destroy_all(enemy::static_type(), false);
-    Bandit* b = w().create<Bandit>(bx, by);
+    Bandit* b = lone_bandit({64, 56, 48, 40});
+    ASSERT_NE(b, nullptr) << "no open floor beside the spawn";
     const double to_bandit = point_direction(p->x, p->y, b->x, b->y);
     aim(to_bandit + 20);
     const double bullets = p->ammo[1];
@@ -131,6 +139,45 @@ TEST_F(PlayerRun, AimsAtAnEnemyAndFires) {
     EXPECT_EQ(p->ammo[1], bullets - 1) << "the revolver fired";
     EXPECT_EQ(p->can_shoot, 0);
     gw->frame_with([](InputState& in) { in.mouse_up(mb::left); });
+}
+
+TEST_F(PlayerRun, TheRevolverKillsABanditThatLeavesItsBodyAndRads) {
+    start();
+    Bandit* b = lone_bandit({64, 56, 48});
+    ASSERT_NE(b, nullptr);
+    const double kills = game_cont(w())->kills, rads = game_cont(w())->rad;
+    const InstId bandit = b->id;
+    int shots = 0;
+    for (int i = 0; i < 20 && w().find(bandit); ++i, ++shots) {
+        aim(point_direction(p->x, p->y, b->x, b->y));
+        gw->frame_with([](InputState& in) { in.mouse_down(mb::left); });
+        gw->frame_with([](InputState& in) { in.mouse_up(mb::left); });
+        gw->frames(12); // the shot flies; the revolver reloads
+    }
+    ASSERT_EQ(w().find(bandit), nullptr) << "still standing after " << shots << " shots";
+    EXPECT_GE(shots, 2) << "a bandit takes more than one revolver shot";
+    EXPECT_EQ(game_cont(w())->kills, kills + 1);
+    EXPECT_EQ(w().count<Corpse>(), 1);
+    gw->frames(90); // the rads fly to the player nearby
+    EXPECT_EQ(w().count<Rad>() + game_cont(w())->rad - rads, 2) << "two rads, lying or taken";
+}
+
+TEST_F(PlayerRun, ABanditsBulletsHurtThePlayerAndNameTheKiller) {
+    start();
+    Bandit* b = lone_bandit({64, 80, 56});
+    ASSERT_NE(b, nullptr);
+    const double full = p->hp, bandit_sprite = b->spr_idle;
+    // Held where it stands, so it never walks out of sight behind a wall.
+    const double bx = b->x, by = b->y;
+    ASSERT_GE(gw->until(
+                  [&] {
+                      b->x = bx, b->y = by;
+                      return p->hp < full;
+                  },
+                  1500),
+              0)
+        << "the bandit never hit";
+    EXPECT_EQ(p->last_hit, bandit_sprite);
 }
 
 TEST_F(PlayerRun, TakesAWeaponAndItsAmmunition) {
