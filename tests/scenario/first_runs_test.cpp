@@ -90,6 +90,7 @@ TEST(FirstRuns, AFreshSavePlaysTheTutorialFirstAndANormalRunAfterIt) {
     ASSERT_GE(g.gw.until(
                   [&] {
                       if (t->doin == 1) return true;
+                      // Standing on the weapon, as a short walk would put it.
                       WepPickup* near = w.nearest<WepPickup>(p->x, p->y);
                       if (near) p->x = near->x, p->y = near->y;
                       tap(g.gw, 'E');
