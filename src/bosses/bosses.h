@@ -49,4 +49,8 @@ class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)
 };
 
+// The second seat-boss fight's appearance, opened by the last corpse of
+// area 0.
+HVX_KIND(Nothing2Appear, Instance)
+
 } // namespace hvx

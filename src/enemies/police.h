@@ -22,7 +22,8 @@ public:
     double enemies_at_start = 0;
 };
 
-// The police van; the player boards it through the act prompt.
+// The police van; the player boards it through the act prompt. It never
+// keeps a level open.
 class Van : public enemy {
     HVX_OBJECT(Van, enemy)
 public:

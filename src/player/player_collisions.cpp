@@ -15,6 +15,7 @@
 #include "render/overlay_kinds.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"

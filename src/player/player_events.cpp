@@ -21,6 +21,7 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/run_globals.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/weapon_ids.h"

@@ -2,6 +2,7 @@
 // Player-side kinds that other code makes or moves before their own work
 // builds them: the crown companion, REBEL's allies, and the ability objects
 // the step tests or makes.
+#include "enemies/enemy.h"
 #include "player/hitme.h"
 
 namespace hvx {
@@ -26,6 +27,8 @@ class DogSpinAttack : public Instance {
 HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
 HVX_KIND(CrownPed, Instance)
+// VIZ OZI's homing missile: enemy-made but on the player's side.
+HVX_KIND(BigDogMissile, enemy)
 
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)

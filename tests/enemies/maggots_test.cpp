@@ -3,7 +3,7 @@
 #include "enemies/maggots.h"
 #include "enemy_fixture.h"
 #include "engine/gmath.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "world/world_kinds.h"
 
 #include <gtest/gtest.h>

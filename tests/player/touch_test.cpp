@@ -1,6 +1,7 @@
 // What the player does on touching weapons and on dying: the nearest
 // pickup, the curse rules, the ammunition bonus, the last chances, going
 // down and the revive.
+#include "bosses/bosses.h"
 #include "enemies/police.h"
 #include "play_fixture.h"
 #include "player/revive.h"
@@ -124,6 +125,8 @@ TEST(PlayerDeath, SpiritAndTheHeadlessChicken) {
         EXPECT_EQ(p.inframes, 29);
     }
     PlayWorld pw;
+    // The level is not clear, or the settled head would open an exit.
+    pw.w.create<WantBoss>(0, 0);
     Player& c = pw.spawn(character::chicken);
     const InstId chicken = c.id;
     c.hp = 0;
@@ -141,6 +144,7 @@ TEST(PlayerDeath, SpiritAndTheHeadlessChicken) {
     EXPECT_EQ(pw.w.find(chicken), nullptr) << "dead once bleed reached 150";
 
     PlayWorld saved;
+    saved.w.create<WantBoss>(0, 0);
     Player& s = saved.spawn(character::chicken);
     s.hp = 0;
     saved.step(40);

@@ -14,6 +14,7 @@
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"
 #include "run/run_globals.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/weapon_names.h"

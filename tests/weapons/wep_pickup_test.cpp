@@ -5,7 +5,7 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/log.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "weapons/fire.h"
 #include "weapons/weapon_names.h"
 #include "weapons/wep_pickup.h"
