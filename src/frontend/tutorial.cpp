@@ -15,6 +15,7 @@
 #include "modding/console.h"
 #include "player/ids.h"
 #include "run/floor_maker.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "world/chests.h"

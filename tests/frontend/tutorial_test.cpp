@@ -7,6 +7,8 @@
 #include "frontend/menu_fixture.h"
 #include "frontend/tutorial.h"
 #include "run/floor_maker.h"
+#include "run/game_cont.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "support/drawn_game.h"
@@ -106,8 +108,9 @@ TEST(TutorialRoom, OnTheDesktopThePromptsMoveOnEvery45Frames) {
     ASSERT_NE(portal, nullptr);
     EXPECT_EQ(portal->x, kSpawnX);
     EXPECT_EQ(portal->y, kSpawnY);
-    tut.m.gw.frames(100);
-    EXPECT_EQ(tut.w().count<Portal>(), 1);
+    // The idle player stands where it opens, goes in, and the run is over.
+    EXPECT_GE(tut.m.gw.until([&] { return !tut.w().exists<GameCont>(); }, 100), 0);
+    EXPECT_FALSE(tut.w().exists<TutorialCont>());
 }
 
 // With touch controls each step waits for the player's action; the farewell

@@ -10,6 +10,7 @@
 #include "frontend/unlock_screen.h"
 #include "flow/tolvanek.h"
 #include "player/player.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/weapon_names.h"
@@ -111,11 +112,12 @@ TEST(FirstRuns, AFreshSavePlaysTheTutorialFirstAndANormalRunAfterIt) {
     EXPECT_EQ(t->pos, 5);
     EXPECT_EQ(save_get_num(w, "game", "tutorial", 1), 0);
 
-    // The portal closes as a level exit does: the level ends and the room restarts.
+    // The player walks into the portal, and the level's end ends the run.
     const double deaths = g.uc().ctot_dead[1];
-    game_cont(w)->level_end = 1;
-    w.room_restart();
-    g.gw.frame();
+    Portal* portal = w.first<Portal>();
+    ASSERT_NE(portal, nullptr);
+    p->x = portal->x, p->y = portal->y;
+    ASSERT_GE(g.gw.until([&] { return !w.exists<GameCont>(); }, 120), 0);
     EXPECT_FALSE(w.exists<GameCont>()) << "the run is over";
     EXPECT_FALSE(w.exists<Player>());
     EXPECT_TRUE(w.exists<Tolvanek>()) << "the opening cards, then the title";
@@ -137,18 +139,16 @@ TEST(FirstRuns, AFreshSavePlaysTheTutorialFirstAndANormalRunAfterIt) {
 }
 
 // The real program on a fresh folder: the script's run is the tutorial,
-// whose prompts pass by themselves until its portal opens.
-TEST(FirstRuns, TheProgramOnAFreshFolderPlaysTheTutorialToItsPortal) {
+// whose prompts pass by themselves until its portal opens under the idle
+// player, who goes in: the run is over and the tutorial done.
+TEST(FirstRuns, TheProgramOnAFreshFolderPlaysTheTutorialThroughItsPortal) {
     TempDir dir;
-    const ProgramRun r = run_script(dir, 480);
+    const ProgramRun r = run_script(dir, 520);
     ASSERT_EQ(r.exit_code, 0);
-    const auto tut = of_type(r.world, "TutorialCont");
-    ASSERT_EQ(tut.size(), 1u);
-    EXPECT_EQ(of_type(r.world, "Floor").size(), 81u);
-    EXPECT_EQ(of_type(r.world, "Portal").size(), 1u);
-    EXPECT_EQ(of_type(r.world, "Player").size(), 1u);
-    for (const char* kind : {"Bandit", "Maggot", "MaggotSpawn", "Scorpion", "BigMaggot"})
-        EXPECT_TRUE(of_type(r.world, kind).empty()) << kind;
+    EXPECT_TRUE(of_type(r.world, "TutorialCont").empty());
+    EXPECT_TRUE(of_type(r.world, "GameCont").empty()) << "the run is over";
+    EXPECT_TRUE(of_type(r.world, "Player").empty());
+    EXPECT_EQ(saved(dir)["game_tutorial"], 0);
 }
 
 // A save with the tutorial done: the first run is a normal 1-1, and the
