@@ -22,11 +22,11 @@ class JoystickAttack : public MobileUI {
 };
 HVX_KIND(ButtonActive, MobileUI)
 // The act button: `active` for the frame a prompt uses it (full opacity),
-// `alpha` its opacity otherwise.
+// `alpha` its opacity, fading when not active.
 class ButtonAct : public MobileUI {
     HVX_OBJECT(ButtonAct, MobileUI)
   public:
-    double active = 0, alpha = 1;
+    double active = 0, alpha = 0;
 };
 HVX_KIND(ButtonSwap, MobileUI)
 

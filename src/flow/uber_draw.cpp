@@ -3,6 +3,7 @@
 // number or seed, touch pause button, saving icon and paused HUD in it, and
 // the mouse crosshair over it.
 #include "core/uber_cont.h"
+#include "frontend/unlock_screen.h"
 
 #include "core/game.h"
 #include "core/utils.h"

@@ -13,6 +13,7 @@
 #include "engine/gfx/renderer.h"
 #include "frontend/menu_art.h"
 #include "frontend/pause_button.h"
+#include "render/roadmap.h"
 #include "run/depths.h"
 #include "run/game_cont.h"
 
@@ -69,6 +70,7 @@ void GameOver::draw() {
     const GameCont* gc = game_cont(w);
     const double waypoints = gc ? gc->waypoints : 0;
     killed_frame += 0.4;
+    const double route_shown = death_pos; // the route grows after it is drawn
     if (death_pos < waypoints) death_pos += 1;
     if (offsety != 0) offsety = std::max(offsety - kSlide, 0.0);
     if (Instance* b = w.find(first_button)) b->y = first_y + offsety;
@@ -82,7 +84,7 @@ void GameOver::draw() {
     r->draw_set_alpha(0.7);
     r->draw_rectangle(vx, vy, vx + W, vy + H, false);
     r->draw_set_alpha(1);
-    // The route map beside it comes with the HUD's map drawer.
+    if (gc) scrDrawRoadmap(w, cx - 48, cy - offsety, round_even(route_shown), *gc);
     const double kx = cx + 86, ky = cy - offsety;
     r->draw_sprite(r->sprite_find("sprScoreSplat"), 2, kx, ky - 25);
     const double last_hit = gc ? gc->last_hit : -1;

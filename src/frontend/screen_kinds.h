@@ -1,6 +1,6 @@
 #pragma once
 // Front-end screens and scenes that other code names before their own work
-// builds them. Thin: the menus, the tutorial and the cards come later.
+// builds them. Thin: the settings screen and the credits come later.
 #include "engine/instance.h"
 #include "engine/world.h"
 
@@ -16,23 +16,6 @@ class MenuOptions : public Instance {
 // The statistics buttons and the achievement banner.
 HVX_KIND(StatChar, Instance)
 HVX_KIND(AchievementSplash, Instance)
-
-class TutorialCont : public Instance {
-    HVX_OBJECT(TutorialCont, Instance)
-public:
-    double pos = 0, doin = 0; // the prompt shown; a move to the next is pending
-};
-// Whether runs start with the tutorial: the main save's flag. With no
-// controller (level tools, tests) there is no save and so no tutorial.
-bool tutorial_pending(World& world);
-
-// The card announcing an unlocked character or skin; made hidden, shown
-// once the local player is gone.
-class UnlockScreen : public Instance {
-    HVX_OBJECT(UnlockScreen, Instance)
-  public:
-    double race = 0, skin = 0;
-};
 
 } // namespace hvx
 

@@ -1,4 +1,5 @@
 #include "player/level_icons.h"
+#include "frontend/unlock_screen.h"
 
 #include "coop/buffer_send.h"
 #include "coop/coop_kinds.h"

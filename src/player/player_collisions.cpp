@@ -7,7 +7,7 @@
 #include "enemies/enemy.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "player/player.h"
 #include "player/player_drops.h"
 #include "projectiles/projectile.h"

@@ -9,7 +9,7 @@
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/unlock_screen.h"
 #include "frontend/unlocks.h"
 #include "player/ability_objects.h"
 #include "player/footsteps.h"

@@ -14,7 +14,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/unlock_screen.h"
 #include "frontend/unlocks.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"

@@ -10,6 +10,7 @@
 #include "enemies/enemy.h"
 #include "engine/gmath.h"
 #include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "player/footsteps.h"
 #include "player/lev_cont.h"
 #include "player/player.h"

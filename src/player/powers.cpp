@@ -1,4 +1,5 @@
 #include "player/powers.h"
+#include "frontend/unlock_screen.h"
 
 #include "core/game.h"
 #include "core/progress.h"
@@ -11,6 +12,7 @@
 #include "frontend/unlocks.h"
 #include "player/ability_objects.h"
 #include "player/allies.h"
+#include "frontend/tutorial.h"
 #include "player/player.h"
 #include "projectiles/bullets.h"
 #include "render/back_cont.h"

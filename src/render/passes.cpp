@@ -4,6 +4,5 @@ namespace hvx {
 
 void scrDarkness(TopCont&) {}
 void scrDrawBloom(World&) {}
-void scrDrawRoadmap(World&, double, double, double, const GameCont&) {}
 
 } // namespace hvx

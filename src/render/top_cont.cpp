@@ -1,4 +1,5 @@
 #include "render/top_cont.h"
+#include "frontend/unlock_screen.h"
 
 #include "bosses/scene_kinds.h"
 #include "core/areas.h"

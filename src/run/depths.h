@@ -18,6 +18,7 @@ inline constexpr double pause_button = -101; // the pause screen's buttons, in f
 inline constexpr double camp_figure = -2; // the character figures at the campfire
 inline constexpr double menu_screen = -10; // the character select's bars, portrait, texts and buttons
 inline constexpr double game_over = -12;  // the game-over screen, in front of the credits
+inline constexpr double unlock_card = -12; // the card of a character or skin unlocked, shown when the run ends
 inline constexpr double back_button = -1000; // the menus' back button, above everything
 inline constexpr double decal = 6;        // opened chests, scorch marks, floor details
 inline constexpr double rad = 1;          // rad pickups, over the bodies they fall from

@@ -3,7 +3,7 @@
 #include "bosses/bosses.h"
 #include "core/game.h"
 #include "engine/gmath.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "frontend/menu_gen.h"
 #include "run/area_rows.h"
 #include "run/game_cont.h"

@@ -42,13 +42,6 @@ bool holds_cursed_weapon(World& w) {
     return cursed;
 }
 
-// The card shown for an unlock once the local player is gone.
-void unlock_card(World& w, double race, double skin) {
-    UnlockScreen* card = w.create<UnlockScreen>(0, 0);
-    card->race = race;
-    card->skin = skin;
-}
-
 // A best-so-far statistic of the character.
 void keep_best(CharArray& best, double race, double v) {
     if (double* b = progress_slot(best, race); b && v > *b) *b = v;

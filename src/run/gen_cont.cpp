@@ -12,12 +12,14 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "frontend/menu_gen.h"
+#include "frontend/tips.h"
 #include "player/player.h"
 #include "player/crown_companion.h"
 #include "player/skills.h"
 #include "render/back_cont.h"
+#include "render/roadmap.h"
 #include "render/top_cont.h"
 #include "render/wep_swap.h"
 #include "render/snd.h"
@@ -85,6 +87,8 @@ void GenCont::create() {
     Game& g = game(w);
     ensure_tile_grid(w);
     GameCont& gc = run_of(w);
+    // Drawn before the level's reseed, so no tip ever moves a level.
+    tip = scrTips(w);
     w.rand.set_seed(static_cast<std::uint32_t>(g.rng.state(RngStream::Layout)));
     w.create<TopCont>(0, 0);
 
@@ -99,8 +103,6 @@ void GenCont::create() {
             log_error("Resource pack colour for area " + key + " is not three numbers; ignored");
     }
     run_globals(g).background = bg;
-
-    tip.clear(); // the loading tips come with the front end
 
     goal = level_goal(gc.area, gc.subarea);
     if (gc.area == area::night) {
@@ -405,12 +407,15 @@ std::string GenCont::progress_text() const {
     return textgenerating + scrAddZero(pct, 2) + "%";
 }
 
-// The heading and progress over the spiral (nothing while a cinematic plays).
+// The route so far, then the heading, progress and tip over the spiral (no
+// progress text while a cinematic plays).
 void GenCont::draw() {
     World& w = world();
     Renderer* r = w.renderer;
-    if (!r || w.exists<Cinematic>()) return;
+    if (!r) return;
     const double cx = w.view_x + w.view_w / 2, cy = w.view_y + w.view_h / 2;
+    if (const GameCont* gc = game_cont(w)) scrDrawRoadmap(w, cx, cy, gc->waypoints, *gc);
+    if (w.exists<Cinematic>()) return;
     r->draw_set_halign(HAlign::Centre);
     r->draw_set_colour(text_colour(125, 131, 141));
     draw_text_shadow(w, cx, cy - 54, progress_text());

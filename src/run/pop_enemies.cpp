@@ -4,7 +4,7 @@
 #include "enemies/kinds.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "run/cell_draws.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"

@@ -1,4 +1,5 @@
 #include "run/sit_down.h"
+#include "frontend/unlock_screen.h"
 
 #include "core/areas.h"
 #include "core/game.h"

@@ -3,7 +3,7 @@
 #include "core/game.h"
 #include "core/localisation.h"
 #include "engine/gmath.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "player/player.h"
 #include "projectiles/projectile.h"
 #include "projectiles/recoil.h"

@@ -2,7 +2,7 @@
 
 #include "core/game.h"
 #include "engine/gmath.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "player/player.h"
 #include "player/ultras.h"
 #include "run/game_cont.h"

@@ -2,6 +2,7 @@
 // markers, the portal arrow, revive bars, the pause capture, the run-mode
 // badge and run-history toggle, and the wall-top layer.
 #include "render/drawn_game.h"
+#include "frontend/unlock_screen.h"
 
 #include "bosses/scene_kinds.h"
 #include "frontend/char_select.h"

@@ -5,7 +5,7 @@
 #include "core/touch_kinds.h"
 #include "enemies/police.h"
 #include "engine/audio/audio.h"
-#include "frontend/screen_kinds.h"
+#include "frontend/unlock_screen.h"
 #include "level_fixture.h"
 #include "player/player.h"
 #include "render/back_cont.h"

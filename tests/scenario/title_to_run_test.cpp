@@ -2,11 +2,9 @@
 // real program run headless: the title, PLAY, NORMAL and FISH twice.
 #include "core/startup_harness.h"
 #include "engine/value.h"
-#include "support/temp_dir.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -16,42 +14,7 @@ using namespace hvx::test;
 
 namespace {
 
-const std::string kScript = std::string(HVX_TEST_FIXTURES) + "/../scenario/inputs/title-to-run.txt";
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct ProgramRun {
-    int exit_code = -1;
-    Value world;
-};
-
-// The program on a data folder with the shipped script; the world as it
-// stands after `frames` frames.
-ProgramRun run_script(const TempDir& dir, int frames, const std::string& script = kScript,
-                      const std::string& extra = "") {
-    const std::string dump = dir.file("world.json");
-    const std::string cmd = quote(HVX_GAME_BINARY) + " --headless --seed 3 --frames " +
-                            std::to_string(frames) + " --input " + quote(script) + " --data-dir " +
-                            quote(dir.path().string()) + " --dump-world " + quote(dump) + " " + extra +
-                            " >/dev/null 2>&1";
-    ProgramRun r;
-    const int status = std::system(cmd.c_str());
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (auto v = value_parse(read_file(dump))) r.world = *v;
-    return r;
-}
-
-std::vector<const Value*> of_type(const Value& world, const std::string& type) {
-    std::vector<const Value*> out;
-    for (const Value& i : world["instances"])
-        if (i["type"] == type) out.push_back(&i);
-    return out;
-}
+const std::string& kScript = kTitleToRunScript;
 
 const Value& uber_fields(const Value& world) {
     static const Value none = Value::object();
@@ -94,7 +57,7 @@ TEST(TitleToRun, OnAFreshDataFolderPlayGoesStraightToTheCampfire) {
 TEST(TitleToRun, TheScriptDrivesAScreenshotRun) {
     TempDir dir;
     const std::string shot = dir.file("shot.png");
-    const ProgramRun r = run_script(dir, 100, kScript, "--screenshot " + quote(shot));
+    const ProgramRun r = run_script(dir, 100, kScript, "--screenshot " + shell_quote(shot));
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(std::filesystem::exists(shot));
 }

@@ -3,7 +3,7 @@
 #include "core/startup_harness.h"
 #include "projectiles/shot_world.h"
 
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "render/back_cont.h"
 #include "render/popup_text.h"
 #include "weapons/fire.h"

@@ -3,7 +3,7 @@
 // draws a choice takes.
 #include "projectiles/shot_world.h"
 
-#include "frontend/screen_kinds.h"
+#include "frontend/tutorial.h"
 #include "run/run_globals.h"
 #include "weapons/weapon_choice.h"
 #include "weapons/weapon_names.h"

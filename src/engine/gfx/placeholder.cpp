@@ -229,6 +229,9 @@ void draw_frame(Canvas& c, const SpriteInfo& s, std::string_view cat, int frame,
                  make_colour_hsv(hue, 170, 220), c_white, false, false);
     } else if (cat == "mask") {
         c.rect(b.l, b.t, b.r + 1, b.b + 1, c_fuchsia, 128);
+    } else if (cat == "solid") {
+        // Plain white, for art that is only ever drawn tinted (1-px lines).
+        c.rect(0, 0, s.width, s.height, c_white);
     } else if (cat == "font") {
         c.rect(1, 1, s.width - 1, s.height - 1, c_white);
     } else {
