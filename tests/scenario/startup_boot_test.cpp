@@ -127,9 +127,12 @@ TEST(StartupBoot, ClicksAndTheFaceButtonSkipCards) {
 }
 
 TEST(StartupBoot, UnreadableSaveIsKeptAsideAndDefaultsApply) {
-    const std::vector<std::string> bad = {"", "{\"etc_name\":\"Me", "not json at all\n{}", "[1,2,3]"};
+    // A deep nesting: every level of it would be one more level of recursion.
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::vector<std::string> bad = {"", "{\"etc_name\":\"Me", "not json at all\n{}", "[1,2,3]", deep,
+                                          std::string(kMaxMainSaveBytes + 1, ' ') + "{}"};
     for (const auto& content : bad) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 40));
         TempDir dir;
         write_file(dir.file("Halvorax.sav"), content);
         write_file(dir.file("Halvorax.sav.bad"), "an earlier one");
@@ -138,12 +141,13 @@ TEST(StartupBoot, UnreadableSaveIsKeptAsideAndDefaultsApply) {
         gw.frame();
         EXPECT_TRUE(gw.has_message(kCorruptSaveMessage));
         EXPECT_EQ(read_file(dir.file("Halvorax.sav.bad")), "an earlier one");
-        EXPECT_EQ(read_file(dir.file("Halvorax.sav.bad.2")), content);
+        EXPECT_TRUE(read_file(dir.file("Halvorax.sav.bad.2")) == content) << "the file is kept as it was";
         ASSERT_NE(gw.uc(), nullptr);
         EXPECT_EQ(gw.uc()->opt_musvol, 1);
         EXPECT_EQ(gw.uc()->cgot[3], 0);
         // The first room end wrote a whole new save.
         EXPECT_TRUE(read_save(dir).contains("etc_name"));
+        EXPECT_GE(gw.until([&] { return gw.world.exists<Logo>(); }), 0);
     }
 }
 
