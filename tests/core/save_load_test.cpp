@@ -4,6 +4,8 @@
 #include "core/localisation.h"
 #include "core/save.h"
 #include "core/startup_harness.h"
+#include "core/uber_cont.h"
+#include "engine/data/files.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,84 @@ TEST(SaveLoad, LoadingTimeGrowsWithTheFileNotItsSquare) {
     // fits the caches less well), a square 64.
     EXPECT_LT(save_large, save_small * 30) << save_small << " s, then " << save_large << " s";
     EXPECT_LT(loc_large_s, loc_small_s * 30) << loc_small_s << " s, then " << loc_large_s << " s";
+}
+
+namespace {
+
+constexpr std::size_t kPayload = 200000; // large enough that a kill often lands mid-write
+
+std::string payload_for(double count) { return std::string(kPayload, static_cast<char>('a' + static_cast<int>(count) % 26)); }
+
+// The child: starts the game on the folder, says so, then saves in a loop,
+// each save with the next count and its payload, until it is killed.
+[[noreturn]] void save_forever(const std::string& data_dir, int ready_fd) {
+    test::GameWorld gw(data_dir);
+    gw.start();
+    gw.frame();
+    UberCont& uc = *gw.uc();
+    double count = save_get_num(gw.world, "etc", "count", 0);
+    const char ready = 1;
+    if (::write(ready_fd, &ready, 1) != 1) ::_exit(3);
+    for (;;) {
+        ++count;
+        save_set_val(gw.world, "etc", "count", count);
+        save_set_val(gw.world, "etc", "payload", payload_for(count));
+        scrSave(uc);
+    }
+}
+
+} // namespace
+
+TEST(SaveLoad, AKilledWriterLeavesTheOldOrTheNewSave) {
+    TempDir dir;
+    write_file(dir.file(kMainSaveName), R"({"etc_name":"Wren","cgot_7":1})");
+    std::minstd_rand pick(20240611); // the moments of the kills, the same every run
+    double last = 0;
+    int cut_short = 0;
+    // Kills go on until enough of them landed between a temporary file's
+    // creation and its rename (about a third do, on a disk).
+    for (int kill = 0; kill < 300 && cut_short < 20; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            save_forever(dir.path().string(), fds[1]);
+        }
+        ::close(fds[1]);
+        char ready = 0;
+        const bool started = ::read(fds[0], &ready, 1) == 1;
+        ::close(fds[0]);
+        ::usleep(static_cast<useconds_t>(pick() % 30000));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        // Whole, either the save before the kill or one written after it.
+        const auto saved = parse_main_save(test::read_file(dir.file(kMainSaveName)));
+        ASSERT_TRUE(saved);
+        const double count = value_number((*saved)["etc_count"], 0);
+        EXPECT_GE(count, last);
+        if (count > 0) EXPECT_TRUE(value_text((*saved)["etc_payload"]) == payload_for(count));
+        last = count;
+        if (!dir_list(dir.path().string(), "*.tmp-*").empty()) ++cut_short;
+
+        // The next start keeps all of it and clears what the kill left.
+        test::GameWorld gw(dir.path().string());
+        gw.start();
+        gw.frame();
+        ASSERT_NE(gw.uc(), nullptr);
+        EXPECT_FALSE(gw.has_message(kCorruptSaveMessage));
+        EXPECT_EQ(save_get_text(gw.world, "etc", "name", ""), "Wren");
+        EXPECT_EQ(gw.uc()->cgot[7], 1);
+        EXPECT_EQ(save_get_num(gw.world, "etc", "count", -1), count);
+        EXPECT_EQ(dir_list(dir.path().string(), "*.tmp-*"), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(kMainSaveName) + ".bad")));
+    }
+    EXPECT_GT(last, 0) << "no save was ever written between the kills";
+    EXPECT_GT(cut_short, 0) << "no kill landed in the middle of a write";
 }
