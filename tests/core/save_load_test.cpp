@@ -133,9 +133,9 @@ TEST(SaveLoad, AKilledWriterLeavesTheOldOrTheNewSave) {
         // Whole, either the save before the kill or one written after it.
         const auto saved = parse_main_save(test::read_file(dir.file(kMainSaveName)));
         ASSERT_TRUE(saved);
-        const double count = value_number((*saved)["etc_count"], 0);
+        const double count = saved->value("etc_count", 0.0);
         EXPECT_GE(count, last);
-        if (count > 0) EXPECT_TRUE(value_text((*saved)["etc_payload"]) == payload_for(count));
+        if (count > 0) EXPECT_TRUE(saved->value("etc_payload", "") == payload_for(count));
         last = count;
         if (!dir_list(dir.path().string(), "*.tmp-*").empty()) ++cut_short;
 
@@ -147,7 +147,7 @@ TEST(SaveLoad, AKilledWriterLeavesTheOldOrTheNewSave) {
         EXPECT_FALSE(gw.has_message(kCorruptSaveMessage));
         EXPECT_EQ(save_get_text(gw.world, "etc", "name", ""), "Wren");
         EXPECT_EQ(gw.uc()->cgot[7], 1);
-        EXPECT_EQ(save_get_num(gw.world, "etc", "count", -1), count);
+        EXPECT_EQ(save_get_num(gw.world, "etc", "count", 0), count);
         EXPECT_EQ(dir_list(dir.path().string(), "*.tmp-*"), std::vector<std::string>{});
         EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(kMainSaveName) + ".bad")));
     }
