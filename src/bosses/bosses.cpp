@@ -3,6 +3,11 @@
 namespace hvx {
 
 HVX_REGISTER(boss_enemy)
+HVX_REGISTER(BanditBoss)
+HVX_REGISTER(ScrapBoss)
+HVX_REGISTER(Nothing)
+HVX_REGISTER(Nothing2)
+HVX_REGISTER(Last)
 HVX_REGISTER(BecomeScrapBoss)
 HVX_REGISTER(LilHunter)
 HVX_REGISTER(HyperCrystal)

@@ -1,23 +1,31 @@
 #pragma once
 // The bosses and fixed-room pieces that generation places. Their fights
 // come with the bosses subsystem; here they are kinds with a position.
-#include "enemies/enemy.h"
+#include "enemies/kinds.h"
 #include "world/looks.h"
 
 namespace hvx {
 
-class boss_enemy : public enemy {
+class boss_enemy : public UnbuiltEnemy {
     HVX_OBJECT(boss_enemy, enemy)
-public:
-    bool is_boss() const override { return true; }
 };
 
+HVX_KIND(BanditBoss, boss_enemy)
+HVX_KIND(ScrapBoss, boss_enemy)
+HVX_KIND(Nothing, boss_enemy) // the seat boss
+HVX_KIND(Nothing2, boss_enemy)
+HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
 HVX_KIND(LilHunter, boss_enemy)
 HVX_KIND(HyperCrystal, boss_enemy)
 HVX_KIND(BallMum, boss_enemy)
 HVX_KIND(TechnoMancer, boss_enemy)
-HVX_KIND(HostileHorror, boss_enemy)
+// The rad-hoarding horror; rads feed it while it is not firing.
+class HostileHorror : public boss_enemy {
+    HVX_OBJECT(HostileHorror, boss_enemy)
+public:
+    double charge = 0; // 1 while it fires
+};
 
 // Not enemies: the area-1 boss director and the seat hall's and office's
 // pieces, wearing their looks until their own behaviour comes.

@@ -65,6 +65,7 @@ public:
         std::string download_page;  // opened from the update question
         std::string daily_webhook;  // result posts of daily runs
         std::string weekly_webhook; // result posts of weekly runs
+        std::string invite_link;    // the community chat invite the main menu opens
     } remote;
 
     // ---- Input: the record every player reads, the gamepad bindings, and

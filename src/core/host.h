@@ -23,6 +23,10 @@ public:
     virtual void udp_close(int socket) = 0;
     virtual bool udp_send(int socket, const std::string& address, int port, std::span<const std::uint8_t> bytes) = 0;
     virtual bool udp_broadcast(int socket, int port, std::span<const std::uint8_t> bytes) = 0;
+    // Whether the device reports a network connection.
+    virtual bool network_available() = 0;
+    // Opens an address in the system browser; false when it could not.
+    virtual bool open_url(const std::string& url) = 0;
 };
 
 // A host with no network and no dialogs: requests are not sent, messages
@@ -35,6 +39,8 @@ public:
     void udp_close(int) override {}
     bool udp_send(int, const std::string&, int, std::span<const std::uint8_t>) override { return false; }
     bool udp_broadcast(int, int, std::span<const std::uint8_t>) override { return false; }
+    bool network_available() override { return false; }
+    bool open_url(const std::string&) override { return false; }
 };
 
 // The shared offline host; it keeps no state.

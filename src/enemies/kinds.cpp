@@ -1,12 +1,16 @@
 #include "enemies/kinds.h"
 
+#include "world/looks.h"
+
 namespace hvx {
 
-HVX_REGISTER(Bandit)
-HVX_REGISTER(Maggot)
-HVX_REGISTER(MaggotSpawn)
-HVX_REGISTER(BigMaggot)
-HVX_REGISTER(Scorpion)
+void UnbuiltEnemy::create() {
+    dress_kind(*this, object_type().name, kEnemyMask);
+    spr_idle = spr_walk = sprite_index;
+    if (max_hp <= 0) max_hp = 1;
+    enemy::create();
+}
+
 HVX_REGISTER(JungleFly)
 HVX_REGISTER(JungleBandit)
 HVX_REGISTER(MeleeBandit)
@@ -14,11 +18,8 @@ HVX_REGISTER(MeleeFake)
 HVX_REGISTER(Sniper)
 HVX_REGISTER(Crab)
 HVX_REGISTER(BoneFish)
-HVX_REGISTER(Rat)
-HVX_REGISTER(Ratking)
 HVX_REGISTER(Gator)
 HVX_REGISTER(BuffGator)
-HVX_REGISTER(Exploder)
 HVX_REGISTER(Turtle)
 HVX_REGISTER(FireBaller)
 HVX_REGISTER(SuperFireBaller)
@@ -49,7 +50,5 @@ HVX_REGISTER(Inspector)
 HVX_REGISTER(EliteInspector)
 HVX_REGISTER(Shielder)
 HVX_REGISTER(EliteShielder)
-HVX_REGISTER(Mimic)
-HVX_REGISTER(SuperMimic)
 
 } // namespace hvx

@@ -1,67 +1,77 @@
 #pragma once
-// The enemy kinds population creates, each an `enemy` placed by position.
+// The enemy kinds population creates: those built so far, each in its own
+// files, and the rest, which stand in with placeholder figures.
+#include "enemies/bandit.h"
 #include "enemies/enemy.h"
+#include "enemies/exploders.h"
+#include "enemies/maggots.h"
+#include "enemies/mimics.h"
+#include "enemies/rats.h"
+#include "enemies/scorpions.h"
 
 namespace hvx {
 
+// A kind whose own behaviour is not built yet: its looks by name, one hit
+// point and nothing to decide.
+class UnbuiltEnemy : public enemy {
+public:
+    void create() override;
+};
+
+#define HVX_UNBUILT_ENEMY(Name)                                                                                        \
+    class Name : public UnbuiltEnemy {                                                                                 \
+        HVX_OBJECT(Name, enemy)                                                                                        \
+    };
+
 // Desert, oasis and jungle.
-HVX_KIND(Bandit, enemy)
-HVX_KIND(Maggot, enemy)
-HVX_KIND(MaggotSpawn, enemy)
-HVX_KIND(BigMaggot, enemy)
-HVX_KIND(Scorpion, enemy)
-HVX_KIND(JungleFly, enemy)
-HVX_KIND(JungleBandit, enemy)
-HVX_KIND(MeleeBandit, enemy)
-HVX_KIND(MeleeFake, enemy)
-HVX_KIND(Sniper, enemy)
-HVX_KIND(Crab, enemy)
-HVX_KIND(BoneFish, enemy)
+HVX_UNBUILT_ENEMY(JungleFly)
+HVX_UNBUILT_ENEMY(JungleBandit)
+HVX_UNBUILT_ENEMY(MeleeBandit)
+HVX_UNBUILT_ENEMY(MeleeFake)
+HVX_UNBUILT_ENEMY(Sniper)
+HVX_UNBUILT_ENEMY(Crab)
+HVX_UNBUILT_ENEMY(BoneFish)
 // Sewers.
-HVX_KIND(Rat, enemy)
-HVX_KIND(Ratking, enemy)
-HVX_KIND(Gator, enemy)
-HVX_KIND(BuffGator, enemy)
-HVX_KIND(Exploder, enemy)
-HVX_KIND(Turtle, enemy)
-HVX_KIND(FireBaller, enemy)
-HVX_KIND(SuperFireBaller, enemy)
+HVX_UNBUILT_ENEMY(Gator)
+HVX_UNBUILT_ENEMY(BuffGator)
+HVX_UNBUILT_ENEMY(Turtle)
+HVX_UNBUILT_ENEMY(FireBaller)
+HVX_UNBUILT_ENEMY(SuperFireBaller)
 // Scrapyard.
-HVX_KIND(Salamander, enemy)
-HVX_KIND(Raven, enemy)
+HVX_UNBUILT_ENEMY(Salamander)
+HVX_UNBUILT_ENEMY(Raven)
 // Caves.
-HVX_KIND(LaserCrystal, enemy)
-HVX_KIND(InvLaserCrystal, enemy)
-HVX_KIND(LightningCrystal, enemy)
-HVX_KIND(Spider, enemy)
-HVX_KIND(InvSpider, enemy)
+HVX_UNBUILT_ENEMY(LaserCrystal)
+HVX_UNBUILT_ENEMY(InvLaserCrystal)
+HVX_UNBUILT_ENEMY(LightningCrystal)
+HVX_UNBUILT_ENEMY(Spider)
+HVX_UNBUILT_ENEMY(InvSpider)
 // Labs.
-HVX_KIND(RhinoFreak, enemy)
-HVX_KIND(ExploFreak, enemy)
-HVX_KIND(Freak, enemy)
-HVX_KIND(Necromancer, enemy)
-HVX_KIND(BecomeTurret, enemy)
+HVX_UNBUILT_ENEMY(RhinoFreak)
+HVX_UNBUILT_ENEMY(ExploFreak)
+HVX_UNBUILT_ENEMY(Freak)
+HVX_UNBUILT_ENEMY(Necromancer)
+HVX_UNBUILT_ENEMY(BecomeTurret)
 // Frozen city.
-HVX_KIND(SnowBot, enemy)
-HVX_KIND(SnowTank, enemy)
-HVX_KIND(Wolf, enemy)
+HVX_UNBUILT_ENEMY(SnowBot)
+HVX_UNBUILT_ENEMY(SnowTank)
+HVX_UNBUILT_ENEMY(Wolf)
 // Palace.
-HVX_KIND(Guardian, enemy)
-HVX_KIND(DogGuardian, enemy)
-HVX_KIND(Exploguardian, enemy)
+HVX_UNBUILT_ENEMY(Guardian)
+HVX_UNBUILT_ENEMY(DogGuardian)
+HVX_UNBUILT_ENEMY(Exploguardian)
 // Zezez.
-HVX_KIND(Jock, enemy)
-HVX_KIND(Molefish, enemy)
-HVX_KIND(Molesarge, enemy)
+HVX_UNBUILT_ENEMY(Jock)
+HVX_UNBUILT_ENEMY(Molefish)
+HVX_UNBUILT_ENEMY(Molesarge)
 // Police headquarters.
-HVX_KIND(Grunt, enemy)
-HVX_KIND(EliteGrunt, enemy)
-HVX_KIND(Inspector, enemy)
-HVX_KIND(EliteInspector, enemy)
-HVX_KIND(Shielder, enemy)
-HVX_KIND(EliteShielder, enemy)
-// Chest mimics.
-HVX_KIND(Mimic, enemy)
-HVX_KIND(SuperMimic, enemy)
+HVX_UNBUILT_ENEMY(Grunt)
+HVX_UNBUILT_ENEMY(EliteGrunt)
+HVX_UNBUILT_ENEMY(Inspector)
+HVX_UNBUILT_ENEMY(EliteInspector)
+HVX_UNBUILT_ENEMY(Shielder)
+HVX_UNBUILT_ENEMY(EliteShielder)
+
+#undef HVX_UNBUILT_ENEMY
 
 } // namespace hvx

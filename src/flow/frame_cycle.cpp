@@ -15,6 +15,7 @@
 #include "engine/data/files.h"
 #include "engine/gmath.h"
 #include "flow/input_fill.h"
+#include "frontend/menu_button.h"
 #include "frontend/pause_button.h"
 #include "frontend/screen_kinds.h"
 #include "modding/console.h"
@@ -28,7 +29,7 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/tiles.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/effects.h"
 #include "world/rad_chest.h"
 #include "world/world_kinds.h"
@@ -119,10 +120,11 @@ void run_restart(UberCont& uc) {
         w.rand.set_seed(seed);
     }
 
+    if (!w.exists<CoopController>()) g.is_server = 1; // single play owns its world
     uc.continued_run = 0;
     delete_snapshot(w);
     scrVolume(w);
-    uc.pausespr = -1;
+    free_pause_picture(uc);
     uc.paused = 0;
 
     // Removed without their destroy handling: a restart is not a death.
@@ -293,7 +295,7 @@ void UberCont::endStep() {
         if (w.exists<ParButton>()) {
             for (int d = 1; d <= 9; ++d) {
                 if (!w.input.key_pressed('0' + d)) continue;
-                if (Instance* b = w.nth(ParButton::static_type(), d - 1)) b->leftPressed();
+                if (auto* b = static_cast<ParButton*>(w.nth(ParButton::static_type(), d - 1))) b->key_press();
                 break;
             }
         }

@@ -6,6 +6,7 @@
 #include "core/gpad_bindings.h"
 #include "engine/data/ini.h"
 #include "core/localisation.h"
+#include "core/options.h"
 #include "core/save.h"
 #include "core/stat_table.h"
 #include "core/uber_cont.h"
@@ -132,6 +133,7 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
         g.remote.download_page = ini.get_text("Network", "DownloadPage", "");
         g.remote.daily_webhook = ini.get_text("Network", "DailyWebhook", "");
         g.remote.weekly_webhook = ini.get_text("Network", "WeeklyWebhook", "");
+        g.remote.invite_link = ini.get_text("Network", "InviteLink", "");
     }
 
     ini.set_number("Options", "SubpixelMode", self.opt_scaling);
@@ -150,32 +152,9 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
 }
 
 void read_options(World& w, ProgressFields& s) {
-    s.opt_hud = save_get_num(w, "visual", "hud", 1);
-    s.opt_simplify = save_get_num(w, "visual", "simplify", 0);
-    s.opt_gamepad = save_get_num(w, "options", "gamepad", 0);
-    s.opt_musvol = std::min(save_get_num(w, "options", "music", 1), 1.0);
-    s.opt_sfxvol = std::min(save_get_num(w, "options", "sfx", 1), 1.0);
-    s.opt_ambvol = std::min(save_get_num(w, "options", "sfx", 1), 1.0);
-    s.opt_sndvol = save_get_num(w, "options", "sound", 1);
-    s.opt_prtcls = save_get_num(w, "visual", "particles", 0);
-    if (s.opt_prtcls > 1) s.opt_prtcls = 0;
-    s.opt_bloom = save_get_num(w, "visual", "bloom", 1);
-    s.opt_walls = save_get_num(w, "visual", "walls", 1);
-    s.opt_crosshair = save_get_index(w, "visual", "crosshair", 0, 0, 8);
-    s.opt_timer = save_get_num(w, "visual", "timer", 1);
-    s.opt_bossintro = save_get_num(w, "visual", "bossintro", 1);
-    s.opt_shake = save_get_num(w, "visual", "screenshake", 1);
-    s.opt_assist = save_get_num(w, "controls", "assist", 1);
-    s.opt_resolution = save_get_num(w, "visual", "resolution", 1);
-    s.opt_activecam = save_get_num(w, "visual", "activecam", 1);
-    s.opt_controls_scale = save_get_num(w, "controls", "scale", 0.5);
-    s.opt_pausebutton = save_get_num(w, "options", "pausebutton", game(w).load.pc_build ? 0 : 1);
-    s.opt_sideart = save_get_index(w, "options", "sideart", 1, 0, 8);
-    s.opt_firemode = save_get_num(w, "controls", "firemode", 0);
-    s.opt_assistpos = save_get_num(w, "controls", "assistpos", 1);
+    read_option_fields(w, s, true);
     s.protowep = save_get_num(w, "etc", "protowep", 56);
     if (!weapon_exists(s.protowep)) s.protowep = 56;
-    s.opt_language = save_get_text(w, "etc", "language", "null");
     s.hardgot = save_get_num(w, "etc", "hard", 0);
     s.tot_time = save_get_num(w, "data", "tot_time", 0);
 }

@@ -86,6 +86,7 @@ bool Tolvanek::restore_run() {
         return false;
     }
     w.rand.set_seed(static_cast<std::uint32_t>(static_cast<long long>(g.rng.seed())));
+    g.is_server = 1; // a continued run is single play
     scrVolume(w);
     return true;
 }

@@ -1,22 +1,27 @@
 #pragma once
-// The title and the main-menu buttons it reveals. Thin: the logo animation
-// and the buttons' choices come with the front end.
+// The title: the logo drops in frame by frame, a press reveals the main menu.
 #include "engine/instance.h"
 
 namespace hvx {
 
 class Logo : public Instance {
     HVX_OBJECT(Logo, Instance)
-public:
+  public:
     void create() override;
-    // Alarm 1, the reveal: the five main-menu buttons, then the logo goes.
+    void step() override;
+    // Alarm 0 is the next step of the drop-in; alarm 1 reveals the main
+    // menu (run at once, it shows the menu without the title).
     void alarm(int n) override;
-};
+    void draw() override;
+    void destroy() override;
 
-class MainMenuButton : public Instance {
-    HVX_OBJECT(MainMenuButton, Instance)
-public:
-    double light = 0, gpadsel = 0;
+    double shake = 0, wave = 0;
+
+    static constexpr int kLastFrame = 7;
+
+  private:
+    void press();
+    void drop_in();
 };
 
 } // namespace hvx

@@ -1,10 +1,20 @@
 #include "frontend/pause_button.h"
 
+#include "coop/buffer_send.h"
+#include "coop/coop_kinds.h"
 #include "core/game.h"
+#include "core/localisation.h"
 #include "core/save.h"
+#include "core/text.h"
+#include "core/touch_kinds.h"
 #include "core/uber_cont.h"
+#include "core/utils.h"
 #include "engine/audio/audio.h"
+#include "engine/gfx/renderer.h"
 #include "frontend/back_button.h"
+#include "frontend/game_over.h"
+#include "frontend/menu_art.h"
+#include "frontend/menu_button.h"
 #include "frontend/screen_kinds.h"
 #include "render/snd.h"
 
@@ -13,17 +23,53 @@ namespace hvx {
 HVX_REGISTER(PauseButton)
 
 void PauseButton::create() {
+    sprite_index = sprite_named(world(), "sprPauseButtons");
     image_speed = 0;
     light = clicked = hover = 0;
     appear = 2;
 }
 
+bool PauseButton::is_results() const {
+    return sprite_index >= 0 && sprite_index == sprite_named(world(), "sprGameOverResults");
+}
+
+bool PauseButton::available() const {
+    return is_results() || kind() != PauseButtonKind::settings || screen_ready(LaterScreen::settings);
+}
+
 void PauseButton::step() {
+    const bool over = pointer_over(*this);
+    if (over != over_) clicked = over ? 1 : 0;
+    over_ = over;
     if (hover > 0) {
         hover *= 0.6;
         if (hover <= 0.5) hover = 0;
     } else {
         light = clicked;
+    }
+}
+
+bool saving_tip_shows(World& world) {
+    const double tip = save_get_num(world, "etc", "saving_tip", 0);
+    return tip == 0 || tip == -1;
+}
+
+void PauseButton::draw() {
+    World& w = world();
+    const double lift = hover + appear;
+    if (appear > 0) appear -= 1;
+    Renderer* r = w.renderer;
+    if (!r) return;
+    const int colour = !available() ? unavailable_colour(w) : light ? c_white : c_ltgray;
+    draw_button(w, sprite_index, image_index, x, y - lift, colour);
+    if (kind() == PauseButtonKind::confirm_menu && !is_results() && !w.exists<CoopController>() &&
+        saving_tip_shows(w)) {
+        r->draw_set_halign(HAlign::Centre);
+        r->draw_set_valign(VAlign::Bottom);
+        r->draw_set_colour(make_colour_rgb(59, 62, 67));
+        r->draw_text(w.view_x + w.view_w / 2, w.view_y + w.view_h - 16, loc(w, kSavingTip));
+        r->draw_set_halign(HAlign::Left);
+        r->draw_set_valign(VAlign::Top);
     }
 }
 
@@ -36,25 +82,38 @@ PauseButton* make_pause_button(World& world, double x, double y, PauseButtonKind
 void scrMakePauseButtons(World& world) {
     const double vx = world.view_x, vy = world.view_y, w = world.view_w, h = world.view_h;
     const UberCont* uc = uber(world);
+    bake_menu_captions(world);
     make_pause_button(world, vx + w - 68, vy + h - 64, PauseButtonKind::settings);
     make_pause_button(world, vx + w - 78, vy + h - 32, PauseButtonKind::resume);
     make_pause_button(world, vx + 45, vy + h - 64, PauseButtonKind::menu);
-    if (!(uc && uc->daily_run && !uc->weekly_run)) make_pause_button(world, vx + 60, vy + h - 32, PauseButtonKind::retry);
+    if (!(uc && uc->daily_run && !uc->weekly_run))
+        make_pause_button(world, vx + 60, vy + h - 32, PauseButtonKind::retry);
+}
+
+void free_pause_picture(UberCont& uc) {
+    World& w = uc.world();
+    // Only a picture made at run time can go; a frame the renderer did not make stays.
+    if (uc.pausespr >= 0 && w.renderer) w.renderer->sprite_delete(static_cast<int>(uc.pausespr));
+    uc.pausespr = -1;
 }
 
 void scrUnpause(World& world) {
     world.activate_all();
     if (UberCont* uc = uber(world)) {
-        uc->pausespr = -1;
+        free_pause_picture(*uc);
         uc->paused = 0;
     }
     Game& g = game(world);
     // The tap that resumed must not fire.
     g._KeyCont.press_fire[input_slot(g.load.index)] = 0;
+    // The aim stick takes its place again (the fire button's, once touch play has one).
+    world.with<JoystickAttack>([](JoystickAttack& j) { j.create(); });
     if (world.audio) world.audio->resume_all();
 }
 
 namespace {
+
+constexpr std::uint8_t kCoopUnpause = 26;
 
 // Paused sounds must not come back after the run ends.
 void silence(World& world) {
@@ -74,15 +133,25 @@ void confirmation(World& world, PauseButtonKind confirm, double confirm_x) {
 
 void PauseButton::leftReleased() {
     World& w = world();
-    if (w.exists<MenuOptions>()) return;
+    if (w.exists<MenuOptions>() || !available()) return;
     snd_play(w, "sndUiClick");
     UberCont* uc = uber(w);
+    if (is_results()) {
+        w.activate_all();
+        if (uc) {
+            uc->paused = 0;
+            uc->want_menu2 = 1;
+            uc->show_results = 1;
+        }
+        return;
+    }
     const bool game_over = w.exists<GameOver>();
     switch (kind()) {
     case PauseButtonKind::menu:
     case PauseButtonKind::retry: {
         const bool menu = kind() == PauseButtonKind::menu;
-        const PauseButtonKind confirm = menu ? PauseButtonKind::confirm_menu : PauseButtonKind::confirm_restart;
+        const PauseButtonKind confirm =
+            menu ? PauseButtonKind::confirm_menu : PauseButtonKind::confirm_restart;
         if (game_over) { // the game-over screen asks nothing
             image_index = static_cast<int>(confirm);
             leftReleased();
@@ -97,7 +166,15 @@ void PauseButton::leftReleased() {
         w.destroy_all(PauseButton::static_type());
         break;
     case PauseButtonKind::resume:
+        if (game(w).coop == 1) {
+            const std::uint8_t unpause[] = {kCoopUnpause};
+            buffer_send(w, unpause);
+        }
         scrUnpause(w);
+        // The touch controls take their places and their state again.
+        for (const TypeInfo* t : {&JoystickMove::static_type(), &ButtonActive::static_type(),
+                                  &ButtonAct::static_type(), &ButtonSwap::static_type()})
+            w.with(*t, [](Instance& i) { i.create(); });
         w.destroy_all(PauseButton::static_type());
         w.destroy_all(BackButton::static_type());
         break;

@@ -1,24 +1,43 @@
 #pragma once
-// The buttons of the pause screen. Thin: the kinds the pause, resume,
-// restart and quit requests need; drawing comes with the front end.
+// The buttons of the pause and game-over screens, their layouts and the
+// way out of the pause.
 #include "engine/instance.h"
 #include "engine/world.h"
 
 namespace hvx {
 
-enum class PauseButtonKind { menu = 0, retry = 1, settings = 2, resume = 3, back = 4, confirm_menu = 5,
-                             confirm_restart = 6 };
+class UberCont;
+
+enum class PauseButtonKind {
+    menu = 0,
+    retry = 1,
+    settings = 2,
+    resume = 3,
+    back = 4,
+    confirm_menu = 5,
+    confirm_restart = 6
+};
+
+inline constexpr const char* kSavingTip = "CLOSE THE GAME DIRECTLY#TO SAVE CURRENT RUN";
 
 class PauseButton : public Instance {
     HVX_OBJECT(PauseButton, Instance)
-public:
+  public:
     void create() override;
     void step() override;
+    void draw() override;
     void leftReleased() override;
 
     PauseButtonKind kind() const { return static_cast<PauseButtonKind>(static_cast<int>(image_index)); }
+    // The game-over screen's run-history button: the results art, whatever its frame.
+    bool is_results() const;
+    // SETTINGS greys out until the settings screen exists.
+    bool available() const;
 
     double light = 0, clicked = 0, hover = 0, appear = 2;
+
+  private:
+    bool over_ = false;
 };
 
 PauseButton* make_pause_button(World& world, double x, double y, PauseButtonKind kind);
@@ -27,5 +46,9 @@ PauseButton* make_pause_button(World& world, double x, double y, PauseButtonKind
 void scrMakePauseButtons(World& world);
 // Leaves the pause.
 void scrUnpause(World& world);
+// Drops the frozen picture the pause was shown over.
+void free_pause_picture(UberCont& uc);
+// Whether the saving tip still shows: until the first run in which MENU was pressed is over.
+bool saving_tip_shows(World& world);
 
 } // namespace hvx

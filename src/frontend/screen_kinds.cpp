@@ -5,15 +5,10 @@
 
 namespace hvx {
 
-HVX_REGISTER(MenuGen)
-HVX_REGISTER(Menu)
-HVX_REGISTER(Campfire)
 HVX_REGISTER(MenuOptions)
-HVX_REGISTER(GameOver)
 HVX_REGISTER(Credits)
 HVX_REGISTER(TutorialCont)
 HVX_REGISTER(UnlockScreen)
-HVX_REGISTER(ParButton)
 
 bool tutorial_pending(World& world) {
     return uber(world) && save_get_num(world, "game", "tutorial", 1) != 0;

@@ -6,19 +6,16 @@
 
 namespace hvx {
 
-// The campfire scene's level generator and its menu.
-HVX_KIND(MenuGen, Instance)
-HVX_KIND(Menu, Instance)
-// The campfire of that scene; the rare campfire song plays only while one exists.
-HVX_KIND(Campfire, Instance)
-
 HVX_KIND(MenuOptions, Instance)
-
-HVX_KIND(GameOver, Instance)
 
 HVX_KIND(Credits, Instance)
 
-HVX_KIND(TutorialCont, Instance)
+class TutorialCont : public Instance {
+    HVX_OBJECT(TutorialCont, Instance)
+public:
+    double pos = 1;  // the step: 1 pick up, 2 swap
+    double doin = 0; // 1 while a step is finishing (its alarm 0 ends it)
+};
 // Whether runs start with the tutorial: the main save's flag. With no
 // controller (level tools, tests) there is no save and so no tutorial.
 bool tutorial_pending(World& world);
@@ -30,8 +27,5 @@ class UnlockScreen : public Instance {
   public:
     double race = 0, skin = 0;
 };
-
-// The menu buttons that the digit keys press.
-HVX_KIND(ParButton, Instance)
 
 } // namespace hvx

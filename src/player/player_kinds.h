@@ -17,6 +17,13 @@ class Crown : public Instance {
     double spr_idle = -1, spr_walk = -1;
 };
 
+// VIZ OZI's spin: `ammo` volleys around its creator.
+class DogSpinAttack : public Instance {
+    HVX_OBJECT(DogSpinAttack, Instance)
+  public:
+    double team = 2, ammo = 0;
+    InstId creator = noone;
+};
 // The crown choice of the level-up screen; while one exists the camera holds.
 HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
@@ -27,5 +34,9 @@ class Ally : public hitme {
   public:
     InstId creator = noone; // the Player it follows
 };
+
+// PLANT's snare, and the sapling a kill inside it grows with its KILLER ultra.
+HVX_KIND(Tangle, Instance)
+HVX_KIND(Sapling, Instance)
 
 } // namespace hvx

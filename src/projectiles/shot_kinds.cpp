@@ -4,8 +4,7 @@ namespace hvx {
 
 HVX_REGISTER(ToxicGas)
 HVX_REGISTER(TrapFire)
-HVX_REGISTER(AllyBullet)
-HVX_REGISTER(HorrorBullet)
+HVX_REGISTER(PopoNade)
 HVX_REGISTER(FlameBurst)
 HVX_REGISTER(DragonBurst)
 

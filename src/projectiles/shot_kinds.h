@@ -4,10 +4,9 @@
 
 namespace hvx {
 
-HVX_KIND(ToxicGas, projectile)    // spares FROG
-HVX_KIND(TrapFire, projectile)    // the fire trap's and the hunter's flames
-HVX_KIND(AllyBullet, projectile)  // allies', the spin attack's, the water mine's
-HVX_KIND(HorrorBullet, projectile) // HORROR's beam
+HVX_KIND(ToxicGas, projectile) // spares FROG
+HVX_KIND(TrapFire, projectile) // the fire trap's and the hunter's flames
+HVX_KIND(PopoNade, projectile) // the police grenade; horror bullets pass it
 
 // The burst spawners of the flame and dragon-breath streams; their sound
 // holders only test whether one exists.

@@ -5,6 +5,8 @@
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
 #include "engine/data/files.h"
+#include "frontend/campfire.h"
+#include "frontend/char_select.h"
 #include "frontend/screen_kinds.h"
 #include "player/ids.h"
 #include "player/player.h"

@@ -55,6 +55,8 @@ constexpr auto kRows = [] {
         r.bandits_on_chests = r.id != area::night && (r.id < area::frozen_city || r.id >= area::vault) &&
                               r.id != area::headquarters && r.id != area::crib;
         r.police_free = r.id == area::vault || r.id == area::night || r.id == area::crib;
+        r.flooded = r.id == area::oasis;
+        r.winter_bandits = r.id == area::frozen_city;
         if (r.id == area::headquarters) r.hq_walker = true, r.floor_goal_sub3 = 48;
         if (r.id == area::palace) r.floor_goal_sub3 = 420;
     }

@@ -37,6 +37,8 @@ struct AreaRow {
     bool chests = true;                  // chests are populated
     bool bandits_on_chests = false;      // a bandit waits on every chest
     bool police_free = false;            // no police on any of its levels
+    bool flooded = false;                // enemies wear bubbles and sound wet
+    bool winter_bandits = false;         // bandits always wear their winter look
     // Sound and camera. Empty names: no alternative song; no ambience of its
     // own (the last one goes on); no boss song (the current song restarts).
     std::array<double, 3> shadow{}; // the shadows' tint (RGB)

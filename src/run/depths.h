@@ -11,5 +11,13 @@ inline constexpr double back_cont = 6;    // the camera controller's scorch tops
 inline constexpr double corpse = 5;       // lying bodies
 inline constexpr double wall = 0;         // wall bodies; their tops are drawn by the wall-top layer
 inline constexpr double player = -2;      // players once generation put them at the spawn point
+inline constexpr double camp_figure = -2; // the character figures at the campfire
+inline constexpr double menu_screen = -10; // the character select's bars, portrait, texts and buttons
+inline constexpr double game_over = -12;  // the game-over screen, in front of the credits
+inline constexpr double back_button = -1000; // the menus' back button, above everything
+inline constexpr double decal = 6;        // opened chests, scorch marks, floor details
+inline constexpr double rad = 1;          // rad pickups, over the bodies they fall from
+inline constexpr double particle = -2;    // particles that follow their maker, drawn over most things
+inline constexpr double light_beam = -7;  // light shafts, over nearly everything
 
 } // namespace hvx::depth

@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "engine/gmath.h"
 #include "frontend/screen_kinds.h"
+#include "frontend/menu_gen.h"
 #include "run/area_rows.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"

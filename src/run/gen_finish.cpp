@@ -24,7 +24,7 @@
 #include "run/gen_cont.h"
 #include "run/run_globals.h"
 #include "run/tiles.h"
-#include "weapons/weapon_kinds.h"
+#include "weapons/wep_pickup.h"
 #include "world/chests.h"
 #include "world/decor.h"
 #include "world/effects.h"
@@ -50,11 +50,7 @@ template <class T> T* replace_with(Instance& old) {
 }
 
 void hidden_weapon(World& w, double wep) {
-    WepPickup* pick = w.create<WepPickup>(kSpawnX, kSpawnY);
-    pick->wep = wep;
-    pick->ammo = 0;
-    pick->curse = 0;
-    pick->image_angle = w.rand.random(360);
+    if (WepPickup* pick = WepPickup::drop(w, kSpawnX, kSpawnY, wep, 0, 0)) pick->image_angle = w.rand.random(360);
 }
 
 void rad_canisters(World& w, GameCont& gc) {

@@ -43,6 +43,7 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
     Game& g = game(*w);
     w->add_room({"romGame", nullptr});
     w->start(0);
+    g.is_server = 1; // single play: this peer owns the world
     // The run's creation seeds it, as every run start does.
     g.platform.launch_seed = want.seed;
     GameCont* gc = w->create<GameCont>(0, 0);

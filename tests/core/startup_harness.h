@@ -48,8 +48,15 @@ class TestHost : public OfflineHost {
 public:
     std::function<double(const HttpRequest&)> on_http;
     std::vector<std::string> shown;
+    bool online = false; // whether the device reports a network connection
+    std::vector<std::string> opened; // addresses sent to the browser
     double http_request(const HttpRequest& r) override { return on_http ? on_http(r) : -1; }
     void show_message(const std::string& text) override { shown.push_back(text); }
+    bool network_available() override { return online; }
+    bool open_url(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
 };
 
 // The game as the program sets it up, not yet started. `tune` adjusts the
@@ -81,6 +88,12 @@ public:
     ~GameWorld() { set_log_to_stderr(true); }
 
     void start() { world.start(0); }
+    // The shipped sprite manifest, so instances get their sprites and masks
+    // (and pointer presses find them). Before start().
+    void use_shipped_sprites() {
+        sprites.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        world.sprites = &sprites;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
     }
@@ -122,8 +135,12 @@ public:
     // record is made (its creation seeds the run from every seed source),
     // the runtime's random source takes the run seed, and the room restarts,
     // so the dispatcher starts the first level. No player is spawned yet.
-    GameCont& start_run() {
+    // `prepare` may set the run record first (its room end moves it on:
+    // area 1 sub-level 3 leads to 2-1).
+    GameCont& start_run(const std::function<void(GameCont&)>& prepare = nullptr) {
         GameCont* gc = world.create<GameCont>(0, 0);
+        if (prepare) prepare(*gc);
+        g().is_server = 1; // single play, as the run-mode press makes it
         world.rand.set_seed(static_cast<std::uint32_t>(g().rng.seed()));
         world.room_restart();
         frame();
@@ -134,7 +151,8 @@ public:
         return until([&] { return !world.exists<GenCont>(); }, kMaxGenerationFrames) >= 0;
     }
 
-    TestHost host; // before the world: it must outlive it
+    TestHost host;       // before the world: it must outlive it
+    SpriteTable sprites; // the same
     World world;
 };
 

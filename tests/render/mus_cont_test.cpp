@@ -3,6 +3,7 @@
 // boss cues, the title after a run, and the volume list.
 #include "core/areas.h"
 #include "engine/audio/pcm.h"
+#include "frontend/campfire.h"
 #include "frontend/screen_kinds.h"
 #include "player/ids.h"
 #include "player/lev_cont.h"

@@ -3,6 +3,7 @@
 #include "enemies/enemy.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
+#include "engine/gmath.h"
 #include "level_fixture.h"
 #include "player/player.h"
 #include "run/floor_maker.h"
@@ -210,11 +211,12 @@ TEST(LevelRules, ThinnedChestsAndGuards) {
         EXPECT_LE(w.count<AmmoChest>(), 1);
         EXPECT_LE(w.count<RadChest>(), 1);
         EXPECT_LE(w.count<HealthChest>(), 1);
-        // A bandit stands on every chest left in the desert.
+        // A bandit stands on every chest left in the desert (in the frames the
+        // level takes to finish, the chest and a second guard shove it a little).
         for (const TypeInfo* t : {&WeaponChest::static_type(), &AmmoChest::static_type(), &RadChest::static_type()})
             w.with(*t, [&](Instance& c) {
                 bool guarded = false;
-                w.with<Bandit>([&](Bandit& b) { guarded = guarded || (b.x == c.x && b.y == c.y); });
+                w.with<Bandit>([&](Bandit& b) { guarded = guarded || point_distance(b.x, b.y, c.x, c.y) < 8; });
                 EXPECT_TRUE(guarded) << seed;
             });
         // At least 3 + hard / 1.5 enemies come from the table (hard 1 at 1-1), plus the guards.

@@ -11,6 +11,7 @@
 #include "frontend/daily_list.h"
 #include "frontend/erase_progress.h"
 #include "frontend/logo.h"
+#include "frontend/main_menu.h"
 #include "player/lev_cont.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"

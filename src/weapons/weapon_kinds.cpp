@@ -1,7 +1,0 @@
-#include "weapons/weapon_kinds.h"
-
-namespace hvx {
-
-HVX_REGISTER(WepPickup)
-
-} // namespace hvx
