@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -29,13 +29,20 @@ std::string record_of(int members, const std::string& prefix) {
     return text + "}";
 }
 
-// The best of a few runs, so that a busy machine slows both sizes alike.
+double thread_seconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The best of a few runs in this thread's own time, so that a busy machine
+// (the tests run side by side) slows neither size.
 template <class F> double seconds_of(F&& f) {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = thread_seconds();
         f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        best = std::min(best, thread_seconds() - t0);
     }
     return best;
 }
