@@ -59,6 +59,9 @@ bool IniFile::bare_fits(const Entry& e) {
 }
 
 bool IniFile::fit(Entry& e) {
+    // A continued line comes under the reader's copy of the key, cut to its
+    // buffer, which may end in blanks the next reading drops.
+    while (!e.key.empty() && std::isspace(static_cast<unsigned char>(e.key.back()))) e.key.pop_back();
     // Not even `key=""` fits: a key the game never writes, which no line could hold again.
     if (e.key.size() + 3 > kMaxLine) return false;
     if (e.number) {
