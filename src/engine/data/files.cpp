@@ -164,9 +164,9 @@ bool file_write_bytes(const std::string& path, std::span<const std::uint8_t> byt
 int remove_stale_temps(const std::string& folder) {
     int removed = 0;
     for (const std::string& name : dir_list(folder, "*.tmp-??????", ListKind::Files)) {
+        if (name.size() <= kTempMark.size() + kTempLetters) continue;
         const std::string_view tail = std::string_view(name).substr(name.size() - kTempLetters);
-        if (name.size() <= kTempMark.size() + kTempLetters ||
-            !std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        if (!std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
             continue;
         const std::string path = (fs::path(folder) / name).string();
         if (!file_delete(path)) continue;
