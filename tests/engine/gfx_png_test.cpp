@@ -119,6 +119,10 @@ TEST_F(GfxPng, ImagesAreJudgedByTheirHeaderBeforeAnyDecoding) {
         {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"></svg>", "not a PNG file"},
         {"a PNG header past the side limit", png_claiming(100000, 100000), "unusable size 100000x100000"},
         {"a PNG header within the sides but past the pixel bound", png_claiming(8192, 8192), "unusable size 8192x8192"},
+        // The decoder would read on past the end, a byte at a time, as far as the chunk claims.
+        {"a PNG with a chunk longer than the file",
+         png_claiming(4, 1).substr(0, 33) + be32(0x7fffffff) + "tEXt" + std::string(20, 'x'), "cut short or damaged"},
+        {"a PNG without its closing chunk", png_claiming(4, 1), "cut short or damaged"},
         {"a PNG whose first chunk is not its header",
          padded(std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IDAT", 60), "no PNG header"},
     };

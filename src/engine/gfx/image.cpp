@@ -58,7 +58,16 @@ std::string png_header_problem(std::span<const std::uint8_t> b, std::uint32_t& w
     if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
         std::uint64_t(w) * h > kMaxSpritePixels)
         return "has an unusable size " + std::to_string(w) + "x" + std::to_string(h);
-    return {};
+    // The decoder reads past the end of the bytes as if more followed, and
+    // would walk a chunk claiming gigabytes byte by byte: every chunk must
+    // lie within the file, up to the closing one.
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        const std::uint32_t length = be32(b.data() + at);
+        if (length > b.size() - at - 12) break;
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) return {};
+        at += 12 + std::size_t(length);
+    }
+    return "is cut short or damaged";
 }
 } // namespace
 
