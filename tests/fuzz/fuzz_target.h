@@ -6,6 +6,9 @@
 // through its entry point; the fuzz build (clang, HVX_FUZZ) makes one
 // libFuzzer program per target, fuzz_NAME, run by scripts/fuzz NAME SECONDS.
 //
+// tests/fuzz/unmended/NAME/ keeps inputs that still fail inside a library
+// we cannot mend from here; they are not replayed until someone does.
+//
 // A new target is a file with
 //     HVX_FUZZ_TARGET(name) { ...use data, size...; return 0; }
 // and a folder of a few seed inputs.
