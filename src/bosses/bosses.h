@@ -12,7 +12,8 @@ class boss_enemy : public UnbuiltEnemy {
 
 HVX_KIND(BanditBoss, boss_enemy)
 HVX_KIND(ScrapBoss, boss_enemy)
-HVX_KIND(Nothing, boss_enemy) // the seat boss
+// The seat-boss fights: the aim assist and the off-floor kill spare them.
+HVX_KIND(Nothing, boss_enemy)
 HVX_KIND(Nothing2, boss_enemy)
 HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
