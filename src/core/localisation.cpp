@@ -23,26 +23,27 @@ std::string code_of(const std::string& file_name) {
     return code;
 }
 
-// The file's lines joined with nothing between them, parsed; nullopt when
-// it is not a JSON object.
 std::optional<Value> read_table(const std::string& path) {
-    const auto text = file_read_text(path);
+    const auto text = file_read_text(path, kMaxLocBytes);
     if (!text) {
         log_error("cannot read " + path);
         return std::nullopt;
     }
-    std::string joined;
-    joined.reserve(text->size());
-    for (char c : *text)
-        if (c != '\n' && c != '\r') joined += c;
-    auto v = value_parse(joined);
-    if (!v || !v->is_object()) {
-        log_error("skipping language file " + path + ": not a JSON object");
-        return std::nullopt;
-    }
+    auto v = parse_loc_table(*text);
+    if (!v) log_error("skipping language file " + path + ": not a JSON object");
     return v;
 }
 } // namespace
+
+std::optional<Value> parse_loc_table(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (char c : text)
+        if (c != '\n' && c != '\r') joined += c;
+    auto v = value_parse(joined);
+    if (!v || !v->is_object()) return std::nullopt;
+    return v;
+}
 
 void scrLoadLocalizations(UberCont& uc) {
     const std::string dir = game(uc).platform.locale_dir;

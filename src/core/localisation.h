@@ -4,7 +4,9 @@
 #include "engine/value.h"
 #include "engine/world.h"
 
+#include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,12 @@ namespace hvx {
 
 class UberCont;
 
+// A language table of several megabytes is no language table.
+inline constexpr std::size_t kMaxLocBytes = std::size_t(16) << 20;
+
+// A ".loc" file's text as its table: the lines joined with nothing between
+// them, parsed; nothing when that is not a JSON object (or nests too deep).
+std::optional<Value> parse_loc_table(std::string_view text);
 // Loads every "*.loc" of the localisation folder into AllLocales; a file
 // that does not parse is skipped and reported.
 void scrLoadLocalizations(UberCont& uc);

@@ -48,25 +48,23 @@ std::string save_get_text(World& world, const KeyPart& section, const KeyPart& n
     return std::string(fallback);
 }
 
-namespace {
-// The save is its first line: whatever follows it is not read. A save that
-// an editor spread over several lines is still read whole.
 std::optional<Value> parse_main_save(std::string_view text) {
-    for (std::string_view part : {text.substr(0, text.find('\n')), text}) {
+    const std::string_view first = text.substr(0, text.find('\n'));
+    for (std::string_view part : {first, text}) {
         auto v = value_parse(part);
         if (v && v->is_object()) return v;
+        if (first.size() == text.size()) break;
     }
     return std::nullopt;
 }
-} // namespace
 
 Value load_main_save(World& world, bool& blocked) {
     blocked = false;
     const std::string path = data_file(world, kMainSaveName);
     if (!file_exists(path)) return Value::object();
-    const auto text = file_read_text(path);
+    const auto text = file_read_text(path, kMaxMainSaveBytes);
     if (text)
-        if (auto parsed = parse_main_save(*text)) return *parsed;
+        if (auto parsed = parse_main_save(*text)) return std::move(*parsed);
 
     log_error(path + " does not hold a readable save");
     // Keep the player's file: it is moved aside before anything can write

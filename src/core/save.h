@@ -4,6 +4,8 @@
 #include "engine/value.h"
 #include "engine/world.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,13 @@ double save_get_num(World& world, const KeyPart& section, const KeyPart& name, d
 double save_get_index(World& world, const KeyPart& section, const KeyPart& name, double fallback, double lo, double hi);
 std::string save_get_text(World& world, const KeyPart& section, const KeyPart& name, std::string_view fallback);
 
+// A save of several megabytes is no save: larger files are unreadable.
+inline constexpr std::size_t kMaxMainSaveBytes = std::size_t(4) << 20;
+
+// The save's text as a map: its first line, or, when that is no record,
+// the whole text (a save that an editor spread over several lines). Nothing
+// when neither is a record, or the text nests too deep to be a save.
+std::optional<Value> parse_main_save(std::string_view text);
 // Reads the main-save file into a map: its first line (or, when that is no
 // record, the whole file). A file that does not decode to an object is
 // moved aside first (never lost) and the message is shown.

@@ -2,6 +2,7 @@
 
 #include "engine/data/files.h"
 #include "engine/data/lines.h"
+#include "engine/gfx/image.h"
 #include "engine/log.h"
 
 namespace hvx {
@@ -17,6 +18,7 @@ bool SpriteTable::load_manifest(const std::string& path) {
 
 bool SpriteTable::load_manifest_text(std::string_view text, std::string_view origin) {
     std::vector<SpriteInfo> automatic;
+    std::uint64_t total_pixels = 0;
     for (LineReader in(text, origin); in.next();) {
         SpriteInfo s;
         s.name = std::string(in[0]);
@@ -32,6 +34,15 @@ bool SpriteTable::load_manifest_text(std::string_view text, std::string_view ori
             log_error(in.where() + ": sprite needs frames and size");
             continue;
         }
+        // Every entry gets pixels at start-up: what one entry, and the whole
+        // manifest, may ask for is bounded.
+        const std::uint64_t pixels = std::uint64_t(s.frames) * std::uint64_t(s.width) * std::uint64_t(s.height);
+        if (pixels > kMaxSpritePixels || total_pixels + pixels > kMaxManifestPixels) {
+            log_error(in.where() + ": sprite " + s.name + " is too large (" + std::to_string(s.frames) + " x " +
+                      std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels)");
+            continue;
+        }
+        total_pixels += pixels;
         if (in[1] == "-") {
             automatic.push_back(std::move(s));
             continue;

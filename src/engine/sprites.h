@@ -2,12 +2,17 @@
 // The sprite manifest: every sprite and mask the game names, with frames,
 // size, origin and collision box. Sprites are known by name and by number;
 // a name not in the manifest does not exist. Pixels live with the renderer.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace hvx {
+
+// What one manifest may ask for over all its entries (256 MB of RGBA); the
+// bound of one entry is kMaxSpritePixels (engine/gfx/image.h).
+constexpr std::uint64_t kMaxManifestPixels = std::uint64_t(1) << 26;
 
 struct SpriteInfo {
     std::string name;
@@ -25,7 +30,9 @@ public:
     // Manifest lines: name number frames width height xorigin yorigin
     // bbox_left bbox_top bbox_right bbox_bottom category; number may be "-"
     // for "next free number". '#' starts a comment. Bad lines are reported
-    // and skipped. Returns false when the file cannot be read.
+    // and skipped, as are entries of more than kMaxSpritePixels (frames x
+    // width x height) and those past kMaxManifestPixels for the whole text.
+    // Returns false when the file cannot be read.
     bool load_manifest(const std::string& path);
     bool load_manifest_text(std::string_view text, std::string_view origin = "manifest");
 

@@ -2,6 +2,7 @@
 #include "run/run_globals.h"
 
 #include "core/game.h"
+#include "engine/data/files.h"
 #include "core/gpad_bindings.h"
 #include "core/localisation.h"
 #include "core/save.h"
@@ -139,6 +140,9 @@ void UberCont::create() {
     g.platform.fullscreen = save_get_num(w, "other", "fullscreen", 1) != 0;
     continued_run = 0;
 
+    // Writes cut short by a kill leave their temporary files behind.
+    remove_stale_temps(data_file(w, ""));
+    remove_stale_temps(work_file(w, ""));
     resourcepack_temp_cleanup(w);
     load_resourcepacks(*this);
     // The saved language may come from a pack: choose it now that they are

@@ -173,8 +173,8 @@ const FieldTable<Player>& Player::fields() {
         // Weapons: none (0) or an id of the weapon table.
         for (const auto& [name, member] : {std::pair{"wep", &P::wep}, std::pair{"bwep", &P::bwep}}) {
             t.custom(
-                name, [member](const P& o) { return Value(o.*member); },
-                [member](P& o, const Value& v) {
+                name, [member = member](const P& o) { return Value(o.*member); },
+                [member = member](P& o, const Value& v) {
                     if (!v.is_number()) return false;
                     const double id = v.get<double>();
                     if (!whole_in(id, 0, 255) || !weapon_exists(id)) return false;

@@ -26,6 +26,23 @@ TEST(StartupFiles, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     EXPECT_FALSE(file_read_text(dir.file("nothing")).has_value());
 }
 
+TEST(StartupFiles, StartUpRemovesWhatCutShortWritesLeft) {
+    test::TempDir dir;
+    const std::vector<std::string> stale = {"Halvorax.sav.tmp-Ab12Cd", "configs.ini.tmp-XXXXXX", "temp.tmp-000000"};
+    const std::vector<std::string> kept = {"notes.tmp-abc", "keep.tmp-abcdefg", "odd.tmp-ab_cd!", "mine.tmp",
+                                           "Halvorax.sav.tmp"};
+    for (const auto& name : stale) test::write_file(dir.file(name), "half");
+    for (const auto& name : kept) test::write_file(dir.file(name), "mine");
+    fs::create_directory(dir.file("folder.tmp-abcdef"));
+    test::GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    ASSERT_NE(gw.uc(), nullptr);
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(dir.file(name))) << name;
+    for (const auto& name : kept) EXPECT_EQ(test::read_file(dir.file(name)), "mine") << name;
+    EXPECT_TRUE(fs::is_directory(dir.file("folder.tmp-abcdef")));
+}
+
 TEST(StartupFiles, MoveAsideNeverReplacesAnEarlierOne) {
     test::TempDir dir;
     const std::string p = dir.file("s.sav");

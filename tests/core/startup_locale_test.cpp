@@ -36,6 +36,7 @@ TEST(StartupLocale, LocFileAddsItsLanguageAndABrokenOneIsSkipped) {
     TempDir dir;
     write_file(dir.file("localizations/de.loc"), "{\"YES\": \"JA\",\n \"NOT ENOUGH %\": \"ZU WENIG %\"}\n");
     write_file(dir.file("localizations/xx.loc"), "{\"YES\": ");
+    write_file(dir.file("localizations/yy.loc"), "{\"YES\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
     write_file(dir.file("localizations/notes.txt"), "{}");
     write_file(dir.file("Halvorax.sav"), R"({"etc_language":"de"})");
     GameWorld gw(dir.path().string(), locales_in(dir));
@@ -45,6 +46,7 @@ TEST(StartupLocale, LocFileAddsItsLanguageAndABrokenOneIsSkipped) {
     EXPECT_TRUE(all.contains("de"));
     EXPECT_TRUE(all.contains("en"));
     EXPECT_FALSE(all.contains("xx"));
+    EXPECT_FALSE(all.contains("yy"));
     EXPECT_FALSE(all.contains("notes.txt"));
     EXPECT_EQ(loc(gw.world, "YES"), "JA");
     EXPECT_EQ(loc_sfmt(gw.world, "NOT ENOUGH %", {"SHELLS"}), "ZU WENIG SHELLS");

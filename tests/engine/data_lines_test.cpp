@@ -105,6 +105,23 @@ TEST(LineFormats, BadLinesAreReportedWithTheirLineNumbers) {
          "sprE - 1 8 8 4.5 4.5 0 0 7 7\n",
          {"spr:3: malformed sprite line", "spr:4: bad sprite number", "spr:5: sprite needs frames and size"},
          2},
+        {"sprites that ask for too many pixels",
+         [](std::string_view text) {
+             SpriteTable t;
+             t.load_manifest_text(text, "spr");
+             return static_cast<int>(t.size());
+         },
+         "sprNoWep 385 100000 8192 8192 0 0 0 0 15 15 weapon\n"
+         "sprWide 1 2 4096 4096 0 0 0 0 15 15 prop\n"
+         // Each of these fits alone; after the fourth the manifest has no room left.
+         "sprA - 1 4096 4096 0 0 0 0 15 15 prop\nsprB - 1 4096 4096 0 0 0 0 15 15 prop\n"
+         "sprC - 1 4096 4096 0 0 0 0 15 15 prop\nsprD - 1 4096 4096 0 0 0 0 15 15 prop\n"
+         "sprE - 1 4096 4096 0 0 0 0 15 15 prop\nsprF - 1 16 16 0 0 0 0 15 15 prop\n",
+         {"spr:1: sprite sprNoWep is too large (100000 x 8192 x 8192 pixels)",
+          "spr:2: sprite sprWide is too large (2 x 4096 x 4096 pixels)",
+          "spr:7: sprite sprE is too large (1 x 4096 x 4096 pixels)",
+          "spr:8: sprite sprF is too large (1 x 16 x 16 pixels)"},
+         4},
         {"sounds",
          [](std::string_view text) {
              SoundTable t;

@@ -1,5 +1,6 @@
 // Field tables with their checked restore, and the dynamic value type.
 #include "engine/fields.h"
+#include "engine/data/json_file.h"
 #include "engine/value.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,79 @@ TEST(ValueTest, KeepsMemberOrderAndRejectsMalformedText) {
     EXPECT_EQ(value_text(Value(3), "none"), "none");
     // Whole doubles are written as whole numbers.
     EXPECT_EQ(value_dump(Value(3.0)), "3");
+}
+
+std::string nested(int depth, std::string_view inner = "1") {
+    return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
+TEST(ValueTest, TextNestedDeeperThanTheBoundIsRefusedBeforeParsing) {
+    struct Case {
+        std::string json;
+        bool ok;
+    };
+    const Case cases[] = {
+        {nested(kMaxValueDepth), true},
+        {nested(kMaxValueDepth + 1), false},
+        {"{\"x\":" + nested(100000) + "}", false},
+        {"{\"x\":" + nested(kMaxValueDepth - 1) + "}", true},
+        // Brackets inside texts, escaped quotes included, are no nesting.
+        {"[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(value_parse(c.json).has_value(), c.ok) << c.json.substr(0, 80);
+        EXPECT_EQ(json_parse_logged(c.json, "test").has_value(), c.ok) << c.json.substr(0, 80);
+    }
+}
+
+TEST(ValueTest, WriterCutsWhatNestsPastTheBound) {
+    Value deep = 7;
+    for (int i = 0; i < kMaxValueDepth + 8; ++i) deep = Value::array({deep});
+    const std::string text = value_dump(deep);
+    EXPECT_EQ(text, nested(kMaxValueDepth, "null"));
+    EXPECT_TRUE(value_parse(text).has_value());
+    Value shallow = 7;
+    for (int i = 0; i < kMaxValueDepth; ++i) shallow = Value::array({shallow});
+    EXPECT_EQ(value_dump(shallow), nested(kMaxValueDepth, "7"));
+}
+
+TEST(ValueTest, LargeRecordsFindEveryMemberAndKeepTheirOrder) {
+    Value rec = Value::object();
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i) names.push_back("k" + std::to_string((i * 7919) % 1000));
+    for (std::size_t i = 0; i < names.size(); ++i) rec[names[i]] = static_cast<int>(i);
+    ASSERT_EQ(rec.size(), 1000u);
+    std::size_t at = 0;
+    for (auto it = rec.begin(); it != rec.end(); ++it, ++at) EXPECT_EQ(it.key(), names[at]);
+    // Erasing shifts the later members down; every one is still found.
+    rec.erase("k500");
+    rec.erase(names[3]);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool gone = names[i] == "k500" || i == 3;
+        EXPECT_EQ(rec.contains(names[i]), !gone) << names[i];
+        if (!gone) EXPECT_EQ(rec[names[i]], static_cast<int>(i));
+    }
+    // A copy has an index of its own.
+    Value copy = rec;
+    copy["new"] = 1;
+    copy.erase(names[0]);
+    EXPECT_TRUE(rec.contains(names[0]));
+    EXPECT_FALSE(rec.contains("new"));
+    EXPECT_TRUE(copy.contains(names[999]));
+    rec.clear();
+    EXPECT_FALSE(rec.contains(names[999]));
+    rec["again"] = 2;
+    EXPECT_EQ(rec.size(), 1u);
+
+    // A repeated member keeps its first place and takes the last value.
+    std::string text = "{";
+    for (int i = 0; i < 20; ++i) text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"m3\":99}";
+    const auto parsed = value_parse(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->size(), 20u);
+    EXPECT_EQ((*parsed)["m3"], 99);
+    EXPECT_EQ(std::next(parsed->begin(), 3).key(), "m3");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
+#include "core/log_capture.h"
 #include "engine/gfx_fixture.h"
+#include "support/memory_cap.h"
 
+#include <cstring>
 #include <fstream>
 
 namespace hvx::test {
@@ -81,6 +84,56 @@ TEST_F(GfxPng, StripLoadsAsANewSprite) {
     EXPECT_EQ(r->sprite_frame(n, 1)->at(0, 0), kRed);
     EXPECT_EQ(r->sprite_get_bbox_right(n), 3);
     EXPECT_TRUE(r->sprite_delete(n));
+}
+
+namespace {
+std::string be32(std::uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string le32(std::uint32_t v) {
+    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+std::string padded(std::string s, std::size_t n) {
+    s.resize(std::max(s.size(), n), '\0');
+    return s;
+}
+// A PNG signature and a header chunk claiming a size (no pixels follow).
+std::string png_claiming(std::uint32_t w, std::uint32_t h) {
+    return padded(std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + "\x08\x06", 60);
+}
+} // namespace
+
+TEST_F(GfxPng, ImagesAreJudgedByTheirHeaderBeforeAnyDecoding) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // Other formats that the image library would decode at the size they claim.
+        {"an 83-byte XCF of 80000 x 70000", padded(std::string("gimp xcf file\0", 14) + be32(80000) + be32(70000), 83),
+         "not a PNG file"},
+        {"a 100-byte BMP of 60000 x 60000",
+         padded("BM" + le32(100) + le32(0) + le32(54) + le32(40) + le32(60000) + le32(60000) + std::string("\x01\x00\x18\x00", 4), 100),
+         "not a PNG file"},
+        {"an SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"></svg>", "not a PNG file"},
+        {"a PNG header past the side limit", png_claiming(100000, 100000), "unusable size 100000x100000"},
+        {"a PNG header within the sides but past the pixel bound", png_claiming(8192, 8192), "unusable size 8192x8192"},
+        // The decoder would read on past the end, a byte at a time, as far as the chunk claims.
+        {"a PNG with a chunk longer than the file",
+         png_claiming(4, 1).substr(0, 33) + be32(0x7fffffff) + "tEXt" + std::string(20, 'x'), "cut short or damaged"},
+        {"a PNG without its closing chunk", png_claiming(4, 1), "cut short or damaged"},
+        {"a PNG whose first chunk is not its header",
+         padded(std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IDAT", 60), "no PNG header"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file("bomb.png");
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        EXPECT_TRUE(passes_with_memory_cap(std::size_t(256) << 20, [&] {
+            LogCapture log;
+            return !load_png(path) && log.errors.size() == 1 && log.errors[0].find(c.reason) != std::string::npos;
+        })) << c.what;
+    }
 }
 
 } // namespace hvx::test

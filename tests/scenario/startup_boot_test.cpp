@@ -130,9 +130,12 @@ TEST(StartupBoot, ClicksAndTheFaceButtonSkipCards) {
 }
 
 TEST(StartupBoot, UnreadableSaveIsKeptAsideAndDefaultsApply) {
-    const std::vector<std::string> bad = {"", "{\"etc_name\":\"Me", "not json at all\n{}", "[1,2,3]"};
+    // A deep nesting: every level of it would be one more level of recursion.
+    const std::string deep = "{\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::vector<std::string> bad = {"", "{\"etc_name\":\"Me", "not json at all\n{}", "[1,2,3]", deep,
+                                          std::string(kMaxMainSaveBytes + 1, ' ') + "{}"};
     for (const auto& content : bad) {
-        SCOPED_TRACE(content);
+        SCOPED_TRACE(content.substr(0, 40));
         TempDir dir;
         write_file(dir.file("Halvorax.sav"), content);
         write_file(dir.file("Halvorax.sav.bad"), "an earlier one");
@@ -141,12 +144,13 @@ TEST(StartupBoot, UnreadableSaveIsKeptAsideAndDefaultsApply) {
         gw.frame();
         EXPECT_TRUE(gw.has_message(kCorruptSaveMessage));
         EXPECT_EQ(read_file(dir.file("Halvorax.sav.bad")), "an earlier one");
-        EXPECT_EQ(read_file(dir.file("Halvorax.sav.bad.2")), content);
+        EXPECT_TRUE(read_file(dir.file("Halvorax.sav.bad.2")) == content) << "the file is kept as it was";
         ASSERT_NE(gw.uc(), nullptr);
         EXPECT_EQ(gw.uc()->opt_musvol, 1);
         EXPECT_EQ(gw.uc()->cgot[3], 0);
         // The first room end wrote a whole new save.
         EXPECT_TRUE(read_save(dir).contains("etc_name"));
+        EXPECT_GE(gw.until([&] { return gw.world.exists<Logo>(); }), 0);
     }
 }
 
@@ -305,6 +309,50 @@ TEST(StartupBoot, OutOfRangeSaveValuesFallBack) {
     EXPECT_EQ(uc.opt_hud, 1);
     // A nickname set to the word "unnamed" is replaced too.
     EXPECT_TRUE(std::regex_match(save_get_text(gw.world, "etc", "name", ""), std::regex("Seeker[0-9]{3}")));
+}
+
+TEST(StartupBoot, ConfigsValuesReadTheSameAtEveryStart) {
+    const std::size_t longest = IniFile::kMaxLine - std::string("HealthColor=").size();
+    struct Case {
+        std::string file;
+        std::string health; // as the first start reads it
+    };
+    const Case cases[] = {
+        // The longest value a line holds, bare, stays bare: quoted, it would not fit.
+        {"[Visual]\nHealthColor=" + std::string(longest, '7') + "\n", std::string(longest, '7')},
+        {"[Visual]\nHealthColor=" + std::string(longest - 4, 'x') + ",0,0\n", std::string(longest - 4, 'x') + ",0,0"},
+        {"[Visual]\nHealthColor=\"" + std::string(longest - 2, '7') + "\"\n", std::string(longest - 2, '7')},
+        // A value continued on an indented line, with what would end a line as a comment.
+        {"[Visual]\nHealthColor=9\n   255 ;,40\n", "255;,40"},
+        // Continued past what any line holds: cut to fit in quotes.
+        {"[Visual]\nHealthColor=1\n  " + std::string(IniFile::kMaxLine - 2, 'c') + "\n", std::string(longest - 2, 'c')},
+        {"[Visual]\nHealthColor=1,2,3\nOutlines=0\n[Mine]\nnote=" + std::string(IniFile::kMaxLine - 5, 'n') + "\n",
+         "1,2,3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.substr(0, 60));
+        TempDir dir;
+        write_file(dir.file("configs.ini"), c.file);
+        std::string written;
+        double healthcol = 0;
+        for (int start = 1; start <= 2; ++start) {
+            GameWorld gw(dir.path().string());
+            gw.start();
+            gw.frame();
+            ASSERT_NE(gw.uc(), nullptr);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("configs.ini.bad"))) << "start " << start;
+            const std::string text = read_file(dir.file("configs.ini"));
+            const IniFile ini = parsed_ini(text);
+            EXPECT_EQ(ini.get_text("Visual", "HealthColor"), c.health) << "start " << start;
+            if (start == 1) {
+                written = text;
+                healthcol = gw.uc()->opt_healthcol;
+            } else {
+                EXPECT_EQ(text, written);
+                EXPECT_EQ(gw.uc()->opt_healthcol, healthcol);
+            }
+        }
+    }
 }
 
 TEST(StartupBoot, ConsoleOptionWritesNoSave) {

@@ -4,6 +4,7 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -96,8 +97,11 @@ void sync_folder(const std::string& folder) {
     if (d.get() >= 0) ::fsync(d.get()); // best effort: the rename itself is done
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+constexpr std::size_t kTempLetters = 6; // mkostemp's XXXXXX
+
 bool write_atomic(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::string tmpl = path + ".tmp-XXXXXX";
+    std::string tmpl = path + std::string(kTempMark) + std::string(kTempLetters, 'X');
     Fd fd(::mkostemp(tmpl.data(), O_CLOEXEC));
     if (fd.get() < 0) {
         log_error("cannot write " + path + ": " + errno_text());
@@ -155,6 +159,21 @@ bool file_write_text(const std::string& path, std::string_view text) {
 
 bool file_write_bytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     return write_atomic(path, bytes.data(), bytes.size());
+}
+
+int remove_stale_temps(const std::string& folder) {
+    int removed = 0;
+    for (const std::string& name : dir_list(folder, "*.tmp-??????", ListKind::Files)) {
+        if (name.size() <= kTempMark.size() + kTempLetters) continue;
+        const std::string_view tail = std::string_view(name).substr(name.size() - kTempLetters);
+        if (!std::all_of(tail.begin(), tail.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        const std::string path = (fs::path(folder) / name).string();
+        if (!file_delete(path)) continue;
+        log_info("removed " + path + ", left by a write that was cut short");
+        ++removed;
+    }
+    return removed;
 }
 
 bool file_exists(const std::string& path) {

@@ -25,6 +25,12 @@ std::optional<std::vector<std::string>> file_read_lines(const std::string& path)
 bool file_write_text(const std::string& path, std::string_view text);
 bool file_write_bytes(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Removes what writes cut short (the process killed between creating the
+// temporary file and renaming it) left in folder: only files named as the
+// atomic writer names them, "NAME.tmp-" and six letters or digits. Returns
+// how many went.
+int remove_stale_temps(const std::string& folder);
+
 // Tests for a regular file (a folder is not a file).
 bool file_exists(const std::string& path);
 // Renames, or copies and deletes across file systems; replaces the target.

@@ -3,6 +3,7 @@
 #include "engine/data/files.h"
 #include "engine/log.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -46,14 +47,61 @@ std::string exact_number_text(double v) {
 }
 } // namespace
 
+bool IniFile::quoted_fits(const Entry& e) { return e.key.size() + 3 + e.value.size() <= kMaxLine; }
+
+// A text the reader gives back as it is without quotes, on a line that holds it.
+bool IniFile::bare_fits(const Entry& e) {
+    const std::string& v = e.value;
+    if (e.key.size() + 1 + v.size() > kMaxLine || v.empty()) return false;
+    auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    if (blank(v.front()) || blank(v.back())) return false;
+    return !(v.size() >= 2 && v.front() == '"' && v.back() == '"');
+}
+
+bool IniFile::fit(Entry& e) {
+    // A continued line comes under the reader's copy of the key, cut to its
+    // buffer, which may end in blanks the next reading drops.
+    while (!e.key.empty() && std::isspace(static_cast<unsigned char>(e.key.back()))) e.key.pop_back();
+    // Not even `key=""` fits: a key the game never writes, which no line could hold again.
+    if (e.key.size() + 3 > kMaxLine) return false;
+    if (e.number) {
+        if (e.key.size() + 1 + e.value.size() <= kMaxLine) return true;
+        e.value = exact_number_text(*parse_number(e.value));
+        if (e.key.size() + 1 + e.value.size() <= kMaxLine) return true;
+        e.number = false;
+    }
+    // inih ends a line at a NUL and a value at a blank followed by ';' (a
+    // comment), quotes or not.
+    for (char& c : e.value)
+        if (c == '\n' || c == '\r' || c == '\0') c = ' ';
+    for (std::size_t i = e.value.find(';'); i != std::string::npos; i = e.value.find(';', i + 1))
+        while (i > 0 && std::isspace(static_cast<unsigned char>(e.value[i - 1]))) e.value.erase(--i, 1);
+    if (quoted_fits(e) || bare_fits(e)) return true;
+    const std::size_t room = kMaxLine - e.key.size() - 3;
+    if (e.value.size() > room) {
+        log_warn("ini: the text of " + e.key + " is too long for one line and was cut");
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(e.value[cut]) & 0xC0) == 0x80) --cut;
+        e.value.resize(cut);
+    }
+    return true;
+}
+
 int IniFile::on_value(void* user, const char* section, const char* name, const char* value) {
     auto* self = static_cast<IniFile*>(user);
-    std::string v = value ? value : "";
-    Entry& e = self->slot(section, name);
-    const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
-    if (quoted) v = v.substr(1, v.size() - 2);
-    e.number = !quoted && parse_number(v).has_value();
-    e.value = std::move(v);
+    Entry e{name ? name : "", value ? value : "", false};
+    const bool quoted = e.value.size() >= 2 && e.value.front() == '"' && e.value.back() == '"';
+    if (quoted) e.value = e.value.substr(1, e.value.size() - 2);
+    e.number = !quoted && parse_number(e.value).has_value();
+    // Held as it will be written, so that the next start reads the same: a
+    // continued line may hold " ;", and a value may be too long to quote.
+    if (!fit(e)) {
+        log_warn("ini: the key " + e.key.substr(0, 40) + "... is too long to be written back and was dropped");
+        return 1;
+    }
+    Entry& slot = self->slot(section, e.key);
+    slot.value = std::move(e.value);
+    slot.number = e.number;
     return 1;
 }
 
@@ -100,7 +148,7 @@ std::string IniFile::to_text() const {
         if (!out.empty()) out += '\n';
         out += "[" + s.name + "]\n";
         for (const Entry& e : s.entries)
-            out += e.key + "=" + (e.number ? e.value : "\"" + e.value + "\"") + "\n";
+            out += e.key + "=" + (e.number || !quoted_fits(e) ? e.value : "\"" + e.value + "\"") + "\n";
     }
     return out;
 }
@@ -142,27 +190,25 @@ double IniFile::get_number(std::string_view section, std::string_view key, doubl
 }
 
 void IniFile::set_text(std::string_view section, std::string_view key, std::string_view value) {
-    Entry& e = slot(section, key);
-    e.value.assign(value);
-    for (char& c : e.value)
-        if (c == '\n' || c == '\r') c = ' ';
-    // inih ends a value at a blank followed by ';' (a comment), quotes or not.
-    for (std::size_t i = e.value.find(';'); i != std::string::npos; i = e.value.find(';', i + 1))
-        while (i > 0 && (e.value[i - 1] == ' ' || e.value[i - 1] == '\t')) e.value.erase(--i, 1);
-    const std::size_t room = kMaxLine > e.key.size() + 3 ? kMaxLine - e.key.size() - 3 : 0;
-    if (e.value.size() > room) {
-        log_warn("ini: the text of " + e.key + " is too long for one line and was cut");
-        std::size_t cut = room;
-        while (cut > 0 && (static_cast<unsigned char>(e.value[cut]) & 0xC0) == 0x80) --cut;
-        e.value.resize(cut);
+    Entry e{std::string(key), std::string(value), false};
+    if (!fit(e)) {
+        log_error("ini: the key " + e.key.substr(0, 40) + "... is too long for one line");
+        return;
     }
-    e.number = false;
+    Entry& slot = this->slot(section, key);
+    slot.value = std::move(e.value);
+    slot.number = false;
 }
 
 void IniFile::set_number(std::string_view section, std::string_view key, double value) {
-    Entry& e = slot(section, key);
-    e.value = exact_number_text(value);
-    e.number = true;
+    Entry e{std::string(key), exact_number_text(value), true};
+    if (!fit(e)) {
+        log_error("ini: the key " + e.key.substr(0, 40) + "... is too long for one line");
+        return;
+    }
+    Entry& slot = this->slot(section, key);
+    slot.value = std::move(e.value);
+    slot.number = e.number;
 }
 
 void IniFile::remove(std::string_view section, std::string_view key) {

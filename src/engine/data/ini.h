@@ -1,7 +1,8 @@
 #pragma once
 // INI files ("configs.ini"): read through inih, written back as key=value
 // lines. Numbers are written without a fraction when whole, texts in double
-// quotes; the reader takes quoted and unquoted values. Sections and keys
+// quotes (bare when only that fits the line and reads back the same); the
+// reader takes quoted and unquoted values. Sections and keys
 // match without regard to ASCII case, as INI files do elsewhere.
 #include <optional>
 #include <string>
@@ -28,9 +29,12 @@ public:
     std::string get_text(std::string_view section, std::string_view key, std::string_view fallback = "") const;
     // The fallback when absent or not a number.
     double get_number(std::string_view section, std::string_view key, double fallback = 0) const;
-    // Line breaks cannot live in a line-based file: they become blanks.
-    // A text too long for one line is cut (at a character boundary), and
-    // blanks before a ';' are dropped, since inih reads " ;" as a comment.
+    // Every entry, read or set, is held as it will be written back, so that
+    // the file reads the same at the next start. Line breaks cannot live in a
+    // line-based file: they become blanks. Blanks before a ';' are dropped,
+    // since inih reads " ;" as a comment. A text too long for its line even
+    // bare is cut to fit in quotes (at a character boundary). A key too long
+    // for any line is refused.
     void set_text(std::string_view section, std::string_view key, std::string_view value);
     void set_number(std::string_view section, std::string_view key, double value);
     void remove(std::string_view section, std::string_view key);
@@ -47,6 +51,10 @@ private:
     Entry* find(std::string_view section, std::string_view key);
     const Entry* find(std::string_view section, std::string_view key) const;
     Entry& slot(std::string_view section, std::string_view key);
+    // Makes the entry's line fit (see set_text); false when nothing can.
+    static bool fit(Entry& e);
+    static bool quoted_fits(const Entry& e);
+    static bool bare_fits(const Entry& e);
     static int on_value(void* user, const char* section, const char* name, const char* value);
     std::vector<Section> sections_;
 };

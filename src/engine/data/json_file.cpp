@@ -6,6 +6,10 @@
 namespace hvx {
 
 std::optional<Value> json_parse_logged(std::string_view text, std::string_view what) {
+    if (json_nests_deeper(text)) {
+        log_error(std::string(what) + ": nested deeper than " + std::to_string(kMaxValueDepth) + " levels");
+        return std::nullopt;
+    }
     try {
         return Value::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {

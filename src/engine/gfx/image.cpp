@@ -1,5 +1,6 @@
 #include "engine/gfx/image.h"
 
+#include "engine/data/files.h"
 #include "engine/log.h"
 
 #include <SDL.h>
@@ -33,22 +34,74 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+struct RwClose {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwPtr = std::unique_ptr<SDL_RWops, RwClose>;
+} // namespace
+
+namespace {
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The size from the header (the signature, then the IHDR chunk, which must
+// come first); an empty reason when it may be decoded.
+std::string png_header_problem(std::span<const std::uint8_t> b, std::uint32_t& w, std::uint32_t& h) {
+    if (b.size() > kMaxPngBytes) return "is too large";
+    if (b.size() < 33 || std::memcmp(b.data(), kPngSignature, 8) != 0) return "not a PNG file";
+    if (be32(b.data() + 8) != 13 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) return "no PNG header";
+    w = be32(b.data() + 16);
+    h = be32(b.data() + 20);
+    if (w < 1 || h < 1 || w > kMaxImageSide || h > kMaxImageSide ||
+        std::uint64_t(w) * h > kMaxSpritePixels)
+        return "has an unusable size " + std::to_string(w) + "x" + std::to_string(h);
+    // The decoder reads past the end of the bytes as if more followed, and
+    // would walk a chunk claiming gigabytes byte by byte: every chunk must
+    // lie within the file, up to the closing one.
+    for (std::size_t at = 8; at + 12 <= b.size();) {
+        const std::uint32_t length = be32(b.data() + at);
+        if (length > b.size() - at - 12) break;
+        if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) return {};
+        at += 12 + std::size_t(length);
+    }
+    return "is cut short or damaged";
+}
 } // namespace
 
 std::optional<Image> load_png(const std::string& path) {
-    SurfacePtr raw(IMG_Load(path.c_str()));
-    if (!raw) {
-        log_error("cannot load image " + path + ": " + IMG_GetError());
+    const auto bytes = file_read_bytes(path, kMaxPngBytes);
+    if (!bytes) {
+        log_error("cannot load image " + path);
         return std::nullopt;
     }
-    if (raw->w <= 0 || raw->h <= 0 || raw->w > kMaxImageSide || raw->h > kMaxImageSide) {
-        log_error("image " + path + " has an unusable size " + std::to_string(raw->w) + "x" +
-                  std::to_string(raw->h));
+    return decode_png(*bytes, path);
+}
+
+std::optional<Image> decode_png(std::span<const std::uint8_t> bytes, std::string_view origin) {
+    const std::string where(origin);
+    std::uint32_t hw = 0, hh = 0;
+    if (const std::string why = png_header_problem(bytes, hw, hh); !why.empty()) {
+        log_error("image " + where + " " + why);
+        return std::nullopt;
+    }
+    // The PNG decoder alone: the format-sniffing loader would decode
+    // whatever the bytes claim to be.
+    RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    SurfacePtr raw(rw ? IMG_LoadPNG_RW(rw.get()) : nullptr);
+    if (!raw) {
+        log_error("cannot load image " + where + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    if (raw->w != static_cast<int>(hw) || raw->h != static_cast<int>(hh)) {
+        log_error("image " + where + " decoded to another size than its header says");
         return std::nullopt;
     }
     SurfacePtr conv(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!conv) {
-        log_error("cannot convert image " + path + ": " + SDL_GetError());
+        log_error("cannot convert image " + where + ": " + SDL_GetError());
         return std::nullopt;
     }
     Image img(conv->w, conv->h);

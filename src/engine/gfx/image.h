@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hvx {
@@ -25,10 +27,20 @@ struct Image {
 
 // Largest PNG side we accept; packs come from outside.
 constexpr int kMaxImageSide = 8192;
+// Most pixels one sprite may have over all its frames (64 MB of RGBA): a
+// strip's width x height, a manifest entry's frames x width x height.
+constexpr std::uint64_t kMaxSpritePixels = std::uint64_t(1) << 24;
+// A PNG file larger than this is refused unread.
+constexpr std::size_t kMaxPngBytes = std::size_t(64) << 20;
 
 // Reads a PNG (SDL2_image, no display needed). Logs and returns nothing on
 // a missing, broken or oversized file.
 std::optional<Image> load_png(const std::string& path);
+// The same from the file's bytes (origin names them in messages). Only PNG
+// is decoded: the signature and the size in the header are checked before
+// any decoding, so a file that claims more pixels than a sprite may have
+// costs nothing.
+std::optional<Image> decode_png(std::span<const std::uint8_t> bytes, std::string_view origin);
 // Writes through a temporary file and a rename, so a failed write never
 // replaces a good file.
 bool save_png(const Image& img, const std::string& path);
