@@ -53,7 +53,7 @@ struct Played {
     }
     ~Played() { renderer->detach(); }
 
-    void step() {
+    [[gnu::noinline]] void step() { // a profiler counts frames by it
         World& w = *world;
         w.input.begin_frame();
         // The trigger held, the aim going round the view's centre.

@@ -148,7 +148,8 @@ struct Scene {
         dark = r->surface_create(428, 240);
     }
     // Parts: 1 sprites, 2 darkness, 4 text.
-    void frame(int parts = 7) {
+    // Not inlined, so that a profiler counts frames.
+    [[gnu::noinline]] void frame(int parts = 7) {
         r->begin_world(10000, 10000, 428, 240);
         if (parts & 1)
         for (const Spr& s : sprites)
