@@ -20,7 +20,12 @@ HVX_KIND(LilHunter, boss_enemy)
 HVX_KIND(HyperCrystal, boss_enemy)
 HVX_KIND(BallMum, boss_enemy)
 HVX_KIND(TechnoMancer, boss_enemy)
-HVX_KIND(HostileHorror, boss_enemy)
+// The rad-hoarding horror; rads feed it while it is not firing.
+class HostileHorror : public boss_enemy {
+    HVX_OBJECT(HostileHorror, boss_enemy)
+public:
+    double charge = 0; // 1 while it fires
+};
 
 // Not enemies: the area-1 boss director and the seat hall's and office's
 // pieces, wearing their looks until their own behaviour comes.

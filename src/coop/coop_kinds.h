@@ -5,6 +5,10 @@
 
 namespace hvx {
 
-HVX_KIND(CoopController, Instance)
+class CoopController : public Instance {
+    HVX_OBJECT(CoopController, Instance)
+public:
+    double protowep = 56; // the proto chest's weapon for this co-op game
+};
 
 } // namespace hvx

@@ -15,5 +15,9 @@ inline constexpr double camp_figure = -2; // the character figures at the campfi
 inline constexpr double menu_screen = -10; // the character select's bars, portrait, texts and buttons
 inline constexpr double game_over = -12;  // the game-over screen, in front of the credits
 inline constexpr double back_button = -1000; // the menus' back button, above everything
+inline constexpr double decal = 6;        // opened chests, scorch marks, floor details
+inline constexpr double rad = 1;          // rad pickups, over the bodies they fall from
+inline constexpr double particle = -2;    // particles that follow their maker, drawn over most things
+inline constexpr double light_beam = -7;  // light shafts, over nearly everything
 
 } // namespace hvx::depth

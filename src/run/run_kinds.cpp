@@ -3,6 +3,7 @@
 namespace hvx {
 
 HVX_REGISTER(Portal)
+HVX_REGISTER(PortalShock)
 HVX_REGISTER(SitDown)
 
 } // namespace hvx

@@ -7,6 +7,9 @@ namespace hvx {
 
 HVX_KIND(Portal, Instance)
 
+// The shock wave of an opening exit; chests with a shock handler open on it.
+HVX_KIND(PortalShock, Instance)
+
 // The win sequence at the seat; the run clock stops while it exists.
 HVX_KIND(SitDown, Instance)
 

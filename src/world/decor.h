@@ -1,8 +1,11 @@
 #pragma once
-// Decorations without health: wall-top decals and pots, the fixed rooms'
-// decor, torches, light shafts and the scrapyard's wall fire trap.
+// Decorations without health: wall-top decals and pots and the fixed rooms'
+// decor. (Torches are props, light shafts effects, the fire trap a hazard.)
 #include "engine/instance.h"
+#include "world/hazards.h"
+#include "world/light_beam.h"
 #include "world/looks.h"
+#include "world/props.h"
 
 namespace hvx {
 
@@ -20,15 +23,6 @@ HVX_KIND(TopDecalCave, TopDecal)
 HVX_KIND(TopDecalCity, TopDecal)
 class TopPot : public DecorLooks {
     HVX_OBJECT(TopPot, Instance)
-};
-class Torch : public DecorLooks {
-    HVX_OBJECT(Torch, Instance)
-};
-class LightBeam : public DecorLooks {
-    HVX_OBJECT(LightBeam, Instance)
-};
-class Trap : public DecorLooks {
-    HVX_OBJECT(Trap, Instance)
 };
 // The caves', the night area's and the jungle's own decorations.
 class CaveMushroom : public DecorLooks {

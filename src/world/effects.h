@@ -1,33 +1,18 @@
 #pragma once
-// Short-lived effects and decals that generation creates or removes.
+// The lying body, and every short-lived effect and decal by family.
 #include "engine/instance.h"
-#include "world/looks.h"
+#include "world/ambient_fx.h"
+#include "world/debris.h"
+#include "world/decals.h"
+#include "world/flames.h"
+#include "world/flung_fx.h"
+#include "world/fx.h"
+#include "world/light_beam.h"
+#include "world/puffs.h"
+#include "world/spiral_pieces.h"
+#include "world/weather.h"
 
 namespace hvx {
-
-// Effects without a mask of their own.
-inline constexpr char kNoMask[] = "";
-using EffectLooks = Dressed<Instance, kNoMask>;
-
-class Wind : public EffectLooks {
-    HVX_OBJECT(Wind, Instance)
-};
-class ChestOpen : public EffectLooks {
-    HVX_OBJECT(ChestOpen, Instance)
-};
-class FXChestOpen : public EffectLooks {
-    HVX_OBJECT(FXChestOpen, Instance)
-};
-class Smoke : public EffectLooks {
-    HVX_OBJECT(Smoke, Instance)
-};
-
-// Debris in the area's own sprite.
-class Debris : public Instance {
-    HVX_OBJECT(Debris, Instance)
-public:
-    void create() override;
-};
 
 // A lying body; `size` and its shown sprite.
 class Corpse : public Instance {
@@ -35,13 +20,6 @@ class Corpse : public Instance {
 public:
     void create() override;
     double size = 1;
-};
-
-// A floor detail decal.
-class Detail : public Instance {
-    HVX_OBJECT(Detail, Instance)
-public:
-    void create() override;
 };
 
 } // namespace hvx

@@ -16,4 +16,9 @@ void dress_kind(Instance& inst, std::string_view kind, std::string_view fallback
     if (s < 0) inst.mask_index = sprite_named(w, fallback_mask);
 }
 
+void wear_sprite(Instance& inst, std::string_view name) {
+    inst.sprite_index = sprite_named(inst.world(), name);
+    if (inst.sprite_index >= 0) inst.mask_index = -1;
+}
+
 } // namespace hvx

@@ -9,6 +9,8 @@
 namespace hvx {
 
 void dress_kind(Instance& inst, std::string_view kind, std::string_view fallback_mask);
+// Wears a sprite by name; one that exists is its own mask again.
+void wear_sprite(Instance& inst, std::string_view name);
 
 // The base of a placed kind whose only behaviour so far is its looks: its
 // creation wears the sprite named after its type. Not an object type of its

@@ -109,7 +109,7 @@ TEST(EnemyBase, RadsSplitIntoBigRadsAboveFifteen) {
         e.hp = 0;
         ew.frame();
         EXPECT_EQ(ew.w.count<BigRad>(), c.big);
-        EXPECT_EQ(ew.w.count<Rad>(), c.small);
+        EXPECT_EQ(ew.w.count<Rad>() - ew.w.count<BigRad>(), c.small) << "a big rad is a rad too";
         ew.w.with<Rad>([](Rad& r) { EXPECT_GT(r.speed, 0); });
     }
 }

@@ -144,7 +144,7 @@ TEST(Rats, AnEndedChargeCountsOneDeath) {
     EXPECT_EQ(ew.gc->kills, 1);
     EXPECT_EQ(ew.w.count<CorpseActive>(), 1);
     EXPECT_EQ(ew.w.count<BigRad>(), 1);
-    EXPECT_EQ(ew.w.count<Rad>(), 10);
+    EXPECT_EQ(ew.w.count<Rad>() - ew.w.count<BigRad>(), 10) << "a big rad is a rad too";
     EXPECT_EQ(ew.w.count<FastRat>(), 5);
     EXPECT_EQ(ew.plays("sndRatkingDead"), 1);
     EXPECT_EQ(coop_globals(ew.w).coopenemylist.count("1"), 0u);

@@ -147,7 +147,18 @@ TEST(RunEffects, BrokenWallShakesAndSounds) {
     w->audio = nullptr;
 }
 
+// The shake a level start leaves with a player of a character that adds none.
+double start_shake(double race) {
+    auto w = level_world(5, 1, 1);
+    BackCont* cam = w->create<BackCont>(0, 0);
+    Player* p = w->create<Player>(kSpawnX, kSpawnY);
+    p->race = race;
+    generate_level(*w);
+    return cam->shake;
+}
+
 TEST(RunEffects, LevelStartSpeaksShakesAndFlagsTheLocalPlayer) {
+    const double other_shake = start_shake(character::fish); // canisters culled by generation shake it too
     auto w = level_world(5, 1, 1);
     Listening ears(*w);
     BackCont* cam = w->create<BackCont>(0, 0);
@@ -156,7 +167,7 @@ TEST(RunEffects, LevelStartSpeaksShakesAndFlagsTheLocalPlayer) {
     zu->assets_by_name();
     ASSERT_EQ(zu->snd_wrld, ears.audio.find("sndMutant6Wrld"));
     ASSERT_TRUE(generate_level(*w).finished);
-    EXPECT_EQ(cam->shake, 5); // Z.U. arrives
+    EXPECT_EQ(cam->shake - other_shake, 5); // Z.U. arrives
     EXPECT_TRUE(ears.played("sndZUArrive"));
     EXPECT_TRUE(ears.played("sndMutant6Wrld")); // the new-area line on a first level
     EXPECT_TRUE(ears.played("sndLevelStart"));

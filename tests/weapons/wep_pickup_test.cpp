@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace hvx::test {
 namespace {
 
@@ -52,10 +54,15 @@ TEST(WepPickup, WithHalvoraxButtItFliesOnThroughEveryEnemy) {
     Bandit& a = sw.bandit(kX + 24, kY, 30);
     Bandit& b = sw.bandit(kX + 60, kY, 30);
     thrown(sw, kX, kY);
-    sw.frame(6);
+    // A hit's spark plays once and goes: count each one made.
+    std::set<InstId> sparks;
+    for (int f = 0; f < 6; ++f) {
+        sw.frame();
+        sw.w.with<ThrowHit>([&](ThrowHit& h) { sparks.insert(h.id); });
+    }
     EXPECT_EQ(a.hp, 11);
     EXPECT_EQ(b.hp, 11);
-    EXPECT_EQ(sw.w.count<ThrowHit>() >= 2, true);
+    EXPECT_GE(sparks.size(), 2u);
 }
 
 TEST(WepPickup, WhatAWeaponInFlightSpares) {
