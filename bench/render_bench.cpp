@@ -71,6 +71,8 @@ void BM_GeneratePlaceholders(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         Renderer r(t, HVX_SOURCE_ASSETS);
+        // Placeholders are made on first use: ask for every one.
+        for (int n = 0; n <= t.max_number(); ++n) benchmark::DoNotOptimize(r.pixels(n));
         bytes = r.pixel_bytes();
         benchmark::DoNotOptimize(bytes);
     }

@@ -351,7 +351,7 @@ namespace {
 template <BlendMode M> void span_rows(Pixel* out, int n, int r, int g, int b, int a) {
     if constexpr (M == BlendMode::Normal) {
         if (a == 255) {
-            std::fill(out, out + n, make_pixel(make_colour_rgb(r, g, b), 255));
+            fill_pixels(out, static_cast<std::size_t>(n), make_pixel(make_colour_rgb(r, g, b), 255));
             return;
         }
     }

@@ -27,9 +27,7 @@ SpritePixels make_pixels(std::vector<Image> frames, double xo, double yo) {
 
 Renderer::Renderer(const SpriteTable& sprites, const std::string& assets_dir) : table_(sprites), view_(320, 240) {
     store_.resize(static_cast<std::size_t>(std::max(table_.max_number() + 1, 0)));
-    table_.for_each([&](const SpriteInfo& s) {
-        store_[s.number] = make_pixels(make_placeholder(s), s.xorigin, s.yorigin);
-    });
+    table_.for_each([&](const SpriteInfo& s) { store_[s.number].due = true; });
     next_dynamic_ = static_cast<int>(store_.size());
     fonts_.resize(kFonts.size());
     for (const auto& f : kFonts) fonts_[f.number].load(assets_dir + "/fonts/" + std::string(f.file));
@@ -87,8 +85,9 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
     gui_h = std::clamp(gui_h, 1, kMaxImageSide);
     // Reused when the size holds: a fresh buffer every frame costs page faults.
     if (frame_.w != gui_w || frame_.h != gui_h) frame_ = Image(gui_w, gui_h);
+    // The frame is shown as it is: the view's alpha does not carry over.
     if (gui_w == view_.w && gui_h == view_.h) {
-        frame_.px = view_.px;
+        copy_opaque(frame_.px.data(), view_.px.data(), frame_.px.size());
     } else {
         // Letterbox: the view as large as fits, centred, copied unsmoothed
         // (whatever its alpha: the view is what the player sees).
@@ -101,9 +100,8 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
             for (int x = 0; x < dw; ++x)
                 frame_.at(x0 + x, y0 + y) = view_.at(static_cast<int>(static_cast<long long>(x) * view_.w / dw), sy);
         }
+        make_opaque(frame_.px.data(), frame_.px.size());
     }
-    // The frame is shown as it is: the view's alpha does not carry over.
-    for (Pixel& p : frame_.px) p |= 0xFF000000u;
     in_overlay_ = true;
     gui_w_ = gui_w;
     gui_h_ = gui_h;
@@ -289,8 +287,14 @@ void Renderer::draw_surface_part(int id, int left, int top, int w, int h, double
 // ---------------------------------------------------------------- sprites
 
 const SpritePixels* Renderer::pixels(int spr) const {
-    if (spr < 0 || spr >= static_cast<int>(store_.size()) || store_[spr].frames.empty()) return nullptr;
-    return &store_[spr];
+    if (spr < 0 || spr >= static_cast<int>(store_.size())) return nullptr;
+    SpritePixels& p = store_[spr];
+    if (p.due) {
+        // Exactly what start-up would have made: the table does not change.
+        const SpriteInfo* s = table_.get(spr);
+        p = s ? make_pixels(make_placeholder(*s), s->xorigin, s->yorigin) : SpritePixels{};
+    }
+    return p.frames.empty() ? nullptr : &p;
 }
 
 const SpriteInfo* Renderer::info(int spr) const {

@@ -45,11 +45,12 @@ struct SpritePixels {
     std::vector<char> binary; // per frame: alpha only 0 or 255
     int w = 0, h = 0;
     double xorigin = 0, yorigin = 0;
+    bool due = false; // a placeholder not made yet: made when first asked for
 };
 
 class Renderer {
 public:
-    // Generates placeholder pixels for every entry of the table and loads
+    // Gives every entry of the table placeholder pixels and loads
     // the fonts from assets_dir/fonts (a missing font is reported; its text
     // then draws nothing).
     Renderer(const SpriteTable& sprites, const std::string& assets_dir);
@@ -230,7 +231,9 @@ private:
 
     const SpriteTable& table_;
     World* world_ = nullptr;
-    std::vector<SpritePixels> store_; // by sprite number
+    // By sprite number. Placeholders are made on first use (a run shows a
+    // small part of the manifest), so lookups may fill them in.
+    mutable std::vector<SpritePixels> store_;
     std::unordered_map<int, SpriteInfo> dynamic_;
     int next_dynamic_ = 0;
     std::vector<BitmapFont> fonts_;
