@@ -533,7 +533,7 @@ void World::run_motion() {
         }
         // Whatever moved it since its last filing, it is filed right for the collisions.
         if (i->in_dyn_) {
-            hash_refresh(dyn_, *i);
+            hash_refresh(dyn_part(*i), *i);
             note_solid(*i);
         } else if (i->in_grid_) {
             hash_refresh(grid_, *i);

@@ -486,7 +486,14 @@ private:
     const TypeInfo* grid_type_ = nullptr; // the first grid type
     std::vector<const TypeInfo*> grid_types_;
     SpatialHash grid_{16}; // the grid types (walls): cells of one wall, since segments cross many
-    SpatialHash dyn_{64};  // every other instance; re-filed at each phase and after its handlers
+    // Every other instance, re-filed at each phase and after its handlers,
+    // in one grid per family (the type just below a root): a query for
+    // enemies need not walk past every shot in the cells it looks at.
+    std::vector<std::unique_ptr<SpatialHash>> dyn_parts_;
+    std::vector<int> dyn_part_of_; // by a family's type id: its grid, -1 when none yet
+    SpatialHash& dyn_part(const Instance& inst);
+    // Calls g on each family grid that may hold instances of t.
+    template <class G> void dyn_parts_for(const TypeInfo& t, G&& g) const;
     // Types with at most this many instances are scanned, not looked up.
     static constexpr std::size_t kScanMax = 32;
     // Solid instances outside the grid. An instance joins when it is seen
