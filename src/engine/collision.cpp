@@ -267,16 +267,18 @@ const TypeInfo& family_of(const TypeInfo& t) {
 }
 } // namespace
 
-World::SpatialHash& World::dyn_part(const Instance& inst) {
-    const TypeInfo& f = family_of(inst.object_type());
-    const auto id = static_cast<std::size_t>(f.id);
-    if (id >= dyn_part_of_.size()) dyn_part_of_.resize(id + 1, -1);
-    int& k = dyn_part_of_[id];
-    if (k < 0) {
-        k = static_cast<int>(dyn_parts_.size());
-        dyn_parts_.push_back(std::make_unique<SpatialHash>(64));
+World::SpatialHash& World::dyn_part(Instance& inst) {
+    if (inst.dyn_part_ < 0) {
+        const auto id = static_cast<std::size_t>(family_of(inst.object_type()).id);
+        if (id >= dyn_part_of_.size()) dyn_part_of_.resize(id + 1, -1);
+        int& k = dyn_part_of_[id];
+        if (k < 0) {
+            k = static_cast<int>(dyn_parts_.size());
+            dyn_parts_.push_back(std::make_unique<SpatialHash>(64));
+        }
+        inst.dyn_part_ = k;
     }
-    return *dyn_parts_[static_cast<std::size_t>(k)];
+    return *dyn_parts_[static_cast<std::size_t>(inst.dyn_part_)];
 }
 
 template <class G> void World::dyn_parts_for(const TypeInfo& t, G&& g) const {

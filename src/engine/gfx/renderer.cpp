@@ -31,7 +31,7 @@ Renderer::Renderer(const SpriteTable& sprites, const std::string& assets_dir) : 
     next_dynamic_ = static_cast<int>(store_.size());
     fonts_.resize(kFonts.size());
     for (const auto& f : kFonts) fonts_[f.number].load(assets_dir + "/fonts/" + std::string(f.file));
-    view_.fill(make_pixel(background_, 255));
+    clear_view();
     frame_ = view_;
 }
 
@@ -70,8 +70,11 @@ void Renderer::detach() {
 void Renderer::begin_world(double view_x, double view_y, int view_w, int view_h) {
     view_w = std::clamp(view_w, 1, kMaxImageSide);
     view_h = std::clamp(view_h, 1, kMaxImageSide);
-    if (view_.w != view_w || view_.h != view_h) view_ = Image(view_w, view_h);
-    view_.fill(make_pixel(background_, 255));
+    if (view_.w != view_w || view_.h != view_h) {
+        view_ = Image(view_w, view_h);
+        view_clean_ = false;
+    }
+    clear_view();
     stack_.clear();
     in_overlay_ = false;
     view_x_ = std::isfinite(view_x) ? view_x : 0;
@@ -87,7 +90,8 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
     if (frame_.w != gui_w || frame_.h != gui_h) frame_ = Image(gui_w, gui_h);
     // The frame is shown as it is: the view's alpha does not carry over.
     if (gui_w == view_.w && gui_h == view_.h) {
-        copy_opaque(frame_.px.data(), view_.px.data(), frame_.px.size());
+        if (view_clean_) fill_pixels(frame_.px.data(), frame_.px.size(), clean_pixel_);
+        else copy_opaque(frame_.px.data(), view_.px.data(), frame_.px.size());
     } else {
         // Letterbox: the view as large as fits, centred, copied unsmoothed
         // (whatever its alpha: the view is what the player sees).
@@ -136,6 +140,14 @@ void Renderer::sync_overlay_size() {
     gui_sy_ = frame_.h / nh;
 }
 
+void Renderer::clear_view() {
+    const Pixel p = make_pixel(background_, 255);
+    if (view_clean_ && clean_pixel_ == p) return;
+    view_.fill(p);
+    view_clean_ = true;
+    clean_pixel_ = p;
+}
+
 Renderer::Target Renderer::target() {
     if (!stack_.empty()) {
         const Target& t = stack_.back();
@@ -147,6 +159,7 @@ Renderer::Target Renderer::target() {
         sync_overlay_size();
         return {&frame_, -2, gui_sx_, gui_sy_, 0, 0};
     }
+    view_clean_ = false; // whoever asks may draw
     return {&view_, -1, 1, 1, -view_x_, -view_y_};
 }
 
@@ -207,6 +220,7 @@ const Image* Renderer::surface_image(int id) const {
 }
 
 Image* Renderer::surface_image(int id) {
+    if (id == -1) view_clean_ = false;
     return const_cast<Image*>(static_cast<const Renderer*>(this)->surface_image(id));
 }
 

@@ -209,6 +209,8 @@ private:
         double sx, sy, tx, ty;
     };
     Target target();
+    // The view cleared to the background, unless it is clear already.
+    void clear_view();
     Clip clip_of(const Image& img) const { return {0, 0, img.w, img.h}; }
     Paint paint(int colour, double alpha) const;
     void draw_image(const Image& src, int sx, int sy, int sw, int sh, Placement at, const Paint& p);
@@ -246,6 +248,10 @@ private:
     double gui_w_ = 0, gui_h_ = 0;     // the overlay size the frame mapping follows
     double gui_sx_ = 1, gui_sy_ = 1;   // overlay coordinates -> frame pixels
     int background_ = c_black;
+    // The view holds nothing but a clear in clean_pixel_ since its last
+    // clear: a frame that drew nothing into it skips the clear and the copy.
+    bool view_clean_ = false;
+    Pixel clean_pixel_ = 0;
 
     int colour_ = c_white;
     double alpha_ = 1;
