@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/desktop.h"
+#include "app/start_run.h"
 #include "core/areas.h"
 #include "flow/game_setup.h"
 #include "engine/audio/audio.h"
@@ -106,17 +107,23 @@ const Option kOptions[] = {
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_world = v).empty(); }},
     {"--dump-level", Arg::Text, "FILE", 0, 0, "", "build one level, write it as JSON and end",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_level = v).empty(); }},
-    {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107", "with --dump-level: the area (default 1)",
+    {"--start-run", Arg::Whole, "RACE", 0, 15, "a character from 0 (random) to 15",
+     "headless: start a run of that character right after start-up, at 1-1 unless --area is given",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.start_run = static_cast<double>(n);
+         return true;
+     }},
+    {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107", "with --dump-level or --start-run: the area (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.area = static_cast<double>(n);
          return is_area_id(o.area);
      }},
-    {"--subarea", Arg::Whole, "B", 0, 3, "a whole number from 0 to 3", "with --dump-level: the sub-level (default 1)",
+    {"--subarea", Arg::Whole, "B", 0, 3, "a whole number from 0 to 3", "with --dump-level or --start-run: the sub-level (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.subarea = static_cast<double>(n);
          return true;
      }},
-    {"--loop", Arg::Whole, "L", 0, 1000, "a whole number from 0 to 1000", "with --dump-level: the loop (default 0)",
+    {"--loop", Arg::Whole, "L", 0, 1000, "a whole number from 0 to 1000", "with --dump-level or --start-run: the loop (default 0)",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.loop = static_cast<double>(n);
          return true;
@@ -177,11 +184,19 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
                     v + "\"";
             return false;
         }
-        if (level_option(*o)) level_only = o;
+        if (level_option(*o)) {
+            // The difficulty is the level dump's alone; the place also starts a run there.
+            const bool hard = std::string_view(o->name) == "--hard";
+            if (hard || !level_only) level_only = o;
+            if (!hard) out.start_area = true;
+        }
     }
     if (level_only && out.dump_level.empty()) {
-        error = std::string(level_only->name) + " goes with --dump-level";
-        return false;
+        const bool hard = std::string_view(level_only->name) == "--hard";
+        if (hard || !out.start_run) {
+            error = std::string(level_only->name) + " goes with --dump-level" + (hard ? "" : " or --start-run");
+            return false;
+        }
     }
     return true;
 }
@@ -255,7 +270,12 @@ int run_game(const LaunchOptions& opts) {
     }
     const long frames = opts.frames >= 0 ? opts.frames : 300;
     std::size_t next = 0;
+    bool run_started = !opts.start_run;
     for (long f = 0; f < frames; ++f) {
+        if (!run_started && start_run_ready(world)) {
+            start_run(world, opts);
+            run_started = true;
+        }
         world.input.begin_frame();
         while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
         world.step_frame();

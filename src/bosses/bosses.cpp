@@ -19,5 +19,6 @@ HVX_REGISTER(HalvoraxStatue)
 HVX_REGISTER(BigGeneratorInactive)
 HVX_REGISTER(NothingInactive)
 HVX_REGISTER(LastIntro)
+HVX_REGISTER(Nothing2Appear)
 
 } // namespace hvx

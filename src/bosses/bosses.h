@@ -12,7 +12,8 @@ class boss_enemy : public UnbuiltEnemy {
 
 HVX_KIND(BanditBoss, boss_enemy)
 HVX_KIND(ScrapBoss, boss_enemy)
-HVX_KIND(Nothing, boss_enemy) // the seat boss
+// The seat-boss fights: the aim assist and the off-floor kill spare them.
+HVX_KIND(Nothing, boss_enemy)
 HVX_KIND(Nothing2, boss_enemy)
 HVX_KIND(Last, boss_enemy)
 HVX_KIND(BecomeScrapBoss, boss_enemy)
@@ -47,5 +48,9 @@ class NothingInactive : public PieceLooks {
 class LastIntro : public PieceLooks {
     HVX_OBJECT(LastIntro, Instance)
 };
+
+// The second seat-boss fight's appearance, opened by the last corpse of
+// area 0.
+HVX_KIND(Nothing2Appear, Instance)
 
 } // namespace hvx

@@ -7,5 +7,6 @@ HVX_REGISTER(BecomeNothing)
 HVX_REGISTER(NothingDeath)
 HVX_REGISTER(Nothing2Death)
 HVX_REGISTER(NothingSpiral)
+HVX_REGISTER(BigDogExplo)
 
 } // namespace hvx

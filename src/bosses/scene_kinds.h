@@ -6,6 +6,8 @@
 namespace hvx {
 
 HVX_KIND(Cinematic, Instance)
+// VIZ OZI's death blast.
+HVX_KIND(BigDogExplo, Instance)
 
 // The seat boss's awakening and the two seat bosses' deaths: the camera
 // is pulled toward them.

@@ -50,5 +50,8 @@ HVX_REGISTER(Inspector)
 HVX_REGISTER(EliteInspector)
 HVX_REGISTER(Shielder)
 HVX_REGISTER(EliteShielder)
+HVX_REGISTER(CrownGuardian)
+HVX_REGISTER(RavenFly)
+HVX_REGISTER(becomenemy)
 
 } // namespace hvx

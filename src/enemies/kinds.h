@@ -74,4 +74,12 @@ HVX_UNBUILT_ENEMY(EliteShielder)
 
 #undef HVX_UNBUILT_ENEMY
 
+// The vault's guardian, woken where a vault statue breaks.
+HVX_KIND(CrownGuardian, enemy)
+
+// Enemy states outside the enemy base that still keep a level open: a
+// raven in flight, a thing about to become an enemy.
+HVX_KIND(RavenFly, Instance)
+HVX_KIND(becomenemy, Instance)
+
 } // namespace hvx

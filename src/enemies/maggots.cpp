@@ -5,7 +5,7 @@
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "world/drops.h"
 #include "world/effect_kinds.h"

@@ -16,6 +16,8 @@ namespace hvx {
 HVX_REGISTER(ROVUSpawn)
 HVX_REGISTER(WantPopo)
 HVX_REGISTER(WantVan)
+HVX_REGISTER(Van)
+HVX_REGISTER(ReviveCircle)
 
 namespace {
 bool police_free_here(World& w) {

@@ -1,6 +1,7 @@
 #pragma once
 // The police faction's arrivals: the portal that brings units, and the
 // per-level triggers that call portals and vans.
+#include "enemies/enemy.h"
 #include "engine/instance.h"
 
 namespace hvx {
@@ -20,6 +21,17 @@ public:
     void create() override;
     double enemies_at_start = 0;
 };
+
+// The police van; the player boards it through the act prompt. It never
+// keeps a level open.
+class Van : public enemy {
+    HVX_OBJECT(Van, enemy)
+public:
+    double can_hq = 0, drawspr = -1;
+};
+
+// A necromancer's revive circle; a dying MELTING inside one turns SKELETON.
+HVX_KIND(ReviveCircle, Instance)
 
 class WantVan : public Instance {
     HVX_OBJECT(WantVan, Instance)

@@ -24,6 +24,8 @@ struct LaunchOptions {
     double area = 1, subarea = 1, loop = 0; // the level --dump-level builds
     std::optional<double> hard;             // its difficulty; default: a plain run's there
     bool help = false;                      // print the options and end
+    std::optional<double> start_run;        // a run of this character right after start-up
+    bool start_area = false;                // --area, --subarea or --loop was given
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

@@ -21,6 +21,7 @@
 #include "modding/console.h"
 #include "player/player.h"
 #include "player/player_kinds.h"
+#include "player/revive.h"
 #include "player/spawn.h"
 #include "render/back_cont.h"
 #include "render/mus_cont.h"

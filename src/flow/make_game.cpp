@@ -2,9 +2,13 @@
 
 #include "core/files_gate.h"
 #include "core/game.h"
+#include "core/localisation.h"
 #include "core/print.h"
+#include "core/text.h"
 #include "core/uber_cont.h"
 #include "engine/data/files.h"
+#include "engine/gfx/colour.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "render/snd.h"
@@ -19,8 +23,10 @@ namespace hvx {
 HVX_REGISTER(MakeGame)
 
 namespace {
-constexpr const char* kSnapshot = "gamestate.dat";
-}
+constexpr const char* kSnapshot = kSnapshotFile;
+// Frames of the offer's fade-in from black.
+constexpr double kFadeFrames = 15;
+} // namespace
 
 void MakeGame::create() {
     Game& g = game(*this);
@@ -62,25 +68,29 @@ void MakeGame::boot_step() {
     SnapshotPreview preview;
     std::string error;
     if (!scrGameReadPreview(w, preview, error)) {
-        quarantine_snapshot(error);
+        refuse_snapshot(error);
         return;
     }
+    UberCont& uc = *uber(w);
+    run_globals(w).hardmode = preview.header["hardmode"].get<double>();
+    uc.daily_run = preview.header["daily"].get<double>();
+    uc.weekly_run = preview.header["weekly"].get<double>();
+    uc.playerinstances = std::move(preview.records);
     cont = std::move(preview.cont);
     player = std::move(preview.player);
     skills = std::move(preview.skills);
     pos = first_waypoint(waypoints());
+    g._KeyCont.players = 1;
     depth = -1000;
     w.create<SpiralCont>(0, 0);
 }
 
 // A snapshot that cannot be shown is kept as "m_gamestate.dat" (replacing an
 // older one) and the start room begins again without it.
-void MakeGame::quarantine_snapshot(const std::string& error) {
+void MakeGame::refuse_snapshot(const std::string& error) {
     World& w = world();
     print_error(*this, "Failed to load gamestate:\n" + error, true);
-    const std::string kept = work_file(w, "m_gamestate.dat");
-    file_delete(kept);
-    file_move(work_file(w, kSnapshot), kept);
+    quarantine_snapshot(w);
     if (UberCont* uc = uber(w)) uc->instance_destroy();
     instance_destroy();
     w.activate_all();
@@ -130,18 +140,46 @@ void MakeGame::choose(bool yes) {
     instance_destroy();
 }
 
-// The "CONTINUE?" screen. Its counters advance here, once per drawn frame;
-// the pictures (route map, HUD, texts, fade) are drawn here once the
-// renderer is in.
-void MakeGame::draw() {
+// The "CONTINUE?" screen, in overlay pixels around the view's centre: the
+// question, NO and YES (YES dark while the route is still being revealed),
+// then the fade-in from black. The route map, the saved player's HUD and
+// the mutation row belong to the HUD. Its counters advance once per drawn
+// frame, with a renderer or without.
+void MakeGame::drawGui() {
     if (loading == 0) return;
-    if (pos < waypoints()) {
+    World& w = world();
+    const bool revealing = pos < waypoints();
+    if (revealing) {
         pos += 1;
     } else {
-        if (posy == 8) snd_play(world(), "sndContinueChoices");
+        if (posy == 8) snd_play(w, "sndContinueChoices");
         if (posy > -8) posy -= 8;
     }
-    if (loading < 15) loading += 1;
+    const double fade = loading < kFadeFrames ? 1 - loading / kFadeFrames : 0;
+    if (loading < kFadeFrames) loading += 1;
+    Renderer* r = w.renderer;
+    if (!r) return;
+    const UberCont* uc = uber(w);
+    const bool pad = uc && uc->opt_gamepad != 0;
+    const double cx = w.gui_w / 2, cy = w.gui_h / 2;
+    r->draw_set_alpha(1);
+    r->draw_set_halign(HAlign::Centre);
+    r->draw_set_valign(VAlign::Middle);
+    r->draw_set_colour(c_white);
+    draw_text_hvx(w, cx, cy - 54, loc(w, "@sCONTINUE?@w"));
+    draw_text_hvx(w, choice_x(false), cy + 36 + posy, "@s" + loc(w, "NO") + (pad ? " [O]" : "") + "@w");
+    r->draw_set_colour(revealing ? make_colour_rgb(64, 64, 64) : c_white);
+    draw_text_hvx(w, choice_x(true), cy + 36 + posy, loc(w, "YES") + (pad ? " [X]" : ""));
+    r->draw_set_colour(c_white);
+    if (fade > 0) {
+        r->draw_set_alpha(fade);
+        r->draw_set_colour(c_black);
+        r->draw_rectangle(0, 0, w.gui_w, w.gui_h, false);
+        r->draw_set_alpha(1);
+        r->draw_set_colour(c_white);
+    }
+    r->draw_set_halign(HAlign::Left);
+    r->draw_set_valign(VAlign::Top);
 }
 
 } // namespace hvx

@@ -15,7 +15,7 @@ public:
     void create() override;
     void alarm(int n) override;
     void step() override;
-    void draw() override;
+    void drawGui() override;
 
     double firstry = 0;
     double message = -1;
@@ -35,7 +35,7 @@ public:
   private:
     void boot_step();
     void choose(bool yes);
-    void quarantine_snapshot(const std::string& error);
+    void refuse_snapshot(const std::string& error);
     double waypoints() const;
 };
 

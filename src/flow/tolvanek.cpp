@@ -45,7 +45,7 @@ void Tolvanek::create() {
     UberCont* uc = uber(w);
     scr_apply_view_size(w, false);
 
-    if (!w.exists<GameCont>() && file_exists(work_file(w, "gamestate.dat"))) {
+    if (!w.exists<GameCont>() && file_exists(work_file(w, kSnapshotFile))) {
         if (!restore_run()) return;
     }
     if (uc && uc->want_menu == 1) {
@@ -81,7 +81,8 @@ bool Tolvanek::restore_run() {
     w.create<MusCont>(0, 0);
     if (UberCont* uc = uber(w)) uc->continued_run = 1;
     if (!scrGameLoad(w)) {
-        file_delete(work_file(w, "gamestate.dat"));
+        // Kept aside, not deleted: no run is thrown away unseen.
+        quarantine_snapshot(w);
         w.game_restart();
         return false;
     }

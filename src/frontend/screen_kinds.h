@@ -13,8 +13,7 @@ HVX_KIND(Credits, Instance)
 class TutorialCont : public Instance {
     HVX_OBJECT(TutorialCont, Instance)
 public:
-    double pos = 1;  // the step: 1 pick up, 2 swap
-    double doin = 0; // 1 while a step is finishing (its alarm 0 ends it)
+    double pos = 0, doin = 0; // the prompt shown; a move to the next is pending
 };
 // Whether runs start with the tutorial: the main save's flag. With no
 // controller (level tools, tests) there is no save and so no tutorial.

@@ -12,4 +12,8 @@ void show_unlock_popup(World& world, std::string text) {
     uc->alarm_[1] = 90; // its handler hides the banner
 }
 
+void scrUnlock(Instance&) {}
+
+void scrSendDailyData(World&) {}
+
 } // namespace hvx

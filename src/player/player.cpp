@@ -10,34 +10,29 @@
 
 namespace hvx {
 
+HVX_REGISTER(PlayerBase)
 HVX_REGISTER(Player)
 
 void Player::create() {
+    // What a bare player stands with; the spawn gives the rest, and a
+    // restored run its saved fields.
+    index = 0;
+    team = 2;
+    size = 5;
+    max_hp = 8;
+    hp = lsthealth = last_hp = max_hp;
     hitme::create();
     persistent = true;
     can_pick = can_die = 1;
     alarm_[10] = 10;
     friction = 0.45;
     image_speed = 0.4;
-    // The start values; the spawn then gives the slot, the character, the
-    // skin, the weapons and the character's rows.
-    index = 0;
-    team = 2;
-    size = 5;
-    World& w = world();
-    if (GameCont* gc = game_cont(w)) {
-        const UberCont* uc = uber(w);
-        if (uc && uc->daily_run != 0 && uc->weekly_run == 0) gc->crown = crown::none;
-        crown = gc->crown;
-    }
     assets_by_name();
-    max_hp = 8;
-    hp = lsthealth = last_hp = max_hp;
-    last_hit = -1;
-    alarm_[11] = 1; // the spawn's delayed rules, one frame later
+    sprite_index = spr_idle;
+    mask_index = own_mask();
 }
 
-void Player::assets_by_name() {
+void PlayerBase::assets_by_name() {
     World& w = world();
     const std::string id = "Mutant" + std::to_string(static_cast<long long>(race));
     const bool b = bskin != 0 && sprite_named(w, "spr" + id + "BIdle") >= 0;
@@ -52,6 +47,10 @@ void Player::assets_by_name() {
                                  "Wrld", "Hvrx", "Valt", "Spch", "Cptn"};
     for (std::size_t i = 0; i < std::size(voices); ++i)
         *voices[i] = snd_named(w, "snd" + id + lines[i]);
+}
+
+double PlayerBase::own_mask() const {
+    return sprite_named(world(), race == character::viz_ozi ? "mskScrapBoss" : "mskPlayer");
 }
 
 namespace {
@@ -129,6 +128,7 @@ const FieldTable<Player>& Player::fields() {
             {"angle", &P::angle, -kAny, kAny},
             {"right", &P::right, -1, 1},
             {"wepright", &P::wepright, -1, 1},
+            {"bwepright", &P::bwepright, -1, 1},
             {"back", &P::back, -1, 1},
             {"maxspeed", &P::maxspeed, 0, kAny},
             {"roll", &P::roll, 0, 1},
@@ -217,6 +217,11 @@ template <class F> Player* first_player_where(World& world, F&& pred) {
 }
 
 } // namespace
+
+bool run_holds(World& world, MutationId m) {
+    const GameCont* gc = game_cont(world);
+    return skill_get(gc ? &gc->skills : nullptr, m);
+}
 
 Player* player_of_index(World& world, double index) {
     return first_player_where(world, [index](const Player& p) { return p.index == index; });

@@ -1,69 +1,86 @@
 #pragma once
-// The player: every field it carries through a run, with the values a new
-// player starts with. The step, firing, death and abilities come with the
-// player work; the character rows are applied by the spawn.
+// The player: the one damageable thing a person controls. Its step turns
+// the input record into movement, aim and fire; its collisions slide it
+// along walls and take weapons; its death and revive are in player_death.
 #include "engine/fields.h"
 #include "engine/world.h"
-#include "player/crowns.h"
-#include "player/hitme.h"
-#include "player/races.h"
-#include "player/skills.h"
-#include "player/ultras.h"
-#include "weapons/weapon_table.h"
-
-#include <array>
+#include "player/player_base.h"
 
 namespace hvx {
 
-class Player : public hitme {
-    HVX_OBJECT(Player, hitme)
+class Wall;
+class prop;
+class enemy;
+class projectile;
+class WepPickup;
+class JungleFlower;
+class CarVenusFixed;
+class Van;
+class Renderer;
+
+class Player : public PlayerBase {
+    HVX_OBJECT(Player, PlayerBase)
 public:
     void create() override;
+    void step() override;
+    void destroy() override;
+    void alarm(int n) override;
+    void roomStart() override;
+    void roomEnd() override;
+    void draw() override;
+    void tap() override;
+
+    // Collisions.
+    void on_wall(Wall& w);
+    void on_prop(prop& o);
+    void on_enemy(enemy& o);
+    void on_projectile(projectile& o);
+    void on_weppickup(WepPickup& o);
+    void on_flower(JungleFlower& o);
+    void on_car(CarVenusFixed& o);
+    void on_van(Van& o);
 
     // Every own field by name, for the run snapshot and co-op.
     static const FieldTable<Player>& fields();
 
-    // The six sprites and the voices named after `race` and `bskin` (the B
-    // set where its idle sprite exists); a name that names nothing leaves -1.
-    void assets_by_name();
+    // Pieces of the step, in its order; public for the abilities and tests.
+    void walk_or_roll();
+    // True when the player is gone (destroyed or downed) afterwards.
+    bool death_check();
+    void aim_assist();
+    void weapon_handling();
+    void reload_countdown();
+    // Whether this player's crystal shield is up.
+    bool shielding() const;
 
-    // Who and what.
-    double is_me = 1; // the local player; `index` is its slot in `global._KeyCont`
-    double p = 0;     // `index` again, for the collision handlers
-    double race = 1, bskin = 0, crown = 1, ultra = 0, level = 1;
-    double can_pick = 1, can_die = 1, canwalk = 1, cantoxic = 1;
-    // Weapons: the primary and the secondary, each with its state.
-    double wep = 0, bwep = 0, curse = 0, bcurse = 0;
-    double reload = 0, breload = 0, can_shoot = 1, bcan_shoot = 0, clicked = 0;
-    double wkick = 0, bwkick = 0, wepflip = 1, bwepflip = 1, wepangle = 0, bwepangle = 0;
-    double accuracy = 1, fingers = 0, infammo = 0, show_empty_cooldown = 0;
-    std::array<double, 6> ammo{999, 0, 0, 0, 0, 0}; // by AmmoType; melee counts 999
-    // Aim, facing and motion.
-    double gunangle = 0, angle = 0, right = 1, wepright = 1, back = 1;
-    double maxspeed = 4, roll = 0, footstep = 0, footextra = 0;
-    // Health as the HUD shows it, and its highlights.
-    double lsthealth = 0, last_hp = 0, drawempty = 0, drawlowhp = 0, wave = 0;
-    // Character and mutation state.
-    double spirit = 0, can_spirit = 0, spirit_y = 0, spirit_index = 0;
-    double bleed = 0, headloses = 0;
-    double rogue_ammo = 1, rogue_ammo_max = 3;
-    double hammerhead = 0, hammerheads = 0;
-    double froggas = 0, horrortime = 0, horrornorad = 0;
-    // Sprites beyond the damageable set, and the voices.
-    double spr_gosit = -1, spr_sit = -1;
-    double snd_lowa = -1, snd_lowh = -1, snd_crwn = -1, snd_chst = -1, snd_wrld = -1, snd_hvrx = -1,
-           snd_valt = -1, snd_spch = -1, snd_cptn = -1, snd_cnfm = -1;
-    // The tables the player reads from itself; the spawn builds them.
-    CharacterTable races;
-    WeaponTable weapons;
-    CrownTable crowns;
-    UltraTable ultras;
-    MutationTable mutations;
+private:
+    void paint(Renderer& r);
+    void chicken_heal();
+    void hurt_reactions(double lost);
+    void friction_by_floor();
+    void frog_gas();
+    void horn();
+    void debug_keys();
+    void go_down();
+    void ready_feedback(double w, double& kick);
 };
+
+// The aim assist's probe: a line the view's width along the aim, carrying
+// the player's team; it removes itself in its first step.
+class AimAssist : public Instance {
+    HVX_OBJECT(AimAssist, Instance)
+public:
+    void step() override;
+    double team = 0;
+};
+
+// Whether the run holds the mutation (false outside a run).
+bool run_holds(World& world, MutationId m);
 
 // The player of a slot, or nullptr.
 Player* player_of_index(World& world, double index);
 // The local player (`is_me`), or nullptr.
 Player* find_local_player(World& world);
+
 
 } // namespace hvx

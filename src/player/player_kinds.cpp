@@ -2,7 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(Revive)
 HVX_REGISTER(Crown)
 HVX_REGISTER(DogSpinAttack)
 HVX_REGISTER(CrownIcon)
@@ -10,5 +9,9 @@ HVX_REGISTER(CrownPed)
 HVX_REGISTER(Ally)
 HVX_REGISTER(Tangle)
 HVX_REGISTER(Sapling)
+HVX_REGISTER(BigDogMissile)
+HVX_REGISTER(CrystalShield)
+HVX_REGISTER(MeltGhost)
+HVX_REGISTER(GammaGuts)
 
 } // namespace hvx

@@ -1,12 +1,11 @@
 #pragma once
 // Player-side kinds that other code makes or moves before their own work
-// builds them: the downed co-op player, the crown companion, REBEL's allies.
+// builds them: the crown companion, REBEL's allies, and the ability objects
+// the step tests or makes.
+#include "enemies/enemy.h"
 #include "player/hitme.h"
 
 namespace hvx {
-
-// A downed co-op player; no query for Player finds it.
-HVX_KIND(Revive, hitme)
 
 // The crown companion that follows the players across levels.
 class Crown : public Instance {
@@ -28,6 +27,8 @@ class DogSpinAttack : public Instance {
 HVX_KIND(CrownIcon, Instance)
 // The vault's crown pedestal; a boss cleared beside it plays the vault jingle.
 HVX_KIND(CrownPed, Instance)
+// VIZ OZI's homing missile: enemy-made but on the player's side.
+HVX_KIND(BigDogMissile, enemy)
 
 class Ally : public hitme {
     HVX_OBJECT(Ally, hitme)
@@ -38,5 +39,24 @@ class Ally : public hitme {
 // PLANT's snare, and the sapling a kill inside it grows with its KILLER ultra.
 HVX_KIND(Tangle, Instance)
 HVX_KIND(Sapling, Instance)
+
+// CRYSTAL's shield; while it is up (not showing `spr_disappear`) its
+// creator does not fire.
+class CrystalShield : public Instance {
+    HVX_OBJECT(CrystalShield, Instance)
+  public:
+    InstId creator = noone;
+    double spr_disappear = -1;
+};
+
+// The ghost a MELTING on the touch ability's permanent mode leaves.
+HVX_KIND(MeltGhost, Instance)
+
+// The GAMMA GUTS aura; one in the world, following `owner`.
+class GammaGuts : public Instance {
+    HVX_OBJECT(GammaGuts, Instance)
+  public:
+    InstId owner = noone;
+};
 
 } // namespace hvx

@@ -20,6 +20,7 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/run_globals.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/weapon_table.h"

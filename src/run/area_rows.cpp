@@ -59,6 +59,8 @@ constexpr auto kRows = [] {
         r.winter_bandits = r.id == area::frozen_city;
         if (r.id == area::headquarters) r.hq_walker = true, r.floor_goal_sub3 = 48;
         if (r.id == area::palace) r.floor_goal_sub3 = 420;
+        if (r.id == area::frozen_city) r.friction_b = 0.1;                        // ice
+        if (r.id == area::caves || r.id == area::cursed_caves) r.friction_b = 2; // webs
     }
     struct Look {
         AreaId id;

@@ -39,6 +39,7 @@ struct AreaRow {
     bool police_free = false;            // no police on any of its levels
     bool flooded = false;                // enemies wear bubbles and sound wet
     bool winter_bandits = false;         // bandits always wear their winter look
+    double friction_b = 0;               // a player's friction on b-style floor (ice, webs); 0: the usual
     // Sound and camera. Empty names: no alternative song; no ambience of its
     // own (the last one goes on); no boss song (the current song restarts).
     std::array<double, 3> shadow{}; // the shadows' tint (RGB)

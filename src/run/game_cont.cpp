@@ -25,6 +25,7 @@
 #include "world/rad_chest.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace hvx {
 
@@ -56,11 +57,19 @@ std::string race_name(double race) {
     return r ? std::string(r->race_name) : std::string();
 }
 
-bool is_int_array(const Value& v) {
-    if (!v.is_array() || v.size() > 100000) return false;
-    for (const auto& e : v)
-        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
-    return true;
+bool whole_in(double v, double lo, double hi) { return v >= lo && v <= hi && v == std::floor(v); }
+
+// A route column: whole numbers in a range (areas when `areas`).
+auto route_column(double lo, double hi, bool areas = false) {
+    return [=](const Value& v) {
+        if (!v.is_array() || v.empty() || v.size() > 100000) return false;
+        for (const auto& e : v) {
+            if (!e.is_number()) return false;
+            const double d = e.get<double>();
+            if (areas ? !is_area_id(d) : !whole_in(d, lo, hi)) return false;
+        }
+        return true;
+    };
 }
 } // namespace
 
@@ -277,18 +286,43 @@ const FieldTable<GameCont>& GameCont::fields() {
     static const FieldTable<GameCont> table = [] {
         FieldTable<GameCont> t;
         using G = GameCont;
+        // Fields that index tables or name places: whole numbers in their domains.
+        constexpr double kMany = 1e15;
+        const std::tuple<const char*, double G::*, double, double> wholes[] = {
+            {"subarea", &G::subarea, 0, 3}, {"lastsubarea", &G::lastsubarea, 0, 3},
+            {"hqsubarea", &G::hqsubarea, 0, 3}, {"loops", &G::loops, 0, kMany}, {"hard", &G::hard, 0, kMany},
+            {"waypoints", &G::waypoints, 0, kMany}, {"race", &G::race, 0, 15}, {"bskin", &G::bskin, 0, 1},
+            {"level", &G::level, 1, 10}, {"skillpoints", &G::skillpoints, 0, kMany},
+            {"ultrapoints", &G::ultrapoints, 0, kMany}, {"crownpoints", &G::crownpoints, 0, kMany},
+            {"ultra", &G::ultra, 0, 3}, {"coopultra", &G::coopultra, 0, 2}, {"crown", &G::crown, 0, 13},
+            {"kills", &G::kills, 0, kMany},
+        };
+        for (const auto& [name, member, lo, hi] : wholes)
+            t.custom(
+                name, [member](const G& g) { return Value(g.*member); },
+                [member, lo, hi](G& g, const Value& v) {
+                    if (!v.is_number() || !whole_in(v.get<double>(), lo, hi)) return false;
+                    g.*member = v.get<double>();
+                    return true;
+                });
+        const std::pair<const char*, double G::*> areas[] = {
+            {"area", &G::area}, {"lastarea", &G::lastarea}, {"hqarea", &G::hqarea}};
+        for (const auto& [name, member] : areas) {
+            t.custom(
+                name, [member](const G& g) { return Value(g.*member); },
+                [member](G& g, const Value& v) {
+                    if (!v.is_number() || !is_area_id(v.get<double>())) return false;
+                    g.*member = v.get<double>();
+                    return true;
+                });
+        }
         const std::pair<const char*, double G::*> numbers[] = {
-            {"area", &G::area}, {"subarea", &G::subarea}, {"loops", &G::loops}, {"hard", &G::hard},
-            {"lastarea", &G::lastarea}, {"lastsubarea", &G::lastsubarea}, {"hqarea", &G::hqarea},
-            {"hqsubarea", &G::hqsubarea}, {"triedhq", &G::triedhq}, {"gocrib", &G::gocrib}, {"proto", &G::proto},
+            {"triedhq", &G::triedhq}, {"gocrib", &G::gocrib}, {"proto", &G::proto},
             {"novans", &G::novans}, {"crownvisits", &G::crownvisits}, {"level_end", &G::level_end},
-            {"waypoints", &G::waypoints}, {"race", &G::race}, {"bskin", &G::bskin}, {"level", &G::level},
-            {"rad", &G::rad}, {"skillpoints", &G::skillpoints}, {"ultrapoints", &G::ultrapoints},
-            {"crownpoints", &G::crownpoints}, {"ultra", &G::ultra}, {"coopultra", &G::coopultra},
-            {"crown", &G::crown}, {"patiencepick", &G::patiencepick}, {"patienceskill", &G::patienceskill},
+            {"rad", &G::rad}, {"patiencepick", &G::patiencepick}, {"patienceskill", &G::patienceskill},
             {"patient", &G::patient}, {"destiny", &G::destiny}, {"heavyheart", &G::heavyheart},
             {"wantheavy", &G::wantheavy}, {"wasskeleton", &G::wasskeleton}, {"openminds", &G::openminds},
-            {"kills", &G::kills}, {"enemies", &G::enemies}, {"nochest", &G::nochest}, {"noradch", &G::noradch},
+            {"enemies", &G::enemies}, {"nochest", &G::nochest}, {"noradch", &G::noradch},
             {"horror", &G::horror}, {"blacksword", &G::blacksword}, {"popolevel", &G::popolevel}, {"win", &G::win},
             {"last_hit", &G::last_hit}, {"timer", &G::timer}, {"seconds", &G::seconds}, {"minutes", &G::minutes},
             {"tottimer", &G::tottimer}, {"crownrad", &G::crownrad}, {"banditbosses", &G::banditbosses},
@@ -297,9 +331,9 @@ const FieldTable<GameCont>& GameCont::fields() {
             {"route", &G::route}, {"maxskill", &G::maxskill},
         };
         for (const auto& [name, member] : numbers) t.number(name, member);
-        t.value("waypnt", &G::waypnt, is_int_array);
-        t.value("waysub", &G::waysub, is_int_array);
-        t.value("waylps", &G::waylps, is_int_array);
+        t.value("waypnt", &G::waypnt, route_column(0, 0, true));
+        t.value("waysub", &G::waysub, route_column(0, 3));
+        t.value("waylps", &G::waylps, route_column(0, kMany));
         t.custom(
             "skills",
             [](const G& g) {

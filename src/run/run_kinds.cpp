@@ -2,8 +2,6 @@
 
 namespace hvx {
 
-HVX_REGISTER(Portal)
-HVX_REGISTER(PortalShock)
 HVX_REGISTER(SitDown)
 
 } // namespace hvx

@@ -3,6 +3,7 @@
 #include "core/uber_cont.h"
 #include "engine/data/files.h"
 #include "engine/sprites.h"
+#include "player/player.h"
 #include "run/game_cont.h"
 
 namespace hvx {
@@ -24,9 +25,10 @@ Value instance_json(Instance& inst) {
     e["sprite"] = s ? Value(s->name) : Value();
     e["depth"] = inst.depth;
     e["active"] = inst.is_active();
-    // Every type with a field table; the player joins when it has one.
+    // Every type with a field table.
     add_fields<GameCont>(inst, e);
     add_fields<UberCont>(inst, e);
+    add_fields<Player>(inst, e);
     return e;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "render/snd.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "weapons/fire.h"
 #include "weapons/weapon_table.h"

@@ -5,7 +5,7 @@
 #include "engine/world.h"
 #include "frontend/menu_gen.h"
 #include "player/player.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "world/decals.h"
 #include "world/fx.h"

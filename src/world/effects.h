@@ -14,12 +14,21 @@
 
 namespace hvx {
 
-// A lying body; `size` and its shown sprite.
+// A lying body; `size` and its shown sprite. It slides to rest, plays its
+// animation once and holds the last frame; settling with the level clear
+// arms the exit timer (alarm 0), which opens the level's exit.
 class Corpse : public Instance {
     HVX_OBJECT(Corpse, Instance)
 public:
     void create() override;
-    double size = 1;
+    void animationEnd() override;
+    void alarm(int n) override;
+    double size = 0;
+    // Frames from the last settling to the exit.
+    static constexpr double kExitDelay = 30;
+
+private:
+    void open_exit();
 };
 
 } // namespace hvx

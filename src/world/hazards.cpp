@@ -6,7 +6,7 @@
 #include "projectiles/blasts.h"
 #include "projectiles/shot_kinds.h"
 #include "render/snd.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "world/decals.h"
 #include "world/looks.h"

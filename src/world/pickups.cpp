@@ -12,7 +12,7 @@
 #include "render/snd.h"
 #include "run/depths.h"
 #include "run/game_cont.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "weapons/weapon_names.h"
 #include "world/fx.h"

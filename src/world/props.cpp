@@ -350,6 +350,7 @@ void ZezezCouch::create() {
 HVX_REGISTER(JungleFlower)
 void JungleFlower::create() { prop::create(); }
 
+HVX_REGISTER(VaultStatue)
 HVX_REGISTER(ProtoStatue)
 void ProtoStatue::create() {
     const GameCont* gc = game_cont(world());

@@ -114,6 +114,9 @@ HVX_PROP_CLASS(JungleFlower, void create() override; double feed = 0;)
 // The statue that leads to the vault; it eats rads while damaged.
 HVX_PROP_CLASS(ProtoStatue, void create() override; double rad = 0;)
 
+// A vault statue; while one stands the vault keeps its exit shut.
+HVX_KIND(VaultStatue, prop)
+
 } // namespace hvx
 
 // The props that blow up are props too.

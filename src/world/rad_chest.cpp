@@ -9,7 +9,7 @@
 #include "render/overlay_kinds.h"
 #include "render/snd.h"
 #include "run/game_cont.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "world/ammo_chests.h"
 #include "world/chest_base.h"
 #include "world/effects.h"

@@ -234,7 +234,7 @@ TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
     EXPECT_FALSE(fs::exists(dir.path() / "d")) << "the game did not start";
     const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
                              "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
-                             "--dump-level", "--area",     "--subarea",    "--loop", "--hard"};
+                             "--dump-level", "--start-run", "--area",    "--subarea",    "--loop", "--hard"};
     std::vector<std::string> lines;
     std::size_t at = 0;
     for (std::size_t nl; (nl = r.output.find('\n', at)) != std::string::npos; at = nl + 1)

@@ -349,6 +349,7 @@ TEST(EnemyContact, BiteBehindTheLatchAndTheHurtGuard) {
 
 TEST(EnemyContact, TheLatchOpensThirtyFramesLater) {
     EnemyWorld ew;
+    ew.floor(9984, 9984, 10048, 10048); // the player's ten-frame check kills enemies off the floor
     Player& p = ew.player(10016, 10016);
     enemy& rat = make(ew, Rat::static_type(), 10020, 10016);
     auto touch = [&] {

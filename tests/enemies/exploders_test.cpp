@@ -68,6 +68,7 @@ TEST(Exploders, TheWarningSoundsOnceAndOnlyForTheFirstPlayer) {
     for (const Case c : {Case{true, 1}, Case{false, 0}}) {
         SCOPED_TRACE(c.first_near);
         EnemyWorld ew;
+        ew.floor(9984, 9984, 10048, 10048);
         Player& first = ew.player(0, 0);
         Player& second = ew.player(0, 0);
         Exploder& e = *ew.w.create<Exploder>(10016, 10016);

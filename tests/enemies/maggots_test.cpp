@@ -3,7 +3,7 @@
 #include "enemies/maggots.h"
 #include "enemy_fixture.h"
 #include "engine/gmath.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "world/world_kinds.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +36,7 @@ TEST(Maggots, HatchedMaggotsCountNoKillAndDieWhileAPortalIsOpen) {
 
 TEST(Maggots, ANestPulsesItselfToDeathNearAPlayer) {
     EnemyWorld ew;
+    ew.floor(9888, 9888, 10144, 10144); // the brood too stays on the floor
     ew.gc->skills.add(mutation::trigger_fingers);
     Player& p = ew.player(10016 + 60, 10016);
     MaggotSpawn& nest = *ew.w.create<MaggotSpawn>(10016, 10016);
@@ -57,6 +58,7 @@ TEST(Maggots, ANestPulsesItselfToDeathNearAPlayer) {
 
 TEST(Maggots, ANestFarFromEveryPlayerNeverPulses) {
     EnemyWorld ew;
+    ew.floor(9984, 9984, 10048, 10048);
     ew.player(10016 + 200, 10016);
     MaggotSpawn& nest = *ew.w.create<MaggotSpawn>(10016, 10016);
     ew.frames(300);
@@ -164,6 +166,7 @@ TEST(Maggots, AFlungMaggotLandsAsOneMaggot) {
     for (const Case c : {Case{"on a player", false}, Case{"on a wall", true}}) {
         SCOPED_TRACE(c.what);
         EnemyWorld ew;
+        ew.floor(9984, 9984, 10144, 10048); // where it lands, a player's check finds a floor
         if (c.wall) ew.wall(10080, 10008);
         else ew.player(10096, 10016);
         FiredMaggot& f = *ew.w.create<FiredMaggot>(10016, 10016);

@@ -27,6 +27,7 @@ TEST(Mimics, AMimicNeverMovesOrFiresButBlinks) {
     for (const TypeInfo* kind : {&Mimic::static_type(), &SuperMimic::static_type()}) {
         SCOPED_TRACE(kind->name);
         EnemyWorld ew;
+        ew.floor(9984, 9984, 10048, 10048);
         ew.player(10300, 10016);
         auto& m = static_cast<enemy&>(*ew.w.create_instance(*kind, 10016, 10016));
         const double x = m.x, y = m.y, closed = m.spr_idle;

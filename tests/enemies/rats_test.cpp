@@ -56,6 +56,7 @@ TEST(Rats, AThrownRatNeverCountsAKill) {
     for (bool expires : {false, true}) {
         SCOPED_TRACE(expires);
         EnemyWorld ew;
+        ew.floor(9984, 9984, 10048, 10048);
         ew.gc->skills.add(mutation::trigger_fingers);
         Player& p = ew.player(10300, 10300);
         FastRat& r = *ew.w.create<FastRat>(10016, 10016);
@@ -65,7 +66,8 @@ TEST(Rats, AThrownRatNeverCountsAKill) {
         ew.frames(2);
         EXPECT_FALSE(ew.w.exists<FastRat>());
         EXPECT_EQ(ew.gc->kills, 0);
-        EXPECT_EQ(p.fingers, 6) << "dead at 0 hp: the on-kill effects run";
+        // Set to 6 by the kill in the first frame; the player's second step takes 0.4 off.
+        EXPECT_NEAR(p.fingers, 6 - 0.4, 1e-9) << "dead at 0 hp: the on-kill effects run";
         EXPECT_EQ(ew.w.count<AcidStreak>(), 1);
     }
 }
@@ -104,6 +106,7 @@ TEST(Rats, TheKingEnragesOnlyAfterTwentyFiveRats) {
 
 TEST(Rats, AVolleyThrowsRatsSixFramesApart) {
     EnemyWorld ew;
+    ew.floor(9888, 9888, 10144, 10144); // the thrown rats land on it
     ew.player(10116, 10016);
     Ratking& k = *ew.w.create<Ratking>(10016, 10016);
     k.alarm_[1] = 200;
@@ -166,11 +169,15 @@ TEST(Rats, ASpentChargeKillsTheKingWithoutOnKillEffects) {
 
 TEST(Rats, TheChargeGoesOnWhileTheTargetStaysNear) {
     EnemyWorld ew;
+    ew.floor(9984, 9984, 10048, 10048);
     Player& p = ew.player(10066, 10016);
     RatkingRage& rage = rage_of(ew);
     for (int i = 0; i < 600; ++i) {
-        p.x = rage.x + 50, p.y = rage.y; // always within 100
+        // Kept on its floor (the player's check kills it off the level), the target always within 100.
+        rage.x = 10016, rage.y = 10016;
+        p.x = rage.x + 50, p.y = rage.y;
         p.speed = 0;
+        p.hp = p.max_hp; // its bites must not end the target it charges
         ew.frame();
         ASSERT_TRUE(ew.w.exists<RatkingRage>()) << i;
     }
@@ -180,6 +187,9 @@ TEST(Rats, TheChargeGoesOnWhileTheTargetStaysNear) {
 
 TEST(Rats, TheEnragedKingBreaksThroughWalls) {
     EnemyWorld ew;
+    // Floor on both sides of the wall line, as a level has around an inner wall.
+    ew.floor(9888, 9888, 10048, 10144);
+    ew.floor(10080, 9888, 10176, 10144);
     Player& p = ew.player(10096, 10016);
     for (double y = 9968; y < 10064; y += 16) ew.wall(10056, y);
     RatkingRage& rage = rage_of(ew);

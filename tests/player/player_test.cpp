@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/sprites.h"
 #include "player/player.h"
+#include "player/spawn.h"
 #include "run/game_cont.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ double field(const Player& p, const char* name) {
 TEST(PlayerStart, CreationGivesTheStartTable) {
     PlayerWorld pw;
     pw.w.create<GameCont>(0, 0)->crown = 5;
-    const Player& p = *pw.w.create<Player>(10016, 10016);
+    const Player& p = *scrSpawnPlayer(pw.w, 10016, 10016, 0, 1, 0);
     struct Want {
         const char* name;
         double value;
@@ -92,6 +93,8 @@ TEST(PlayerStart, CreationGivesTheStartTable) {
     EXPECT_EQ(p.image_speed, 0.4);
     EXPECT_EQ(p.alarm_[10], 10);
     EXPECT_EQ(p.alarm_[11], 1);
+    EXPECT_EQ(p.sprite_index, pw.sprite("sprMutant1Idle"));
+    EXPECT_EQ(p.mask_index, pw.sprite("mskPlayer"));
     EXPECT_TRUE(p.persistent);
 }
 
@@ -130,7 +133,7 @@ TEST(PlayerStart, DailyRunsStartWithoutACrown) {
         gw.uc()->daily_run = daily, gw.uc()->weekly_run = weekly;
         GameCont* gc = gw.world.create<GameCont>(0, 0);
         gc->crown = 5;
-        EXPECT_EQ(gw.world.create<Player>(0, 0)->crown, want) << daily << weekly;
+        EXPECT_EQ(scrSpawnPlayer(gw.world, 0, 0, 0, 1, 0)->crown, want) << daily << weekly;
         EXPECT_EQ(gc->crown, want);
     }
 }

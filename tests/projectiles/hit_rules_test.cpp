@@ -87,7 +87,7 @@ TEST(HitRules, EachKindCombinesTheBlocksItsTableGives) {
         {"BouncerBullet: no inframes on enemies", &kind<BouncerBullet>,        2,   B,     1,   10, 0,   false, 6,   8,    0,   kKiller, false},
         {"BouncerBullet: inframes on players",    &kind<BouncerBullet>,        1,   P,     2,   8,  0,   false, 4,   8,    5,   kKiller, false},
         {"EnemyBullet1: radial 2 on a player",    &kind<EnemyBullet1>,         1,   P,     2,   8,  0,   false, 5,   2,    0,   kKiller, false},
-        {"EnemyBullet1 flies past inframes",      &kind<EnemyBullet1>,         1,   P,     2,   8,  3,   false, 8,   0,    3,   kNone,  true},
+        {"EnemyBullet1 flies past inframes",      &kind<EnemyBullet1>,         1,   P,     2,   8,  3,   false, 8,   0,    2,   kNone,  true},
         {"EnemyBullet1 dies on the hurt sprite",  &kind<EnemyBullet1>,         1,   P,     2,   8,  0,   true,  8,   0,    0,   kKiller, false},
         {"EnemyBullet1: plain 4 on others",       &kind<EnemyBullet1>,         1,   B,     3,   10, 0,   false, 7,   4,    0,   kKiller, false},
         {"EnemyBullet1 spares its own side",      &kind<EnemyBullet1>,         1,   B,     1,   10, 0,   false, 10,  0,    0,   kNone,  true},
@@ -99,12 +99,12 @@ TEST(HitRules, EachKindCombinesTheBlocksItsTableGives) {
         {"AllyBullet: plain 4 on enemies",        &kind<AllyBullet>,           2,   B,     1,   10, 0,   false, 7,   4,    0,   kKiller, false},
         {"AllyBullet of team -1 on a player",     &kind<AllyBullet>,          -1,   P,     2,   8,  0,   false, 5,   4,    0,   kKiller, false},
         {"HorrorBullet: 2, capped 2, inframes",   &kind<HorrorBullet>,         2,   B,     1,   10, 0,   false, 8,   2,    5,   kKiller, false},
-        {"HorrorBullet flies past inframes",      &kind<HorrorBullet>,         1,   P,     2,   8,  2,   false, 8,   0,    2,   kNone,  true},
+        {"HorrorBullet flies past inframes",      &kind<HorrorBullet>,         1,   P,     2,   8,  2,   false, 8,   0,    1,   kNone,  true},
         {"LHBouncer: player gets inframes",       &kind<LHBouncer>,            1,   P,     2,   8,  0,   false, 5,   4,    5,   kKiller, false},
         {"LHBouncer passes inframes",             &kind<LHBouncer>,            1,   B,     3,   10, 3,   false, 10,  0,    3,   kNone,  true},
         {"EnemyBullet3: 1, plain 3",              &kind<EnemyBullet3>,         1,   P,     2,   8,  0,   false, 7,   3,    0,   kKiller, false},
-        {"EnemyFlak dies on inframes unhurt",     &kind<EnemyFlak>,            1,   P,     2,   8,  3,   false, 8,   0,    3,   kNone,  false},
-        {"ExploguardianBullet: inframes 5",       &kind<ExploguardianBullet>,  1,   P,     2,   8,  0,   false, 6,   2,    5,   kNone,  false},
+        {"EnemyFlak dies on inframes unhurt",     &kind<EnemyFlak>,            1,   P,     2,   8,  3,   false, 8,   0,    2,   kNone,  false},
+        {"ExploguardianBullet: inframes 5",       &kind<ExploguardianBullet>,  1,   P,     2,   8,  0,   false, 6,   2,    5,   kKiller, false},
         {"GuardianBullet: 5, plain 4, inframes",  &kind<GuardianBullet>,       1,   P,     2,   8,  0,   false, 3,   4,    5,   kKiller, false},
         {"MomProjectile: 5, no push, no alive",   &kind<MomProjectile>,        1,   B,     3,   0,  0,   false, -5,  0,    5,   kNone,  false},
     };
@@ -120,7 +120,11 @@ TEST(HitRules, EachKindCombinesTheBlocksItsTableGives) {
         if (c.speed_after > 0) {
             EXPECT_NEAR(t.direction, 0, 1e-9);
         }
-        // Inframes are counted down by the target's own step, which is not here.
+        // A player counts its inframes down in its own step, before the
+        // collisions (3 -> 2 while a shot passes); the bandit has no owner
+        // step here. The player also marks `last_hit` itself from any
+        // touching shot of another side while its inframes are 0, so a kind
+        // that writes no mark still names the killer on a player.
         EXPECT_EQ(t.inframes, c.inframes_after);
         EXPECT_EQ(t.last_hit, c.last_hit_after);
         EXPECT_EQ(sw.w.find(shot) != nullptr, c.shot_lives);
@@ -248,6 +252,7 @@ TEST(HitRules, RecycleGlandsRefundsEveryPlayerUpToItsMaximum) {
     full.ammo[1] = 255;
     sw.take(mutation::recycle_glands);
     Bandit& b = sw.bandit(kTx, kTy, 1000);
+    sw.floor_under(kTx, kTy);
     constexpr int kHits = 60;
     for (int i = 0; i < kHits; ++i) {
         shoot(sw, Bullet1::static_type(), 2);
@@ -314,14 +319,17 @@ TEST(HitRules, AllyBulletsRollOffAButtRollingPlayer) {
         ShotWorld sw;
         Player& p = sw.player(kTx, kTy);
         p.roll = 1;
-        if (butt) sw.take(mutation::halvorax_butt);
+        p.direction = 180; // a roll runs at 6 a frame: into the shot, not away from it
+        // A butt roll lasts while the special input is held; the player's step ends it otherwise.
+        if (butt) sw.take(mutation::halvorax_butt), game(sw.w)._KeyCont.hold_spec[0] = 1;
         auto& s = shoot(sw, AllyBullet::static_type(), 1);
         const InstId id = s.id;
         sw.frame();
         if (butt) {
             ASSERT_TRUE(sw.w.find(id));
             EXPECT_EQ(s.team, 2);
-            EXPECT_NEAR(s.direction, 180, 1e-9);
+            EXPECT_LT(p.x, s.x) << "the roll carried the player past the shot";
+            EXPECT_NEAR(s.direction, 0, 1e-9) << "sent on away from the player";
             EXPECT_EQ(p.hp, 8);
         } else {
             EXPECT_FALSE(sw.w.find(id));

@@ -55,6 +55,9 @@ struct ShotWorld {
         b->hp = hp;
         return *b;
     }
+    // A floor cell under (x, y): a player's ten-frame check kills every
+    // enemy it finds off the floor.
+    void floor_under(double x, double y) { w.create<Floor>(x - 16, y - 16); }
     GameCont& run() {
         if (GameCont* gc = game_cont(w)) return *gc;
         return *w.create<GameCont>(0, 0);

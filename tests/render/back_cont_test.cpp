@@ -8,11 +8,13 @@
 #include "core/touch_kinds.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
+#include "frontend/screen_kinds.h"
 #include "player/lev_cont.h"
 #include "player/player_kinds.h"
 #include "render/spiral_cont.h"
 #include "run/floor_maker.h"
 #include "run/run_globals.h"
+#include "run/portal.h"
 #include "run/run_kinds.h"
 #include "run/tiles.h"
 #include "weapons/weapon_names.h"
@@ -170,6 +172,8 @@ TEST_F(Camera, SomeScenesHoldTheFollowButNotTheDecay) {
     for (const Case& c : cases) {
         Instance* scene = cw.w().create_instance(*c.scene, 0, 0);
         Instance* spiral = c.with_nothing_spiral ? cw.w().create<NothingSpiral>(0, 0) : nullptr;
+        // The credits keep the player's step from ending a lone spiral.
+        Instance* credits = c.scene == &SpiralCont::static_type() && !spiral ? cw.w().create<Credits>(0, 0) : nullptr;
         bc().viewx2 = 50;
         bc().shake = 5; // up to 1 px either way
         EXPECT_NEAR(one_step().first, c.follows ? 20 : 0, 1) << c.scene->name;
@@ -177,8 +181,11 @@ TEST_F(Camera, SomeScenesHoldTheFollowButNotTheDecay) {
         EXPECT_EQ(bc().shake, 4) << c.scene->name;
         scene->instance_destroy(false);
         if (spiral) spiral->instance_destroy(false);
+        if (credits) credits->instance_destroy(false);
     }
-    // A bleeding chicken holds it too.
+    // A bleeding chicken holds it too: headless at 0 hp.
+    cw.player->race = character::chicken;
+    cw.player->hp = 0;
     cw.player->bleed = 3;
     bc().viewx2 = 50;
     EXPECT_EQ(one_step().first, 0);
@@ -279,6 +286,7 @@ TEST_F(Camera, ScorchesGetTheirTopsDrawn) {
         const Image& f = renderer.frame();
         return f.px[static_cast<std::size_t>(f.w * (f.h / 2) + f.w / 2)];
     };
+    cw.player->visible = false; // not drawn over the spot
     cw.centre();
     const auto bare = pixel();
     cw.centre();

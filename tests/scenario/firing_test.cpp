@@ -9,7 +9,7 @@
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "projectiles/bullets.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "run/tiles.h"
 #include "weapons/fire.h"
 #include "weapons/weapon_names.h"

@@ -142,7 +142,8 @@ TEST_F(PauseCycle, RTwiceRestartsWithoutDeathHandling) {
     EXPECT_EQ(uc().paused, 0);
     EXPECT_EQ(Deaths::player, 0);
     EXPECT_EQ(Deaths::other, 0);
-    EXPECT_FALSE(gw.world.exists<Player>());
+    EXPECT_FALSE(gw.world.exists<CountedPlayer>()) << "the old player went without its death";
+    EXPECT_EQ(gw.world.count<Player>(), 1) << "the record spawned a fresh player";
     EXPECT_FALSE(gw.world.exists<CountedEnemy>());
     EXPECT_FALSE(std::filesystem::exists(dir.file("gamestate.dat")));
     ASSERT_TRUE(gw.world.exists<GameCont>());

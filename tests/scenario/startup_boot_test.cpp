@@ -18,6 +18,7 @@
 #include "render/spiral_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/snapshot_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 using namespace hvx;
 using hvx::test::GameWorld;
 using hvx::test::read_file;
+using hvx::test::save_a_run;
 using hvx::test::TempDir;
 using hvx::test::write_file;
 
@@ -341,7 +343,7 @@ TEST(StartupBoot, DontSaveSkipsOneRoomEnd) {
 
 TEST(StartupBoot, ContinueOfferNoDeletesSnapshotAndCardsPlay) {
     TempDir dir;
-    write_file(dir.file("gamestate.dat"), "snapshot");
+    save_a_run(dir.path().string());
     GameWorld gw(dir.path().string());
     gw.start();
     gw.frames(3);
@@ -369,42 +371,97 @@ TEST(StartupBoot, ContinueOfferRevealsTheLastFifteenWaypoints) {
     EXPECT_EQ(MakeGame::first_waypoint(10), 0);
     EXPECT_EQ(MakeGame::first_waypoint(0), 0);
 
-    // The snapshot reader gives no records yet: the offer's counters run
-    // over a route set here as the reader will fill it.
+    // A run 40 waypoints long, two mutations taken, in a daily run.
     TempDir dir;
-    write_file(dir.file("gamestate.dat"), "snapshot");
+    save_a_run(dir.path().string(), [](test::GameWorld& run, GameCont& gc, Player& p) {
+        for (int i = 1; i < 40; ++i) gc.add_waypoint(1, 1, 0);
+        gc.waypoints = 39; // the room end adds the 40th
+        gc.skills.add(3);
+        gc.skills.add(17);
+        run.uc()->daily_run = 1;
+        p.hp = 6;
+    });
     GameWorld gw(dir.path().string());
     gw.start();
-    MakeGame* mg = nullptr;
-    gw.until([&] {
-        mg = gw.world.first<MakeGame>();
-        return mg && mg->loading > 0 && gw.uc();
-    });
-    EXPECT_EQ(mg->cont, Value::object());
-    EXPECT_EQ(mg->skills, Value::array());
-    mg->cont["waypoints"] = 40;
-    mg->pos = MakeGame::first_waypoint(40);
-    mg->posy = 8;
+    gw.frame(); // the boot step reads the snapshot
+    MakeGame* mg = gw.world.first<MakeGame>();
+    ASSERT_NE(mg, nullptr);
+    ASSERT_NE(gw.uc(), nullptr);
+    EXPECT_EQ(mg->cont["waypoints"], 40);
+    EXPECT_EQ(mg->cont["skills"], "[3,17]");
+    EXPECT_EQ(mg->skills, Value::array({3, 17}));
+    EXPECT_EQ(mg->player["hp"], 6);
+    EXPECT_EQ(mg->player["race"], 1);
+    EXPECT_EQ(gw.uc()->daily_run, 1);
+    EXPECT_EQ(gw.uc()->playerinstances, Value::object());
+    EXPECT_EQ(gw.g()._KeyCont.players, 1);
+    // The reveal starts at waypoint 25; the boot's own frame drew one.
+    EXPECT_EQ(mg->pos, 26);
+    EXPECT_EQ(mg->posy, 8);
     const int frames = gw.until([&] { return mg->posy == -8; });
     EXPECT_EQ(mg->pos, 40);
-    EXPECT_EQ(frames, 40 - 25 + 2);
+    EXPECT_EQ(frames, 40 - 26 + 2);
     gw.frames(15);
     EXPECT_EQ(mg->posy, -8);
     EXPECT_EQ(mg->loading, 15);
 }
 
-TEST(StartupBoot, FailedRestoreDeletesSnapshotAndRestartsTheProgram) {
+TEST(StartupBoot, ContinueOfferYesRestoresTheRun) {
     TempDir dir;
-    write_file(dir.file("gamestate.dat"), "snapshot");
+    save_a_run(dir.path().string(), [](test::GameWorld&, GameCont& gc, Player& p) {
+        gc.rad = 12;
+        p.hp = 5;
+        p.ammo[1] = 40;
+    });
     GameWorld gw(dir.path().string());
     gw.start();
     gw.frames(2);
+    ASSERT_TRUE(gw.world.exists<MakeGame>());
+    gw.frame_with([](InputState& in) {
+        in.pad_connect(true);
+        in.pad_down(gp::face1);
+    });
+    EXPECT_FALSE(gw.world.exists<MakeGame>());
+    EXPECT_FALSE(gw.world.exists<Tolvanek>());
+    EXPECT_EQ(gw.uc()->continued_run, 1);
+    ASSERT_EQ(gw.world.count<GameCont>(), 1);
+    ASSERT_EQ(gw.world.count<Player>(), 1);
+    const GameCont& gc = *gw.world.first<GameCont>();
+    EXPECT_EQ(gc.area, 1);
+    EXPECT_EQ(gc.subarea, 1);
+    EXPECT_EQ(gc.rad, 12);
+    const Player& p = *gw.world.first<Player>();
+    EXPECT_EQ(p.hp, 5);
+    EXPECT_EQ(p.ammo[1], 40);
+    EXPECT_EQ(p.wep, 1);
+    EXPECT_EQ(gw.g()._KeyCont.players, 1);
+    // The run goes on into its level; the snapshot stays for the next start.
+    EXPECT_TRUE(gw.world.exists<GenCont>());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("gamestate.dat")));
+    EXPECT_TRUE(gw.g().messages.empty());
+}
+
+TEST(StartupBoot, FailedRestoreKeepsSnapshotAsideAndRestartsTheProgram) {
+    TempDir dir;
+    save_a_run(dir.path().string());
+    GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frames(2);
+    ASSERT_TRUE(gw.world.exists<MakeGame>());
+    // The file changes under the offer: the dispatcher finds it broken.
+    write_file(dir.file("gamestate.dat"), "broken");
     const InstId first_controller = gw.uc()->id;
     gw.frame_with([](InputState& in) {
         in.pad_connect(true);
         in.pad_down(gp::face1);
     });
+    // The message outlives the program restart that follows it.
+    const std::vector<std::string> shown = {
+        "Exception handled:\n\nFailed to load gamestate:\nthe file is not one whole zlib stream of at most 4194304 "
+        "bytes"};
+    EXPECT_EQ(gw.host.shown, shown);
     EXPECT_FALSE(std::filesystem::exists(dir.file("gamestate.dat")));
+    EXPECT_EQ(read_file(dir.file("m_gamestate.dat")), "broken");
     // The program starts again from the start room, without the offer.
     gw.frames(3);
     ASSERT_NE(gw.uc(), nullptr);

@@ -101,7 +101,7 @@ TEST(TitleToRun, TheScriptDrivesAScreenshotRun) {
 
 // The second press on FISH starts the run through the run start, which
 // spawns the player and restarts the room into the first level.
-TEST(TitleToRun, DISABLED_TheSecondPressStartsARunningFirstLevel) {
+TEST(TitleToRun, TheSecondPressStartsARunningFirstLevel) {
     TempDir dir;
     write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0,"etc_hard":1})");
     const ProgramRun r = run_script(dir, 400);
@@ -111,8 +111,9 @@ TEST(TitleToRun, DISABLED_TheSecondPressStartsARunningFirstLevel) {
     const auto players = of_type(r.world, "Player");
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ((*players[0])["fields"]["race"], 1);
-    EXPECT_EQ((*players[0])["x"], 10016);
-    EXPECT_EQ((*players[0])["y"], 10016);
+    // Spawned at the level's centre; the first level's bandits may have pushed it a little since.
+    EXPECT_NEAR((*players[0])["x"].get<double>(), 10016, 64);
+    EXPECT_NEAR((*players[0])["y"].get<double>(), 10016, 64);
     const auto gc = of_type(r.world, "GameCont");
     ASSERT_EQ(gc.size(), 1u);
     EXPECT_EQ((*gc[0])["fields"]["area"], 1);

@@ -181,19 +181,25 @@ TEST(BulletWeapons, SpawnerRiflesFireTheirVolleysOnTheirFrames) {
     for (const Case& c : cases) {
         Firing f(c.id);
         SCOPED_TRACE(std::string(weapon_row(c.id)->wep_name));
+        // The player's step aims along the input record's fire direction.
+        double& aim = game(f.w)._KeyCont.dir_fire[0];
+        aim = kAim;
         f.fire();
         if (c.block_sound >= 0) {
             EXPECT_EQ(f.plays(c.block_sound), 1);
         }
         std::vector<int> seen;
         std::size_t before = 0;
+        double held = f.p.gunangle; // the aim the next volleys read
         for (int frame = 0; frame <= 10; ++frame) {
-            // The aim turns between volleys; each shot follows the aim of its frame.
+            // The aim turns between volleys; each shot follows the aim of its
+            // moment: volleys leave on the spawner's alarm, before the
+            // player's step takes the new aim, so along the one held then.
             const auto shots = f.shots();
             for (std::size_t i = before; i < shots.size(); ++i) {
                 seen.push_back(frame);
                 ASSERT_EQ(&shots[i]->object_type(), &c.shot());
-                EXPECT_LE(std::abs(angle_difference(shots[i]->direction, f.p.gunangle)), 2 + 1e-9);
+                EXPECT_LE(std::abs(angle_difference(shots[i]->direction, held)), 2 + 1e-9);
                 EXPECT_EQ(shots[i]->creator, f.p.id);
                 EXPECT_EQ(shots[i]->team, f.p.team);
                 if (c.sprite) {
@@ -201,8 +207,10 @@ TEST(BulletWeapons, SpawnerRiflesFireTheirVolleysOnTheirFrames) {
                 }
             }
             before = shots.size();
-            f.p.gunangle += 20;
+            held = f.p.gunangle;
+            aim += 20;
             f.frame();
+            EXPECT_EQ(f.p.gunangle, aim) << "the step took the new aim";
         }
         EXPECT_EQ(seen, c.frames);
         EXPECT_EQ(f.plays(c.volley_sound), static_cast<int>(c.frames.size()));

@@ -5,7 +5,7 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/log.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "weapons/fire.h"
 #include "weapons/weapon_names.h"
 #include "weapons/wep_pickup.h"
@@ -36,6 +36,7 @@ TEST(WepPickup, AThrownWeaponHurtsOnceAndDropsBelowTheThreshold) {
     ShotWorld sw;
     sw.player(kX - 200, kY);
     Bandit& b = sw.bandit(kX + 24, kY, 30);
+    sw.floor_under(b.x, b.y);
     WepPickup& p = thrown(sw, kX, kY);
     sw.frame(2);
     EXPECT_EQ(b.hp, 11);

@@ -4,7 +4,7 @@
 #include "enemies/kinds.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "world/chests.h"
 #include "world/effects.h"
 #include "world/pickups.h"

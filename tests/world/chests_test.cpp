@@ -9,7 +9,7 @@
 #include "player/player_kinds.h"
 #include "run/floor_maker.h"
 #include "run/gen_cont.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "weapons/weapon_choice.h"
 #include "weapons/wep_pickup.h"
 #include "weapons/weapon_names.h"

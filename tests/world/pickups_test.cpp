@@ -2,7 +2,7 @@
 // and what taking each one gives, with its text.
 #include "bosses/bosses.h"
 #include "projectiles/blasts.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "world/fx.h"
 #include "world/pickups.h"
 #include "world/props.h"

@@ -5,7 +5,7 @@
 #include "projectiles/blasts.h"
 #include "projectiles/bullets.h"
 #include "projectiles/shot_kinds.h"
-#include "run/run_kinds.h"
+#include "run/portal.h"
 #include "world/chests.h"
 #include "world/effects.h"
 #include "world/hazards.h"
@@ -343,6 +343,7 @@ TEST(Hazards, TheFireTrapIsSilentWhileTheExitIsOpenAndGoesWithItsWall) {
     Arena a(area::scrapyard);
     Wall& wall = a.wall(kX, kY);
     auto* trap = a.w->create<Trap>(kX, kY);
+    a.player(kX + 400, kY + 300); // an exit with no player closes at once
     a.w->create<Portal>(kX + 400, kY);
     trap->alarm_[0] = 1;
     a.steps(60);

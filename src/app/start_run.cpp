@@ -1,0 +1,60 @@
+#include "app/start_run.h"
+
+#include "core/game.h"
+#include "core/uber_cont.h"
+#include "player/player_instance.h"
+#include "player/races.h"
+#include "player/spawn.h"
+#include "run/game_cont.h"
+#include "run/level_dump.h"
+
+namespace hvx {
+
+namespace {
+
+// Puts the new run where the options ask once the run start's room end has
+// moved it on to 1-1, then goes: its room end comes after the run's.
+class StartRunAt : public Instance {
+    HVX_OBJECT(StartRunAt, Instance)
+public:
+    void roomEnd() override {
+        if (GameCont* gc = game_cont(world())) {
+            gc->area = area, gc->subarea = subarea, gc->loops = loops;
+            gc->hard = natural_hard(area, subarea, loops);
+            gc->waypnt = Value::array({area});
+            gc->waysub = Value::array({subarea});
+            gc->waylps = Value::array({loops});
+            game(world()).rng.rng_reset(area, subarea, loops);
+        }
+        persistent = false;
+        instance_destroy();
+    }
+    double area = 1, subarea = 1, loops = 0;
+};
+HVX_REGISTER(StartRunAt)
+
+} // namespace
+
+bool start_run_ready(World& world) {
+    return uber(world) != nullptr && world.room() == world.room_index("romGame") && !world.room_change_pending();
+}
+
+void start_run(World& world, const LaunchOptions& opts) {
+    Game& g = game(world);
+    g.is_server = 1;
+    const double race = opts.start_run.value_or(1);
+    PlayerInstance rec(g.load.index, race, 0);
+    if (const CharacterRow* row = scrRaces().row(race); row && race != 0) rec.cwep = row->race_swep;
+    if (UberCont* uc = uber(world)) uc->playerinstances = Value::object();
+    playerinstance_set(world, rec);
+    g._KeyCont.players = 1;
+    if (!game_cont(world)) world.create<GameCont>(0, 0);
+    if (opts.start_area) {
+        auto* at = world.create<StartRunAt>(0, 0);
+        at->persistent = true;
+        at->area = opts.area, at->subarea = opts.subarea, at->loops = opts.loop;
+    }
+    scrRunStart(world);
+}
+
+} // namespace hvx
