@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,18 +48,29 @@ void BM_FixedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// 1,000 seeds over the regular areas: median and slowest level.
+// 1,000 seeds over the regular areas: median and slowest level, overall and
+// per area (counters "A-B_med" and "A-B_max").
 void BM_ThousandSeeds(benchmark::State& state) {
     constexpr double kAreas[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {0, 1}, {3, 3}, {7, 3}};
+    constexpr std::size_t kN = std::size(kAreas);
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (auto _ : state) {
-        std::vector<double> times;
+        std::vector<double> times, per_area[kN];
         for (std::uint32_t s = 0; s < 1000; ++s) {
-            const auto& a = kAreas[s % std::size(kAreas)];
+            const auto& a = kAreas[s % kN];
             times.push_back(build_ms(s * 7919 + 13, a[0], a[1]));
+            per_area[s % kN].push_back(times.back());
         }
-        std::sort(times.begin(), times.end());
-        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["median_ms"] = median(times);
         state.counters["max_ms"] = times.back();
+        for (std::size_t k = 0; k < kN; ++k) {
+            const std::string name = std::to_string(int(kAreas[k][0])) + "-" + std::to_string(int(kAreas[k][1]));
+            state.counters[name + "_med"] = median(per_area[k]);
+            state.counters[name + "_max"] = per_area[k].back();
+        }
     }
 }
 BENCHMARK(BM_ThousandSeeds)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -68,6 +71,8 @@ void BM_GeneratePlaceholders(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         Renderer r(t, HVX_SOURCE_ASSETS);
+        // Placeholders are made on first use: ask for every one.
+        for (int n = 0; n <= t.max_number(); ++n) benchmark::DoNotOptimize(r.pixels(n));
         bytes = r.pixel_bytes();
         benchmark::DoNotOptimize(bytes);
     }
@@ -90,7 +95,9 @@ struct Scene {
     std::vector<Spr> sprites;
     std::vector<std::string> lines;
     int dark = -1;
-    Scene() {
+    // `only` >= 0 draws every sprite above the floor in that one way
+    // (0 plain, 2 turned, 3 scaled), in place of a fight's mix.
+    explicit Scene(int only = -1) {
         table.load_manifest_text("floor 0 4 32 32 0 0 0 0 31 31 floor\n"
                                  "wall 1 1 16 16 0 0 0 0 15 15 wall\n"
                                  "enemy 2 6 24 24 12 12 4 4 19 19 enemy\n"
@@ -107,6 +114,7 @@ struct Scene {
         RuntimeRandom rng;
         rng.set_seed(12345);
         auto add = [&](int spr, int count, int kind) {
+            if (only >= 0) kind = only;
             for (int i = 0; i < count; ++i) {
                 Spr s{};
                 s.spr = spr;
@@ -142,7 +150,8 @@ struct Scene {
         dark = r->surface_create(428, 240);
     }
     // Parts: 1 sprites, 2 darkness, 4 text.
-    void frame(int parts = 7) {
+    // Not inlined, so that a profiler counts frames.
+    [[gnu::noinline]] void frame(int parts = 7) {
         r->begin_world(10000, 10000, 428, 240);
         if (parts & 1)
         for (const Spr& s : sprites)
@@ -169,6 +178,13 @@ struct Scene {
     }
 };
 
+// With HVX_BENCH_DIGESTS set, the frame's digest goes to stderr, so that
+// two builds can be checked for the same pixels.
+void report_digest(const char* what, const Renderer& r) {
+    if (std::getenv("HVX_BENCH_DIGESTS"))
+        std::fprintf(stderr, "%s %016llx\n", what, static_cast<unsigned long long>(image_digest(r.frame())));
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
@@ -176,6 +192,7 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.r->frame().px.data());
     }
     if (const char* out = std::getenv("HVX_BENCH_FRAME_PNG")) scene.r->save_frame(out);
+    report_digest("frame", *scene.r);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -185,6 +202,52 @@ void BM_RenderPart(benchmark::State& state) {
     for (auto _ : state) scene.frame(static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_RenderPart)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// A frame of 2,000 sprites at 428 x 240, no darkness or text: the fight's
+// mix, and each way of drawing alone.
+void render_sprites(benchmark::State& state, int only, const char* what) {
+    Scene scene(only);
+    scene.sprites.resize(std::min<std::size_t>(scene.sprites.size(), static_cast<std::size_t>(state.range(0))));
+    for (auto _ : state) {
+        scene.frame(1);
+        benchmark::DoNotOptimize(scene.r->frame().px.data());
+    }
+    report_digest(what, *scene.r);
+}
+void BM_RenderSprites(benchmark::State& state) { render_sprites(state, -1, "sprites"); }
+void BM_RenderSpritesPlain(benchmark::State& state) { render_sprites(state, 0, "plain"); }
+void BM_RenderSpritesTurned(benchmark::State& state) { render_sprites(state, 2, "turned"); }
+void BM_RenderSpritesScaled(benchmark::State& state) { render_sprites(state, 3, "scaled"); }
+BENCHMARK(BM_RenderSprites)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSpritesPlain)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSpritesTurned)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSpritesScaled)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Nothing drawn at the title's 320 x 240: the clear, the copy into the
+// frame and the overlay set-up; against a plain copy of the same buffer.
+void BM_EmptyFrame(benchmark::State& state) {
+    SpriteTable none;
+    Renderer r(none, HVX_SOURCE_ASSETS);
+    for (auto _ : state) {
+        r.begin_world(0, 0, 320, 240);
+        r.begin_overlay(320, 240);
+        r.end_frame();
+        benchmark::DoNotOptimize(r.frame().px.data());
+    }
+    report_digest("empty", r);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BufferCopy(benchmark::State& state) {
+    const Image from(320, 240, 0xFF000000u);
+    Image to(320, 240);
+    for (auto _ : state) {
+        std::memcpy(to.px.data(), from.px.data(), from.px.size() * sizeof(Pixel));
+        benchmark::DoNotOptimize(to.px.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BufferCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hvx

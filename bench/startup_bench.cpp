@@ -1,9 +1,14 @@
-// Start-up to the first room change, and the main save written at a room end.
+// Start-up to the first room change, the program's start-up to its first
+// drawn frame, and the main save written at a room end.
 #include "core/game.h"
 #include "flow/game_setup.h"
+#include "flow/services_host.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
+#include "engine/audio/audio.h"
+#include "engine/gfx/renderer.h"
 #include "engine/log.h"
+#include "engine/os/services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,43 @@ void BM_StartupToGameRoom(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(boot(f.path.string()));
 }
 BENCHMARK(BM_StartupToGameRoom)->Unit(benchmark::kMillisecond);
+
+// What a headless run of the program does before its first frame is drawn:
+// the manifests, the sound layer, the renderer with its placeholders, the
+// game, and that frame.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    hvx::set_log_to_stderr(false);
+    Folder f;
+    hvx::LaunchOptions opts;
+    opts.headless = true;
+    opts.data_dir = f.path.string();
+    const std::string assets = HVX_SOURCE_ASSETS;
+    for (auto _ : state) {
+        hvx::SpriteTable sprites;
+        sprites.load_manifest(assets + "/sprites.txt");
+        hvx::Services services(opts);
+        services.http.set_online(false);
+        hvx::Audio audio(hvx::AudioOutput::Loopback);
+        hvx::SoundTable sounds;
+        sounds.load_manifest(assets + "/sounds.txt");
+        audio.use_table(std::move(sounds));
+        hvx::World world(&sprites);
+        world.audio = &audio;
+        world.services = &services;
+        hvx::Renderer renderer(sprites, assets);
+        renderer.attach(world);
+        world.rand.set_seed(7);
+        hvx::ServicesHost host(services);
+        hvx::setup_game(world, opts, host);
+        world.start(0);
+        world.input.begin_frame();
+        world.step_frame();
+        audio.update();
+        audio.render_frame();
+        benchmark::DoNotOptimize(renderer.frame().px.data());
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_MainSaveWrite(benchmark::State& state) {
     hvx::set_log_to_stderr(false);

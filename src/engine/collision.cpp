@@ -259,13 +259,47 @@ bool World::point_in_instance(const Instance& inst, double px, double py) const 
 
 // ---------------------------------------------------------------- the grid
 
+namespace {
+// The ancestor just below the root; a root is its own family. Every
+// descendant of a type that is not a root shares its family.
+const TypeInfo& family_of(const TypeInfo& t) {
+    const auto& chain = t.ancestors_and_self;
+    return chain.size() >= 2 ? *chain[chain.size() - 2] : t;
+}
+} // namespace
+
+World::SpatialHash& World::dyn_part(Instance& inst) {
+    if (inst.dyn_part_ < 0) {
+        const auto id = static_cast<std::size_t>(family_of(inst.object_type()).id);
+        if (id >= dyn_part_of_.size()) dyn_part_of_.resize(id + 1, -1);
+        int& k = dyn_part_of_[id];
+        if (k < 0) {
+            k = static_cast<int>(dyn_parts_.size());
+            dyn_parts_.push_back(std::make_unique<SpatialHash>(64));
+        }
+        inst.dyn_part_ = k;
+    }
+    return *dyn_parts_[static_cast<std::size_t>(inst.dyn_part_)];
+}
+
+template <class G> void World::dyn_parts_for(const TypeInfo& t, G&& g) const {
+    if (t.ancestors_and_self.size() < 2) {
+        // A root (or a type not placed yet): every family may hold some.
+        for (const auto& h : dyn_parts_)
+            if (!h->members.empty()) g(*h);
+        return;
+    }
+    const auto id = static_cast<std::size_t>(family_of(t).id);
+    if (id < dyn_part_of_.size() && dyn_part_of_[id] >= 0) g(*dyn_parts_[static_cast<std::size_t>(dyn_part_of_[id])]);
+}
+
 void World::set_grid_type(const TypeInfo& t) {
     while (!grid_.members.empty()) {
         Instance& i = *grid_.members.back();
         hash_remove(grid_, i);
         i.in_grid_ = false;
         if (i.alive_ && i.active_) {
-            hash_add(dyn_, i);
+            hash_add(dyn_part(i), i);
             i.in_dyn_ = true;
         }
     }
@@ -399,7 +433,7 @@ void World::file_instance(Instance& inst) {
     if (!inst.alive_ || !inst.active_) return;
     const bool wall = in_grid_type(inst);
     if (inst.in_dyn_ && wall) {
-        hash_remove(dyn_, inst);
+        hash_remove(dyn_part(inst), inst);
         inst.in_dyn_ = false;
     }
     if (wall) {
@@ -410,10 +444,10 @@ void World::file_instance(Instance& inst) {
             hash_refresh(grid_, inst);
         }
     } else if (!inst.in_dyn_) {
-        hash_add(dyn_, inst);
+        hash_add(dyn_part(inst), inst);
         inst.in_dyn_ = true;
     } else {
-        hash_refresh(dyn_, inst);
+        hash_refresh(dyn_part(inst), inst);
     }
 }
 
@@ -423,7 +457,7 @@ void World::unfile_instance(Instance& inst) {
         inst.in_grid_ = false;
     }
     if (inst.in_dyn_) {
-        hash_remove(dyn_, inst);
+        hash_remove(dyn_part(inst), inst);
         inst.in_dyn_ = false;
     }
 }
@@ -431,15 +465,16 @@ void World::unfile_instance(Instance& inst) {
 void World::touched(Instance& inst) {
     // Walls are re-filed once a frame and when moved by motion; the others
     // after every handler of theirs.
-    if (inst.in_dyn_) hash_refresh(dyn_, inst);
+    if (inst.in_dyn_) hash_refresh(dyn_part(inst), inst);
     note_solid(inst);
 }
 
 void World::refresh_dynamic() {
-    for (Instance* i : dyn_.members) {
-        hash_refresh(dyn_, *i);
-        note_solid(*i);
-    }
+    for (const auto& h : dyn_parts_)
+        for (Instance* i : h->members) {
+            hash_refresh(*h, *i);
+            note_solid(*i);
+        }
 }
 
 void World::grid_update(Instance& inst) {
@@ -544,7 +579,7 @@ void World::candidates_by(const TypeInfo& t, Visit&& visit, Pre&& pre, F&& f) co
         for (Instance* i : list)
             if (i->alive_ && i->active_ && !i->in_grid_) f(i, nullptr);
     } else {
-        visit(dyn_, of_type, false);
+        dyn_parts_for(t, [&](const SpatialHash& h) { visit(h, of_type, false); });
     }
     if (grid_inside(t)) visit(grid_, of_type, true);
 }

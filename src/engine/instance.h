@@ -168,6 +168,7 @@ private:
     std::uint32_t clear_cells_[4]{};
     int clear_ncells_ = 0;
     std::size_t grid_slot_ = 0; // index in its grid's member list
+    int dyn_part_ = -1;         // its family's grid outside the walls, once known
 };
 
 // Which handlers a type (or one of its ancestors) overrides, as far as can be

@@ -81,6 +81,7 @@ bool World::in_phase_list(const Instance& inst, int list) const {
 }
 
 void World::insert_lists(Instance* inst) {
+    draw_dirty_ = true;
     auto order_of = [](const Instance* i) { return i->order_; };
     for (const TypeInfo* t : inst->object_type().ancestors_and_self) {
         insert_ordered(by_type_[t->id], inst, inst->order_, order_of);
@@ -91,6 +92,7 @@ void World::insert_lists(Instance* inst) {
 }
 
 void World::remove_lists(Instance* inst) {
+    draw_dirty_ = true;
     auto order_of = [](const Instance* i) { return i->order_; };
     for (const TypeInfo* t : inst->object_type().ancestors_and_self) {
         remove_ordered(by_type_[t->id], inst, inst->order_, order_of);
@@ -234,6 +236,7 @@ void World::finish_destroy(Instance& inst) {
     if (inst.active_)
         for (const TypeInfo* t : inst.object_type().ancestors_and_self) --active_count_[t->id];
     inst.alive_ = false;
+    draw_dirty_ = true;
     ids_.erase(static_cast<long long>(inst.id));
     dead_.push_back(&inst);
 }
@@ -335,6 +338,7 @@ void World::deactivate(Instance& target) {
     unfile_instance(inst);
     for (const TypeInfo* t : inst.object_type().ancestors_and_self) --active_count_[t->id];
     inst.active_ = false;
+    draw_dirty_ = true;
 }
 
 void World::activate(Instance& target) {
@@ -343,6 +347,7 @@ void World::activate(Instance& target) {
     Instance& inst = *p;
     if (!inst.alive_ || inst.active_) return;
     inst.active_ = true;
+    draw_dirty_ = true;
     for (const TypeInfo* t : inst.object_type().ancestors_and_self) ++active_count_[t->id];
     file_instance(inst);
     note_solid(inst);
@@ -533,7 +538,7 @@ void World::run_motion() {
         }
         // Whatever moved it since its last filing, it is filed right for the collisions.
         if (i->in_dyn_) {
-            hash_refresh(dyn_, *i);
+            hash_refresh(dyn_part(*i), *i);
             note_solid(*i);
         } else if (i->in_grid_) {
             hash_refresh(grid_, *i);
@@ -758,7 +763,7 @@ void World::step_frame() {
     free_dead();
 }
 
-void World::draw_frame() {
+void World::sort_for_drawing() {
     // Larger depth first, creation order within a depth. Depths are usually
     // few: then instances go into one bucket per depth, in creation order;
     // with many depths the list is sorted.
@@ -766,14 +771,14 @@ void World::draw_frame() {
     auto depth_of = [](const Instance* i) { return std::isnan(i->depth) ? 0.0 : i->depth; };
     for (auto& b : draw_buckets_) b.second.clear();
     std::size_t used = 0, last = 0;
-    draw_order_.clear();
+    draw_all_.clear();
     {
         Snapshot snap(*this, all());
         for (Instance* p : snap)
-            if (Instance* i = current(p); i && i->visible) draw_order_.push_back(i);
+            if (Instance* i = current(p)) draw_all_.push_back(i);
     }
     bool sorted_by_buckets = true;
-    for (Instance* i : draw_order_) {
+    for (Instance* i : draw_all_) {
         const double d = depth_of(i);
         std::size_t k = last;
         if (k >= used || draw_buckets_[k].first != d) {
@@ -792,23 +797,36 @@ void World::draw_frame() {
         draw_buckets_[k].second.push_back(DrawItem{i, i->handlers_});
         last = k;
     }
-    constexpr unsigned gui_bits = handler_bit::draw_gui_begin | handler_bit::draw_gui | handler_bit::draw_gui_end;
-    gui_order_.clear();
     if (sorted_by_buckets) {
         std::sort(draw_buckets_.begin(), draw_buckets_.begin() + static_cast<std::ptrdiff_t>(used),
                   [](const auto& a, const auto& b) { return a.first > b.first; });
-        draw_order_.clear();
-        for (std::size_t k = 0; k < used; ++k) {
-            for (const DrawItem& d : draw_buckets_[k].second) {
-                draw_order_.push_back(d.inst);
-                if (d.handlers & gui_bits) gui_order_.push_back(d.inst);
-            }
-        }
+        draw_all_.clear();
+        for (std::size_t k = 0; k < used; ++k)
+            for (const DrawItem& d : draw_buckets_[k].second) draw_all_.push_back(d.inst);
     } else {
-        std::stable_sort(draw_order_.begin(), draw_order_.end(),
+        std::stable_sort(draw_all_.begin(), draw_all_.end(),
                          [&](const Instance* a, const Instance* b) { return depth_of(a) > depth_of(b); });
-        for (Instance* i : draw_order_)
-            if (i->handlers_ & gui_bits) gui_order_.push_back(i);
+    }
+    draw_depth_.clear();
+    for (const Instance* i : draw_all_) draw_depth_.push_back(depth_of(i));
+    draw_dirty_ = false;
+}
+
+void World::draw_frame() {
+    // Most frames keep the last order: nothing came, went or changed depth.
+    bool keep = !draw_dirty_;
+    for (std::size_t k = 0; keep && k < draw_all_.size(); ++k) {
+        const double d = draw_all_[k]->depth;
+        keep = (std::isnan(d) ? 0.0 : d) == draw_depth_[k];
+    }
+    if (!keep) sort_for_drawing();
+    constexpr unsigned gui_bits = handler_bit::draw_gui_begin | handler_bit::draw_gui | handler_bit::draw_gui_end;
+    draw_order_.clear();
+    gui_order_.clear();
+    for (Instance* i : draw_all_) {
+        if (!i->visible) continue;
+        draw_order_.push_back(i);
+        if (i->handlers_ & gui_bits) gui_order_.push_back(i);
     }
     // Drawing handlers may create instances; keep our own list.
     std::vector<Instance*> order, gui;

@@ -490,7 +490,14 @@ private:
     const TypeInfo* grid_type_ = nullptr; // the first grid type
     std::vector<const TypeInfo*> grid_types_;
     SpatialHash grid_{16}; // the grid types (walls): cells of one wall, since segments cross many
-    SpatialHash dyn_{64};  // every other instance; re-filed at each phase and after its handlers
+    // Every other instance, re-filed at each phase and after its handlers,
+    // in one grid per family (the type just below a root): a query for
+    // enemies need not walk past every shot in the cells it looks at.
+    std::vector<std::unique_ptr<SpatialHash>> dyn_parts_;
+    std::vector<int> dyn_part_of_; // by a family's type id: its grid, -1 when none yet
+    SpatialHash& dyn_part(Instance& inst);
+    // Calls g on each family grid that may hold instances of t.
+    template <class G> void dyn_parts_for(const TypeInfo& t, G&& g) const;
     // Types with at most this many instances are scanned, not looked up.
     static constexpr std::size_t kScanMax = 32;
     // Solid instances outside the grid. An instance joins when it is seen
@@ -521,6 +528,13 @@ private:
     };
     std::vector<std::pair<double, std::vector<DrawItem>>> draw_buckets_;
     std::vector<Instance*> gui_order_;
+    // The depth order of every active instance, visible or not, kept from
+    // frame to frame while none comes, goes or changes activation (then
+    // draw_dirty_) and none changes depth (draw_depth_ holds each one's).
+    std::vector<Instance*> draw_all_;
+    std::vector<double> draw_depth_;
+    bool draw_dirty_ = true;
+    void sort_for_drawing();
 
 public:
     // Pointer gesture thresholds in overlay pixels and frames.

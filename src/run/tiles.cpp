@@ -246,7 +246,10 @@ void Top::on_wall(Wall&) {
     static constexpr int kQuarters[4][2] = {{0, 0}, {16, 0}, {0, 16}, {16, 16}};
     for (const auto& q : kQuarters) {
         const double px = x + q[0], py = y + q[1];
-        if (!w.collision_point(px, py, Floor::static_type())) w.create<TopSmall>(px, py);
+        // A piece over a wall would remove itself in its creation before
+        // drawing anything: not making it leaves the level as it was.
+        if (!w.collision_point(px, py, Floor::static_type()) && !w.collision_point(px, py, Wall::static_type()))
+            w.create<TopSmall>(px, py);
     }
     instance_destroy();
 }

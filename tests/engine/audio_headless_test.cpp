@@ -1,4 +1,5 @@
 #include "audio_test_util.h"
+#include "engine/audio/placeholder.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,34 @@ TEST(AudioHeadless, ShippedManifestBecomesPlayableSounds) {
     EXPECT_NEAR(audio.length(audio.find("musTitle")), 3.0, 0.01);
     audio.play_on_emitter(blast, 2);
     EXPECT_GT(rms(audio.render(frames_of(0.2))), 0.01);
+}
+
+// Placeholders are synthesised on their first play: their lengths hold
+// before it, and a sound set over one that never played is what plays.
+TEST(AudioHeadless, PlaceholdersMadeOnFirstPlayKeepTheirLengths) {
+    SoundTable t;
+    ASSERT_TRUE(t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt"));
+    const SoundTable copy = t;
+    Audio audio(AudioOutput::Loopback);
+    audio.use_table(std::move(t));
+    copy.for_each([&](const SoundInfo& info) {
+        ASSERT_TRUE(audio.exists(info.number)) << info.name;
+        EXPECT_EQ(audio.length(info.number), make_placeholder(info).seconds()) << info.name;
+        EXPECT_EQ(audio.name(info.number), info.name);
+    });
+    const int blast = audio.find("sndBlast");
+    const double before = audio.length(blast);
+    EXPECT_NE(audio.play(blast, 1), Audio::kNone);
+    EXPECT_EQ(audio.length(blast), before);
+    audio.stop_all();
+    audio.update();
+
+    const int menu = audio.find("sndNotice");
+    ASSERT_NE(menu, Audio::kNone);
+    ASSERT_TRUE(audio.set_sound(menu, square_tone(0.2), "sndNotice"));
+    EXPECT_NEAR(audio.length(menu), 0.2, 1e-9);
+    audio.play(menu, 1);
+    EXPECT_NEAR(sounding_seconds(audio.render(frames_of(0.5))), 0.2, 0.02);
 }
 
 } // namespace

@@ -236,6 +236,39 @@ TEST_F(FrameTest, DrawingFollowsDepthThenCreationOrder) {
     EXPECT_EQ(draws, want);
 }
 
+// The order is kept from frame to frame: each change that moves it must
+// show in the next frame's drawing.
+TEST_F(FrameTest, DrawingOrderFollowsChangesFromFrameToFrame) {
+    FrRec* a = rec("a");
+    FrRec* b = rec("b");
+    FrRec* c = rec("c");
+    a->depth = 1, b->depth = 2, c->depth = 3;
+    auto drawn = [&] {
+        g_events.clear();
+        frames(1);
+        std::string out;
+        for (const auto& e : g_events)
+            if (e.ends_with(":draw")) out += e.substr(0, e.find(':'));
+        return out;
+    };
+    EXPECT_EQ(drawn(), "cba");
+    EXPECT_EQ(drawn(), "cba");
+    a->depth = 5; // a depth change
+    EXPECT_EQ(drawn(), "acb");
+    b->visible = false;
+    EXPECT_EQ(drawn(), "ac");
+    b->visible = true;
+    rec("d")->depth = 4; // a newcomer between
+    EXPECT_EQ(drawn(), "adcb");
+    world.deactivate(*a);
+    EXPECT_EQ(drawn(), "dcb");
+    world.activate(*a);
+    c->instance_destroy();
+    EXPECT_EQ(drawn(), "adb");
+    a->depth = std::nan(""); // no number counts as 0
+    EXPECT_EQ(drawn(), "dba");
+}
+
 TEST_F(FrameTest, ManyDepthsStillDrawInOrder) {
     // More depths than the buckets hold, ties among them, and a depth that is no number.
     std::vector<FrRec*> rs;

@@ -147,6 +147,33 @@ TEST_F(GfxFrame, OverlayLetterboxesTheView) {
     EXPECT_EQ(f.at(1, 0), kBlack);
 }
 
+// A frame that draws nothing in the world reuses the view's last clear:
+// what an earlier frame drew must not show through, and a new background
+// colour or a drawing after empty frames must.
+TEST(GfxEmptyFrames, NothingDrawnShowsOnlyTheCurrentBackground) {
+    SpriteTable none;
+    Renderer r(none, HVX_SOURCE_ASSETS);
+    auto frame = [&](bool draw, int background) {
+        r.set_background_colour(background);
+        r.begin_world(0, 0, 8, 6);
+        if (draw) {
+            r.draw_set_colour(c_lime);
+            r.draw_rectangle(1, 1, 2, 2, false);
+        }
+        r.begin_overlay(8, 6);
+        r.end_frame();
+        return std::pair{r.frame().at(1, 1), r.frame().at(5, 5)};
+    };
+    const Pixel black = make_pixel(c_black, 255), lime = make_pixel(c_lime, 255), red = make_pixel(c_red, 255);
+    EXPECT_EQ(frame(true, c_black), std::pair(lime, black));
+    EXPECT_EQ(frame(false, c_black), std::pair(black, black));
+    EXPECT_EQ(frame(false, c_black), std::pair(black, black));
+    EXPECT_EQ(frame(false, c_red), std::pair(red, red));
+    EXPECT_EQ(r.view_image().at(1, 1), red);
+    EXPECT_EQ(frame(true, c_red), std::pair(lime, red));
+    EXPECT_EQ(frame(false, c_red), std::pair(red, red));
+}
+
 TEST_F(GfxFrame, OverlayThatGrowsKeepsWhatWasDrawn) {
     auto* p = world->create<GfxProbe>(0, 0);
     p->grow = true;

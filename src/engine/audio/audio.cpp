@@ -68,8 +68,26 @@ const Audio::Sound* Audio::find_sound(int snd) const {
 void Audio::use_table(SoundTable table) {
     table_ = std::move(table);
     table_.for_each([&](const SoundInfo& info) {
-        if (!exists(info.number)) set_sound(info.number, make_placeholder(info), info.name);
+        if (exists(info.number) || info.number < 0 || info.number >= kStreamBase) return;
+        Sound& s = sounds_[info.number];
+        s.name = info.name;
+        s.channels = 1;
+        s.seconds = placeholder_seconds(info);
+        s.placeholder_due = true;
+        s.category = info.category;
     });
+}
+
+bool Audio::make_due(int snd, Sound& s) {
+    if (!s.placeholder_due) return true;
+    s.placeholder_due = false;
+    const int buffer = backend_->add_buffer(make_placeholder(SoundInfo{s.name, snd, s.category}));
+    if (buffer < 0) {
+        log_error("audio: cannot load sound " + s.name);
+        return false;
+    }
+    s.buffer = buffer;
+    return true;
 }
 
 bool Audio::set_sound(int snd, const Pcm& pcm, std::string name) {
@@ -85,6 +103,7 @@ bool Audio::set_sound(int snd, const Pcm& pcm, std::string name) {
     if (s.buffer >= 0) backend_->remove_buffer(s.buffer);
     s.name = std::move(name);
     s.buffer = buffer;
+    s.placeholder_due = false;
     s.ogg.reset();
     s.channels = pcm.channels;
     s.seconds = pcm.seconds();
@@ -125,6 +144,7 @@ bool Audio::replace_sound(int snd, const std::string& path) {
     Sound& s = sounds_[snd];
     if (s.buffer >= 0) backend_->remove_buffer(s.buffer);
     s.buffer = fresh.buffer;
+    s.placeholder_due = false;
     s.ogg = std::move(fresh.ogg);
     s.channels = fresh.channels;
     s.seconds = fresh.seconds;
@@ -260,8 +280,9 @@ bool Audio::make_room(int priority) {
 }
 
 int Audio::start(int snd, int priority, bool loop, bool on_emitter, const VoiceStart* where) {
-    const Sound* s = find_sound(snd);
+    Sound* s = find_sound(snd);
     if (!s) return kNone; // a sound id that names no sound plays nothing
+    if (!make_due(snd, *s)) return kNone;
     Voice v;
     v.sound = snd;
     v.priority = priority;

@@ -68,8 +68,8 @@ public:
     AudioOutput output() const { return output_; }
     bool renders() const { return backend_->renders(); }
 
-    // Takes the manifest and makes a placeholder for every entry not
-    // loaded yet.
+    // Takes the manifest and gives a placeholder to every entry not loaded
+    // yet (synthesised when it first plays).
     void use_table(SoundTable table);
     const SoundTable& table() const { return table_; }
     // A sound by its manifest name; kNone ("no such sound") when absent.
@@ -153,6 +153,8 @@ private:
         int channels = 1;
         double seconds = 0;
         double gain = 1, pitch = 1;
+        bool placeholder_due = false; // made on its first play: most are never heard in a run
+        SoundCategory category = SoundCategory::Generic;
     };
     struct Voice {
         int id = 0;
@@ -170,6 +172,8 @@ private:
     Sound* find_sound(int snd);
     const Sound* find_sound(int snd) const;
     int start(int snd, int priority, bool loop, bool on_emitter, const VoiceStart* where);
+    // Makes a due placeholder's data; false when the backend refuses it.
+    bool make_due(int snd, Sound& s);
     bool make_room(int priority);
     double voice_gain(const Voice& v) const; // what the backend is told
     double heard_gain(const Voice& v) const; // what the listener hears, however the fade is applied

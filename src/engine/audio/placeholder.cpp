@@ -72,20 +72,39 @@ void fade_ends(std::vector<double>& w, int in, int out) {
     for (int i = 0; i < out && i < n; ++i) w[static_cast<std::size_t>(n - 1 - i)] *= static_cast<double>(i) / out;
 }
 
+struct EffectShape {
+    double dur, f0, decay;
+    int samples() const { return static_cast<int>(dur * kRate); }
+};
+
+EffectShape effect_shape(SoundCategory cat, const NameDice& d) {
+    EffectShape e{0.2, 110.0 * std::pow(2.0, d.unit(0) * 4.0), 20.0};
+    switch (cat) {
+    case SoundCategory::Shot: e.dur = 0.10 + 0.12 * d.unit(1); e.f0 = 300 + 900 * d.unit(2); e.decay = 22; break;
+    case SoundCategory::Hit: e.dur = 0.06 + 0.08 * d.unit(1); e.f0 = 80 + 220 * d.unit(2); e.decay = 40; break;
+    case SoundCategory::Explosion: e.dur = 0.45 + 0.35 * d.unit(1); e.decay = 5; break;
+    case SoundCategory::Pickup: e.dur = 0.14 + 0.12 * d.unit(1); e.f0 = 500 + 700 * d.unit(2); e.decay = 6; break;
+    case SoundCategory::Voice: e.dur = 0.2 + 0.2 * d.unit(1); e.f0 = 110 + 190 * d.unit(2); e.decay = 3; break;
+    case SoundCategory::Interface:
+        e.dur = 0.04 + 0.05 * d.unit(1), e.f0 = 600 + 1000 * d.unit(2), e.decay = 30;
+        break;
+    default: e.dur = 0.15 + 0.15 * d.unit(1); e.decay = 12; break;
+    }
+    return e;
+}
+
+constexpr int kSongSteps = 8;
+constexpr int song_samples() {
+    return kSongSteps * (static_cast<int>(kPlaceholderLoopSeconds * kLoopRate) / kSongSteps);
+}
+constexpr int ambience_samples() { return static_cast<int>(kPlaceholderLoopSeconds * kLoopRate); }
+
 std::vector<double> effect(SoundCategory cat, const NameDice& d) {
     Noise noise(d.noise_seed());
     Osc osc;
-    double dur = 0.2, f0 = 110.0 * std::pow(2.0, d.unit(0) * 4.0), decay = 20.0;
-    switch (cat) {
-    case SoundCategory::Shot: dur = 0.10 + 0.12 * d.unit(1); f0 = 300 + 900 * d.unit(2); decay = 22; break;
-    case SoundCategory::Hit: dur = 0.06 + 0.08 * d.unit(1); f0 = 80 + 220 * d.unit(2); decay = 40; break;
-    case SoundCategory::Explosion: dur = 0.45 + 0.35 * d.unit(1); decay = 5; break;
-    case SoundCategory::Pickup: dur = 0.14 + 0.12 * d.unit(1); f0 = 500 + 700 * d.unit(2); decay = 6; break;
-    case SoundCategory::Voice: dur = 0.2 + 0.2 * d.unit(1); f0 = 110 + 190 * d.unit(2); decay = 3; break;
-    case SoundCategory::Interface: dur = 0.04 + 0.05 * d.unit(1); f0 = 600 + 1000 * d.unit(2); decay = 30; break;
-    default: dur = 0.15 + 0.15 * d.unit(1); decay = 12; break;
-    }
-    const int n = static_cast<int>(dur * kRate);
+    const EffectShape shape = effect_shape(cat, d);
+    const double dur = shape.dur, f0 = shape.f0, decay = shape.decay;
+    const int n = shape.samples();
     std::vector<double> out(static_cast<std::size_t>(n));
     const double fall = std::pow(0.3, 1.0 / n); // pitch falls to 30 % over the sound
     const double env_k = std::exp(-decay / kRate);
@@ -126,7 +145,7 @@ std::vector<double> effect(SoundCategory cat, const NameDice& d) {
 // next, so the loop joins without a click.
 std::vector<double> song(const NameDice& d) {
     constexpr int kSemis[] = {0, 3, 5, 7, 10, 12, 15, 17};
-    const int steps = 8, per = static_cast<int>(kPlaceholderLoopSeconds * kLoopRate) / steps, n = steps * per;
+    const int steps = kSongSteps, n = song_samples(), per = n / steps;
     std::vector<double> out(static_cast<std::size_t>(n), 0.0);
     const double root = 55.0 * std::pow(2.0, d.unit(10) * 1.5);
     Osc bass, lead;
@@ -148,7 +167,7 @@ std::vector<double> song(const NameDice& d) {
 // Filtered noise breathing with a slow swell whose period divides the loop.
 std::vector<double> ambience(const NameDice& d) {
     Noise noise(d.noise_seed());
-    const int n = static_cast<int>(kPlaceholderLoopSeconds * kLoopRate);
+    const int n = ambience_samples();
     std::vector<double> out(static_cast<std::size_t>(n));
     const double cut = 0.04 + 0.16 * d.unit(11);
     const int swells = 1 + static_cast<int>(d.unit(12) * 3);
@@ -162,6 +181,13 @@ std::vector<double> ambience(const NameDice& d) {
 }
 
 } // namespace
+
+double placeholder_seconds(const SoundInfo& info) {
+    if (info.category == SoundCategory::Music) return static_cast<double>(song_samples()) / kPlaceholderLoopRate;
+    if (info.category == SoundCategory::Ambience)
+        return static_cast<double>(ambience_samples()) / kPlaceholderLoopRate;
+    return static_cast<double>(effect_shape(info.category, NameDice(info.name)).samples()) / kPlaceholderRate;
+}
 
 Pcm make_placeholder(const SoundInfo& info) {
     const NameDice dice(info.name);

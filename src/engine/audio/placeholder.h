@@ -12,5 +12,7 @@ inline constexpr int kPlaceholderLoopRate = 11025;
 inline constexpr double kPlaceholderLoopSeconds = 3.0;
 
 Pcm make_placeholder(const SoundInfo& info);
+// Its length, without making it.
+double placeholder_seconds(const SoundInfo& info);
 
 } // namespace hvx

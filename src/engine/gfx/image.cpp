@@ -16,7 +16,28 @@ namespace hvx {
 Image::Image(int width, int height, Pixel fill_with)
     : w(std::max(width, 0)), h(std::max(height, 0)), px(static_cast<std::size_t>(w) * h, fill_with) {}
 
-void Image::fill(Pixel p) { std::fill(px.begin(), px.end(), p); }
+void fill_pixels(Pixel* out, std::size_t n, Pixel p) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) out[i + k] = p;
+    for (; i < n; ++i) out[i] = p;
+}
+
+void copy_opaque(Pixel* __restrict out, const Pixel* __restrict from, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) out[i + k] = from[i + k] | 0xFF000000u;
+    for (; i < n; ++i) out[i] = from[i] | 0xFF000000u;
+}
+
+void make_opaque(Pixel* px, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 8; ++k) px[i + k] |= 0xFF000000u;
+    for (; i < n; ++i) px[i] |= 0xFF000000u;
+}
+
+void Image::fill(Pixel p) { fill_pixels(px.data(), px.size(), p); }
 
 Image Image::crop(int x, int y, int width, int height) const {
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);

@@ -25,6 +25,15 @@ struct Image {
     Image crop(int x, int y, int width, int height) const;
 };
 
+// Pixel runs written in blocks of eight, so that the compiler turns them
+// into vector stores without a cost model of its own (a frame is redrawn
+// whole every frame).
+void fill_pixels(Pixel* out, std::size_t n, Pixel p);
+// out = from with alpha forced to 255 (the buffers must not overlap).
+void copy_opaque(Pixel* out, const Pixel* from, std::size_t n);
+// Alpha forced to 255 in place.
+void make_opaque(Pixel* px, std::size_t n);
+
 // Largest PNG side we accept; packs come from outside.
 constexpr int kMaxImageSide = 8192;
 // Most pixels one sprite may have over all its frames (64 MB of RGBA): a

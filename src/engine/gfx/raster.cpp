@@ -280,12 +280,22 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         std::int64_t v = v00 + dvx * (lo - b.px0) + dvy * (py - b.py0);
         const Pixel* base = &src.px[static_cast<std::size_t>(sy) * src.w + sx];
         const std::size_t stride = static_cast<std::size_t>(src.w);
-        // A texel outside the frame reads as clear: branch-free at the edges.
+        // Texel indices are monotone along the row, so the pixels that meet
+        // the frame are one run: trim the slack, whose texels would read as
+        // clear and leave the target as it is under every mode.
+        auto inside = [&](int px) {
+            const std::uint64_t iu = static_cast<std::uint64_t>((u + dux * (px - lo)) >> 32);
+            const std::uint64_t iv = static_cast<std::uint64_t>((v + dvx * (px - lo)) >> 32);
+            return iu < static_cast<std::uint64_t>(sw) && iv < static_cast<std::uint64_t>(sh);
+        };
+        int run0 = lo, run1 = hi;
+        while (run0 < run1 && !inside(run0)) ++run0;
+        while (run1 > run0 && !inside(run1 - 1)) --run1;
+        if (run0 >= run1) continue;
+        u += dux * (run0 - lo), v += dvx * (run0 - lo);
+        lo = run0, hi = run1;
         auto texel = [&](std::int64_t fu, std::int64_t fv) {
-            const std::uint64_t iu = static_cast<std::uint64_t>(fu >> 32), iv = static_cast<std::uint64_t>(fv >> 32);
-            const bool in = iu < static_cast<std::uint64_t>(sw) && iv < static_cast<std::uint64_t>(sh);
-            const std::size_t idx = in ? static_cast<std::size_t>(iv) * stride + static_cast<std::size_t>(iu) : 0;
-            return base[idx] & (0u - static_cast<Pixel>(in));
+            return base[static_cast<std::size_t>(fv >> 32) * stride + static_cast<std::size_t>(fu >> 32)];
         };
         Pixel* out = &dst.at(lo, py);
         if (write.plain) {
@@ -351,7 +361,7 @@ namespace {
 template <BlendMode M> void span_rows(Pixel* out, int n, int r, int g, int b, int a) {
     if constexpr (M == BlendMode::Normal) {
         if (a == 255) {
-            std::fill(out, out + n, make_pixel(make_colour_rgb(r, g, b), 255));
+            fill_pixels(out, static_cast<std::size_t>(n), make_pixel(make_colour_rgb(r, g, b), 255));
             return;
         }
     }

@@ -29,13 +29,11 @@ SpritePixels make_pixels(std::vector<Image> frames, double xo, double yo) {
 
 Renderer::Renderer(const SpriteTable& sprites, const std::string& assets_dir) : table_(sprites), view_(320, 240) {
     store_.resize(static_cast<std::size_t>(std::max(table_.max_number() + 1, 0)));
-    table_.for_each([&](const SpriteInfo& s) {
-        store_[s.number] = make_pixels(make_placeholder(s), s.xorigin, s.yorigin);
-    });
+    table_.for_each([&](const SpriteInfo& s) { store_[s.number].due = true; });
     next_dynamic_ = static_cast<int>(store_.size());
     fonts_.resize(kFonts.size());
     for (const auto& f : kFonts) fonts_[f.number].load(assets_dir + "/fonts/" + std::string(f.file));
-    view_.fill(make_pixel(background_, 255));
+    clear_view();
     frame_ = view_;
 }
 
@@ -74,8 +72,11 @@ void Renderer::detach() {
 void Renderer::begin_world(double view_x, double view_y, int view_w, int view_h) {
     view_w = std::clamp(view_w, 1, kMaxImageSide);
     view_h = std::clamp(view_h, 1, kMaxImageSide);
-    if (view_.w != view_w || view_.h != view_h) view_ = Image(view_w, view_h);
-    view_.fill(make_pixel(background_, 255));
+    if (view_.w != view_w || view_.h != view_h) {
+        view_ = Image(view_w, view_h);
+        view_clean_ = false;
+    }
+    clear_view();
     stack_.clear();
     in_overlay_ = false;
     view_x_ = std::isfinite(view_x) ? view_x : 0;
@@ -89,8 +90,10 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
     gui_h = std::clamp(gui_h, 1, kMaxImageSide);
     // Reused when the size holds: a fresh buffer every frame costs page faults.
     if (frame_.w != gui_w || frame_.h != gui_h) frame_ = Image(gui_w, gui_h);
+    // The frame is shown as it is: the view's alpha does not carry over.
     if (gui_w == view_.w && gui_h == view_.h) {
-        frame_.px = view_.px;
+        if (view_clean_) fill_pixels(frame_.px.data(), frame_.px.size(), clean_pixel_);
+        else copy_opaque(frame_.px.data(), view_.px.data(), frame_.px.size());
     } else {
         // Letterbox: the view as large as fits, centred, copied unsmoothed
         // (whatever its alpha: the view is what the player sees).
@@ -103,9 +106,8 @@ void Renderer::begin_overlay(int gui_w, int gui_h) {
             for (int x = 0; x < dw; ++x)
                 frame_.at(x0 + x, y0 + y) = view_.at(static_cast<int>(static_cast<long long>(x) * view_.w / dw), sy);
         }
+        make_opaque(frame_.px.data(), frame_.px.size());
     }
-    // The frame is shown as it is: the view's alpha does not carry over.
-    for (Pixel& p : frame_.px) p |= 0xFF000000u;
     in_overlay_ = true;
     gui_w_ = gui_w;
     gui_h_ = gui_h;
@@ -140,6 +142,14 @@ void Renderer::sync_overlay_size() {
     gui_sy_ = frame_.h / nh;
 }
 
+void Renderer::clear_view() {
+    const Pixel p = make_pixel(background_, 255);
+    if (view_clean_ && clean_pixel_ == p) return;
+    view_.fill(p);
+    view_clean_ = true;
+    clean_pixel_ = p;
+}
+
 Renderer::Target Renderer::target() {
     if (!stack_.empty()) {
         const Target& t = stack_.back();
@@ -151,6 +161,7 @@ Renderer::Target Renderer::target() {
         sync_overlay_size();
         return {&frame_, -2, gui_sx_, gui_sy_, 0, 0};
     }
+    view_clean_ = false; // whoever asks may draw
     return {&view_, -1, 1, 1, -view_x_, -view_y_};
 }
 
@@ -211,6 +222,7 @@ const Image* Renderer::surface_image(int id) const {
 }
 
 Image* Renderer::surface_image(int id) {
+    if (id == -1) view_clean_ = false;
     return const_cast<Image*>(static_cast<const Renderer*>(this)->surface_image(id));
 }
 
@@ -291,8 +303,14 @@ void Renderer::draw_surface_part(int id, int left, int top, int w, int h, double
 // ---------------------------------------------------------------- sprites
 
 const SpritePixels* Renderer::pixels(int spr) const {
-    if (spr < 0 || spr >= static_cast<int>(store_.size()) || store_[spr].frames.empty()) return nullptr;
-    return &store_[spr];
+    if (spr < 0 || spr >= static_cast<int>(store_.size())) return nullptr;
+    SpritePixels& p = store_[spr];
+    if (p.due) {
+        // Exactly what start-up would have made: the table does not change.
+        const SpriteInfo* s = table_.get(spr);
+        p = s ? make_pixels(make_placeholder(*s), s->xorigin, s->yorigin) : SpritePixels{};
+    }
+    return p.frames.empty() ? nullptr : &p;
 }
 
 const SpriteInfo* Renderer::info(int spr) const {

@@ -44,11 +44,12 @@ struct SpritePixels {
     std::vector<char> binary; // per frame: alpha only 0 or 255
     int w = 0, h = 0;
     double xorigin = 0, yorigin = 0;
+    bool due = false; // a placeholder not made yet: made when first asked for
 };
 
 class Renderer {
 public:
-    // Generates placeholder pixels for every entry of the table and loads
+    // Gives every entry of the table placeholder pixels and loads
     // the fonts from assets_dir/fonts (a missing font is reported; its text
     // then draws nothing).
     Renderer(const SpriteTable& sprites, const std::string& assets_dir);
@@ -212,6 +213,8 @@ private:
         double sx, sy, tx, ty;
     };
     Target target();
+    // The view cleared to the background, unless it is clear already.
+    void clear_view();
     Clip clip_of(const Image& img) const { return {0, 0, img.w, img.h}; }
     Paint paint(int colour, double alpha) const;
     void draw_image(const Image& src, int sx, int sy, int sw, int sh, Placement at, const Paint& p);
@@ -241,7 +244,9 @@ private:
 
     const SpriteTable& table_;
     World* world_ = nullptr;
-    std::vector<SpritePixels> store_; // by sprite number
+    // By sprite number. Placeholders are made on first use (a run shows a
+    // small part of the manifest), so lookups may fill them in.
+    mutable std::vector<SpritePixels> store_;
     std::unordered_map<int, SpriteInfo> dynamic_;
     int next_dynamic_ = 0;
     std::vector<BitmapFont> fonts_;
@@ -254,6 +259,10 @@ private:
     double gui_w_ = 0, gui_h_ = 0;     // the overlay size the frame mapping follows
     double gui_sx_ = 1, gui_sy_ = 1;   // overlay coordinates -> frame pixels
     int background_ = c_black;
+    // The view holds nothing but a clear in clean_pixel_ since its last
+    // clear: a frame that drew nothing into it skips the clear and the copy.
+    bool view_clean_ = false;
+    Pixel clean_pixel_ = 0;
 
     int colour_ = c_white;
     double alpha_ = 1;
