@@ -183,7 +183,11 @@ std::vector<double> ambience(const NameDice& d) {
 } // namespace
 
 double placeholder_seconds(const SoundInfo& info) {
-    if (info.category == SoundCategory::Music) return static_cast<double>(song_samples()) / kPlaceholderLoopRate;
+    if (info.category == SoundCategory::Music) {
+        const std::size_t n = info.seconds > 0 ? static_cast<std::size_t>(info.seconds * kPlaceholderLoopRate)
+                                               : song_samples();
+        return static_cast<double>(n) / kPlaceholderLoopRate;
+    }
     if (info.category == SoundCategory::Ambience)
         return static_cast<double>(ambience_samples()) / kPlaceholderLoopRate;
     return static_cast<double>(effect_shape(info.category, NameDice(info.name)).samples()) / kPlaceholderRate;
