@@ -3,6 +3,9 @@
 #include "enemies/enemy.h"
 #include "engine/gmath.h"
 #include "frontend/pause_button.h"
+#include "frontend/unlock_screen.h"
+#include "player/lev_cont.h"
+#include "player/level_icons.h"
 #include "player/player.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
@@ -101,6 +104,8 @@ void Bot::aim_at(World& w, double x, double y) {
 
 void Bot::feed(World& w) {
     ++frames_;
+    if (w.exists<LevCont>()) return choose_offer(w);
+    offer_ = noone;
     if (Player* p = find_local_player(w)) {
         had_player_ = seen_player_ = true;
         no_player_frames_ = 0;
@@ -125,6 +130,26 @@ void Bot::track_level(World& w) {
     if (!w.exists<GenCont>() && ++level_frames_ > kStuckFrames) stuck_ = true;
 }
 
+// The level-up screen: one of the offers that have slid in, chosen at random, pointed at, then clicked.
+void Bot::choose_offer(World& w) {
+    for (int k = 0; k < 256; ++k) hold(w, k, false);
+    button(w, mb::right, false);
+    LevelIcon* icon = w.find_as<LevelIcon>(offer_);
+    if (!icon) {
+        std::vector<LevelIcon*> ready;
+        w.with<LevelIcon>([&](LevelIcon& i) {
+            if (i.drawn_once && i.appeary == 0) ready.push_back(&i);
+        });
+        button(w, mb::left, false);
+        if (ready.empty()) return;
+        icon = ready[next() % ready.size()];
+        offer_ = icon->id;
+        offer_frames_ = 0;
+    }
+    aim_at(w, icon->x, icon->y);
+    button(w, mb::left, ++offer_frames_ > 10 && (offer_frames_ / 4) % 2 == 1);
+}
+
 // The run is over: the body falls, then RETRY on the game-over screen starts the next one.
 void Bot::after_death(World& w) {
     if (had_player_) {
@@ -141,7 +166,11 @@ void Bot::after_death(World& w) {
     w.with<PauseButton>([&](PauseButton& b) {
         if (b.kind() == PauseButtonKind::retry) retry = &b;
     });
-    if (!retry || ++no_player_frames_ < 60) return button(w, mb::left, false);
+    ++no_player_frames_;
+    // An unlock card comes first and closes on a click.
+    if (!retry && w.exists<UnlockScreen>() && no_player_frames_ > 90)
+        return button(w, mb::left, (no_player_frames_ / 4) % 2 == 1);
+    if (!retry || no_player_frames_ < 60) return button(w, mb::left, false);
     aim_at(w, retry->x, retry->y);
     button(w, mb::left, (no_player_frames_ / 4) % 2 == 1);
 }

@@ -49,6 +49,7 @@ class Bot {
     void hold(World& w, int key, bool on);
     void button(World& w, int b, bool on);
     void after_death(World& w);
+    void choose_offer(World& w);
 
     std::uint64_t state_;
     long frames_ = 0, level_frames_ = 0, levels_cleared_ = 0, idle_frames_ = 0;
@@ -56,6 +57,8 @@ class Bot {
     double level_key_ = -1, area_ = 0, subarea_ = 0, loops_ = 0, best_kills_ = 0;
     double heading_ = 0, wander_dir_ = 0, last_x_ = 0, last_y_ = 0;
     int wander_left_ = 0, fire_phase_ = 0, special_left_ = 0, swap_wait_ = 0, pick_wait_ = 0;
+    InstId offer_ = noone;
+    long offer_frames_ = 0;
     bool had_player_ = false, seen_player_ = false, stuck_ = false;
     std::vector<std::string> deaths_;
     std::vector<double> frame_ms_;
