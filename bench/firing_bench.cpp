@@ -1,6 +1,7 @@
 // A logic frame of a generated level under fire: 200 enemies and 1,000 live
 // bullets of both sides hitting walls and enemies, replaced as they die.
 #include "enemies/kinds.h"
+#include "shipped_sprites.h"
 #include "engine/gmath.h"
 #include "engine/sprites.h"
 #include "player/player.h"
@@ -21,15 +22,6 @@ namespace hvx::bench {
 namespace {
 
 constexpr int kEnemies = 200, kBullets = 1000;
-
-const SpriteTable& shipped_sprites() {
-    static const SpriteTable t = [] {
-        SpriteTable s;
-        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
-        return s;
-    }();
-    return t;
-}
 
 struct Battle {
     std::unique_ptr<World> world;

@@ -4,6 +4,7 @@
 // the renderer, so the figure follows the game as its enemies and shots
 // grow. A fresh level every ten seconds.
 #include "core/game.h"
+#include "shipped_sprites.h"
 #include "engine/gfx/renderer.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -23,15 +24,6 @@
 
 namespace hvx::bench {
 namespace {
-
-const SpriteTable& shipped_sprites() {
-    static const SpriteTable t = [] {
-        SpriteTable s;
-        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
-        return s;
-    }();
-    return t;
-}
 
 struct Played {
     std::unique_ptr<Renderer> renderer;

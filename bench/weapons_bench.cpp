@@ -2,6 +2,7 @@
 // of the weapon families (beams, flame streams, pellets, bolts, a few
 // wall-breaking blasts), replaced as they end; and a beam's trace alone.
 #include "enemies/kinds.h"
+#include "shipped_sprites.h"
 #include "engine/sprites.h"
 #include "player/player.h"
 #include "projectiles/beams.h"
@@ -24,15 +25,6 @@ namespace hvx::bench {
 namespace {
 
 constexpr int kEnemies = 200;
-
-const SpriteTable& shipped_sprites() {
-    static const SpriteTable t = [] {
-        SpriteTable s;
-        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
-        return s;
-    }();
-    return t;
-}
 
 struct Mix {
     const TypeInfo& (*kind)();

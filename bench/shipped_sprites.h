@@ -1,0 +1,18 @@
+#pragma once
+// The shipped sprite manifest, read once for every benchmark that needs masks and frames.
+#include "engine/sprites.h"
+
+#include <string>
+
+namespace hvx::bench {
+
+inline const SpriteTable& shipped_sprites() {
+    static const SpriteTable t = [] {
+        SpriteTable s;
+        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        return s;
+    }();
+    return t;
+}
+
+} // namespace hvx::bench
