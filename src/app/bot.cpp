@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -30,10 +31,14 @@ constexpr double kTooClose = 40;     // backs away from an enemy nearer than thi
 constexpr double kPickupReach = 120; // goes for pickups and chests this near
 constexpr int kMoveKeys[] = {'W', 'A', 'S', 'D'};
 
-template <class T> T* nearest_within(World& w, double x, double y, double reach) {
+using Ignored = std::set<InstId>;
+
+template <class T>
+T* nearest_within(World& w, double x, double y, double reach, const Ignored& ignored = {}) {
     T* best = nullptr;
     double best_d = reach;
     w.with<T>([&](T& i) {
+        if (ignored.count(i.id)) return;
         const double d = point_distance(x, y, i.x, i.y);
         if (d < best_d) best = &i, best_d = d;
     });
@@ -41,14 +46,14 @@ template <class T> T* nearest_within(World& w, double x, double y, double reach)
 }
 
 // Rads, health and ammunition (their shared base is not a registered type).
-const Instance* nearest_pickup(World& w, const Player& p) {
+const Instance* nearest_pickup(World& w, const Player& p, const Ignored& ignored) {
     const Instance* best = nullptr;
     double best_d = kPickupReach;
     for (const TypeInfo* t : {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()})
-        if (const Instance* i = w.nearest(p.x, p.y, *t)) {
-            const double d = point_distance(p.x, p.y, i->x, i->y);
-            if (d < best_d) best = i, best_d = d;
-        }
+        w.with(*t, [&](Instance& i) {
+            const double d = point_distance(p.x, p.y, i.x, i.y);
+            if (d < best_d && !ignored.count(i.id)) best = &i, best_d = d;
+        });
     return best;
 }
 
@@ -126,6 +131,7 @@ void Bot::track_level(World& w) {
         if (level_key_ >= 0 && level_frames_ > 30) ++levels_cleared_;
         level_key_ = key, area_ = gc->area, subarea_ = gc->subarea, loops_ = gc->loops;
         level_frames_ = 0;
+        ignored_.clear();
     }
     if (!w.exists<GenCont>() && ++level_frames_ > kStuckFrames) stuck_ = true;
 }
@@ -220,22 +226,30 @@ void Bot::play(World& w, Player& p) {
 
 Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
     Goal g;
+    const Instance* chosen = nullptr;
     auto go = [&](const Instance& i, bool away = false) {
         g.x = i.x, g.y = i.y, g.away = away, g.set = true;
+        chosen = &i;
     };
     if (target && point_distance(p.x, p.y, target->x, target->y) < kTooClose)
         go(*target, true);
-    else if (const Instance* pk = nearest_pickup(w, p))
+    else if (const Instance* pk = nearest_pickup(w, p, ignored_))
         go(*pk);
-    else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, kPickupReach * 2))
+    else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, kPickupReach * 2, ignored_))
         go(*c);
-    else if (const WepPickup* wp = nearest_within<WepPickup>(w, p.x, p.y, kPickupReach);
+    else if (const WepPickup* wp = nearest_within<WepPickup>(w, p.x, p.y, kPickupReach, ignored_);
              wp && wp->curse == 0 && (p.bwep == 0 || !has_ammo(p, p.wep)))
         go(*wp);
-    else if (const enemy* e = w.nearest<enemy>(p.x, p.y))
+    else if (const enemy* e = nearest_within<enemy>(w, p.x, p.y, 1e9, ignored_))
         go(*e);
     else if (const Portal* po = w.nearest<Portal>(p.x, p.y))
         go(*po);
+    // A goal chased for ten seconds is out of its reach: the rest of the level goes without it.
+    const InstId id = chosen && !chosen->is<Portal>() ? chosen->id : noone;
+    if (id != goal_id_)
+        goal_id_ = id, goal_frames_ = 0;
+    else if (id != noone && ++goal_frames_ > 300)
+        ignored_.insert(id);
     return g;
 }
 
