@@ -103,6 +103,12 @@ void Bot::button(World& w, int b, bool on) {
         w.input.mouse_up(b);
 }
 
+// Off every key and the ability button; the fire button is the caller's.
+void Bot::let_go(World& w) {
+    for (int k = 0; k < 256; ++k) hold(w, k, false);
+    button(w, mb::right, false);
+}
+
 void Bot::aim_at(World& w, double x, double y) {
     w.input.mouse_move((x - w.view_x) * w.gui_w / w.view_w, (y - w.view_y) * w.gui_h / w.view_h);
 }
@@ -138,8 +144,7 @@ void Bot::track_level(World& w) {
 
 // The level-up screen: one of the offers that have slid in, chosen at random, pointed at, then clicked.
 void Bot::choose_offer(World& w) {
-    for (int k = 0; k < 256; ++k) hold(w, k, false);
-    button(w, mb::right, false);
+    let_go(w);
     LevelIcon* icon = w.find_as<LevelIcon>(offer_);
     if (!icon) {
         std::vector<LevelIcon*> ready;
@@ -165,9 +170,7 @@ void Bot::after_death(World& w) {
         kills_ += static_cast<long>(best_kills_);
         best_kills_ = 0, level_key_ = -1;
     }
-    for (int k = 0; k < 256; ++k)
-        hold(w, k, false);
-    button(w, mb::right, false);
+    let_go(w);
     PauseButton* retry = nullptr;
     w.with<PauseButton>([&](PauseButton& b) {
         if (b.kind() == PauseButtonKind::retry) retry = &b;

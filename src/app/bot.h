@@ -50,6 +50,7 @@ class Bot {
     void hold(World& w, int key, bool on);
     void button(World& w, int b, bool on);
     void after_death(World& w);
+    void let_go(World& w);
     void choose_offer(World& w);
 
     std::uint64_t state_;
