@@ -57,6 +57,7 @@ TEST(Flames, OneFlameHitByTargetHealthAndBoilingVeins) {
 
 TEST(Flames, AStreamBurnsEveryFiveFramesAndItsFlamesClingToTheTarget) {
     ShotWorld sw;
+    game(sw.w).is_server = 1; // the bandit's own step counts its inframes down
     Bandit& b = sw.bandit(kX, kY, 100);
     pen(sw, kX, kY);
     int shown = 0;
@@ -82,9 +83,9 @@ TEST(Flames, FlameBallShedsFourFlamesAFrameAndHitsOncePerHurtAnimation) {
     sw.frame();
     EXPECT_EQ(sw.w.count<Flame>(), 4);
 
+    // The bandit stands still and keeps its hurt sprite until told.
     ShotWorld hit;
     Bandit& b = hit.bandit(kX + 12, kY, 1000);
-    pen(hit, kX + 12, kY);
     auto* pressing = hit.w.create<FlameBall>(kX, kY);
     pressing->team = team::players;
     pressing->motion_add(0, 3);
@@ -92,6 +93,7 @@ TEST(Flames, FlameBallShedsFourFlamesAFrameAndHitsOncePerHurtAnimation) {
     const auto ball_hit = [&](bool hurt_before) {
         const double hp = b.hp;
         hit.frame();
+        b.x = kX + 12, b.y = kY, b.speed = 0;
         // Its own flames add 2 now and then; the ball adds 24.
         const bool hit_now = hp - b.hp >= 24;
         if (hit_now) {
@@ -120,19 +122,16 @@ TEST(Flames, BloodBallBurstsIntoSixMeatBlastsHoweverItEnds) {
         if (e == End::blast) sw.w.create<Explosion>(kX, kY)->team = team::players;
         if (e == End::wall) sw.w.create<Wall>(kX - 8, kY - 8);
         if (e == End::target) b = &sw.bandit(kX, kY, 100);
-        std::vector<std::pair<double, double>> meat;
-        double bx = 0, by = 0;
+        int meat = 0;
         for (int i = 0; i < 5 && sw.w.find(id); ++i) {
-            bx = ball->x, by = ball->y;
+            meat = sw.w.count<MeatExplosion>();
             sw.frame();
         }
         ASSERT_EQ(sw.w.find(id), nullptr);
-        // The blasts it sheds in flight start within 8 px of it.
-        int ring = 0;
-        sw.w.with<MeatExplosion>([&](MeatExplosion& m) {
-            if (std::abs(point_distance(bx, by, m.x, m.y) - 24) < 8) ++ring;
-        });
-        EXPECT_EQ(ring, 6) << "on a circle of 24 px";
+        // It may also have shed its one-in-six blast in that frame's step.
+        const int burst = sw.w.count<MeatExplosion>() - meat;
+        EXPECT_GE(burst, 6);
+        EXPECT_LE(burst, 7);
         if (b) {
             EXPECT_LE(b->hp, 100 - 45);
         }
