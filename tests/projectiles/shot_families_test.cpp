@@ -289,6 +289,34 @@ TEST(Arcs, WhatEachArcDoesToAForeignShotByItsKind) {
     }
 }
 
+TEST(Blasts, MeatAndPoliceBlastsCancelForeignShotsByKind) {
+    struct Case {
+        const char* what;
+        bool police;
+        TeamId shot_team;
+        ProjectileKind shot_kind;
+        bool cancelled;
+    };
+    for (const Case c : {Case{"meat, kind 0", false, team::enemies, projectile_kind::untouched, false},
+                         Case{"meat, kind 1", false, team::enemies, projectile_kind::deflected, true},
+                         Case{"meat, kind 2", false, team::enemies, projectile_kind::destroyed, true},
+                         Case{"meat, own side", false, team::players, projectile_kind::destroyed, false},
+                         Case{"police, kind 0", true, team::players, projectile_kind::untouched, false},
+                         Case{"police, kind 2", true, team::players, projectile_kind::destroyed, true}}) {
+        SCOPED_TRACE(c.what);
+        ShotWorld sw;
+        auto* shot = sw.w.create<projectile>(kX, kY);
+        shot->sprite_index = sw.sprite("sprBullet1");
+        shot->team = c.shot_team;
+        shot->typ = c.shot_kind;
+        const InstId id = shot->id;
+        if (c.police) sw.w.create<PopoExplosion>(kX, kY);
+        else sw.w.create<MeatExplosion>(kX, kY);
+        sw.frame();
+        EXPECT_EQ(sw.w.find(id) == nullptr, c.cancelled);
+    }
+}
+
 TEST(Bolts, ARainbowBoltSticksInASturdyTargetAndStopsAtAWallItWouldSkip) {
     ShotWorld sw;
     Bandit& b = sw.bandit(kX + 20, kY, 30);
