@@ -11,11 +11,13 @@
 #include "projectiles/flames.h"
 #include "projectiles/pellets.h"
 #include "projectiles/plasma.h"
+#include "world/effect_kinds.h"
 #include "world/props.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace hvx::test {
@@ -286,6 +288,51 @@ TEST(Arcs, WhatEachArcDoesToAForeignShotByItsKind) {
         const double along = c.fate == Fate::untouched ? 0 : c.fate == Fate::sent_back ? 180 : 90;
         EXPECT_NEAR(std::abs(angle_difference(s->direction, along)), 0, 1) << s->direction;
         EXPECT_NEAR(s->speed, c.fate == Fate::sent_back ? 4 : 8, 1e-9);
+    }
+}
+
+TEST(Arcs, AtAWallOneSparkAndOneSoundAndOnlyTheHammerDigs) {
+    struct Case {
+        const char* what;
+        const TypeInfo& (*arc)();
+        int sparks;
+        bool digs;
+    };
+    for (const Case& c : {Case{"slash", kind<Slash>, 1, false}, Case{"energy slash", kind<EnergySlash>, 0, false},
+                          Case{"energy hammer", kind<EnergyHammerSlash>, 0, true},
+                          Case{"shank", kind<Shank>, 0, false}}) {
+        SCOPED_TRACE(c.what);
+        ShotWorld sw;
+        const InstId wall = sw.w.create<Wall>(kX + 8, kY - 8)->id;
+        auto* arc = static_cast<projectile*>(sw.w.create_instance(c.arc(), kX, kY));
+        arc->team = team::players;
+        arc->motion_add(0, 3);
+        arc->image_angle = 0;
+        sw.frame(3);
+        EXPECT_EQ(sw.w.count<MeleeHitWall>(), c.sparks);
+        EXPECT_EQ(sw.plays(192), c.what == std::string("shank") ? 0 : 1) << "once, however often it touches";
+        EXPECT_EQ(sw.w.find(wall) == nullptr, c.digs);
+    }
+}
+
+TEST(Arcs, ABloodSwingThatTouchesNothingOfAnotherSideCostsItsWielderOneHealth) {
+    struct Case {
+        const char* what;
+        double cost;
+    };
+    for (const Case c : {Case{"nothing", 1}, Case{"a prop", 0}, Case{"a bandit", 0}}) {
+        SCOPED_TRACE(c.what);
+        ShotWorld sw;
+        Player& p = sw.player(kX - 200, kY);
+        p.hp = 6;
+        const std::string what = c.what;
+        if (what == "a prop") sw.w.create<Pillar>(kX, kY)->hp = 10;
+        if (what == "a bandit") sw.bandit(kX, kY, 100);
+        auto* arc = sw.w.create<BloodSlash>(kX, kY);
+        arc->team = team::players;
+        arc->creator = p.id;
+        sw.until_gone(arc->id);
+        EXPECT_EQ(6 - p.hp, c.cost);
     }
 }
 
