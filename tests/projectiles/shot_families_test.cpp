@@ -9,6 +9,7 @@
 #include "projectiles/bullets.h"
 #include "projectiles/enemy_shots.h"
 #include "projectiles/flames.h"
+#include "projectiles/lightning.h"
 #include "projectiles/pellets.h"
 #include "projectiles/plasma.h"
 #include "world/effect_kinds.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -334,6 +336,16 @@ TEST(Arcs, ABloodSwingThatTouchesNothingOfAnotherSideCostsItsWielderOneHealth) {
         sw.until_gone(arc->id);
         EXPECT_EQ(6 - p.hp, c.cost);
     }
+}
+
+TEST(Lightning, AChainTurnsBackAtAWallAndKeepsItsSegments) {
+    ShotWorld sw;
+    for (double dy = -160; dy < 160; dy += 16) sw.w.create<Wall>(kX + 32, kY + dy);
+    fire_chain(sw.w, Lightning::static_type(), kX, kY, 0, 30, team::players, -1, noone);
+    EXPECT_EQ(sw.w.count<Lightning>(), 30);
+    double furthest = 0;
+    sw.w.with<Lightning>([&](Lightning& s) { furthest = std::max(furthest, s.x); });
+    EXPECT_LT(furthest, kX + 32) << "no segment ends in or past the wall";
 }
 
 TEST(Blasts, MeatAndPoliceBlastsCancelForeignShotsByKind) {
