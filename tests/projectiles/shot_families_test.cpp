@@ -4,6 +4,7 @@
 
 #include "engine/gmath.h"
 #include "projectiles/arcs.h"
+#include "projectiles/beams.h"
 #include "projectiles/blasts.h"
 #include "projectiles/bolts.h"
 #include "projectiles/bullets.h"
@@ -346,6 +347,30 @@ TEST(Lightning, AChainTurnsBackAtAWallAndKeepsItsSegments) {
     double furthest = 0;
     sw.w.with<Lightning>([&](Lightning& s) { furthest = std::max(furthest, s.x); });
     EXPECT_LT(furthest, kX + 32) << "no segment ends in or past the wall";
+}
+
+TEST(Beams, ARetraceReachesThroughTheTargetAndCreepsAlongAWall) {
+    struct Case {
+        const char* what;
+        bool wall;
+        double growth; // px the end moves at the retrace two frames later
+    };
+    for (const Case c : {Case{"a bandit under it", false, 34}, Case{"a wall", true, 2}}) {
+        SCOPED_TRACE(c.what);
+        ShotWorld sw;
+        if (c.wall)
+            for (double dy : {-24.0, -8.0, 8.0}) sw.w.create<Wall>(kX + 112, kY + dy);
+        else sw.bandit(kX + 100, kY, 100000);
+        auto* l = sw.w.create<Laser>(kX, kY);
+        l->image_angle = 0;
+        l->team = team::players;
+        l->alarm(0);
+        const double first = l->x;
+        const InstId id = l->id;
+        sw.frame(2);
+        ASSERT_NE(sw.w.find(id), nullptr);
+        EXPECT_NEAR(l->x - first, c.growth, 1e-6);
+    }
 }
 
 TEST(Blasts, MeatAndPoliceBlastsCancelForeignShotsByKind) {
