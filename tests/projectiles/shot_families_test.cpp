@@ -401,6 +401,31 @@ TEST(Blasts, MeatAndPoliceBlastsCancelForeignShotsByKind) {
     }
 }
 
+TEST(Bolts, BoltMarrowPullsABoltOntoAnEnemyWithinItsReach) {
+    struct Case {
+        const char* what;
+        const TypeInfo& (*bolt)();
+        double beside; // px from the bolt, square to its flight
+        bool pulled;
+    };
+    for (const Case& c : {Case{"bolt 20", kind<Bolt>, 20, true}, Case{"bolt 30", kind<Bolt>, 30, false},
+                          Case{"rainbow 30", kind<RainbowBolt>, 30, true},
+                          Case{"rainbow 34", kind<RainbowBolt>, 34, false},
+                          Case{"heavy 20", kind<HeavyBolt>, 20, false}}) {
+        SCOPED_TRACE(c.what);
+        ShotWorld sw;
+        sw.player(kX - 300, kY);
+        sw.take(mutation::bolt_marrow);
+        Bandit& b = sw.bandit(kX, kY + c.beside, 100);
+        auto* bolt = static_cast<projectile*>(sw.w.create_instance(c.bolt(), kX, kY));
+        bolt->team = team::players;
+        bolt->motion_add(0, 24);
+        bolt->image_angle = 0;
+        sw.frame(3);
+        EXPECT_EQ(b.hp < 100, c.pulled);
+    }
+}
+
 TEST(Bolts, ARainbowBoltSticksInASturdyTargetAndStopsAtAWallItWouldSkip) {
     ShotWorld sw;
     Bandit& b = sw.bandit(kX + 20, kY, 30);
