@@ -242,6 +242,47 @@ TEST(Slugs, AHeavySlugHitsHardestPointBlankAndAfterARenewingBounce) {
     }
 }
 
+TEST(Slugs, AHyperSlugLeapsAheadToJustShortOfTheFirstWallOrFoe) {
+    for (const bool wall : {true, false}) {
+        SCOPED_TRACE(wall ? "wall" : "bandit");
+        ShotWorld sw;
+        Bandit& b = sw.bandit(kX + 300, kY, 100);
+        if (wall)
+            for (double dy : {-24.0, -8.0, 8.0}) sw.w.create<Wall>(kX + 200, kY + dy);
+        auto* s = sw.w.create<HyperSlug>(kX, kY);
+        s->team = team::players;
+        const InstId id = s->id;
+        sw.frame();
+        if (wall) {
+            ASSERT_NE(sw.w.find(id), nullptr);
+            EXPECT_LT(s->x, kX + 200);
+            EXPECT_GT(s->x, kX + 200 - 48) << "in 16 px steps, in one frame";
+            sw.frame(2);
+            EXPECT_EQ(b.hp, 100);
+        } else {
+            EXPECT_EQ(b.hp, 72) << "300 px in the frame of its trace";
+        }
+    }
+}
+
+TEST(Bolts, ADiscSparesItsFirerOnlyUntilItIsClearOfIt) {
+    ShotWorld sw;
+    Player& p = sw.player(kX, kY);
+    p.hp = 8;
+    auto* d = sw.w.create<Disc>(kX, kY);
+    d->creator = p.id;
+    d->team = p.team;
+    d->motion_add(0, 5);
+    sw.frame(3);
+    EXPECT_EQ(d->team, team::players) << "within 24 px of its firer";
+    sw.frame(4);
+    EXPECT_EQ(d->team, team::all) << "clear of it, it cuts every side";
+    EXPECT_EQ(p.hp, 8) << "it passed its firer on the way out";
+    d->direction = 180; // back it comes, as off a wall
+    sw.frame(12);
+    EXPECT_LE(p.hp, 2);
+}
+
 TEST(Arcs, WhatEachArcDoesToAForeignShotByItsKind) {
     enum class Fate { untouched, taken_over, turned, sent_back, destroyed };
     struct Case {
