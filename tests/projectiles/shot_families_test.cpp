@@ -1,5 +1,6 @@
-// Fire, plasma, slugs and arcs in real frames against real players,
-// bandits, props and walls: what each does to its target frame by frame.
+// Fire, plasma, slugs, arcs, beams, chains, bolts and blasts in real frames
+// against real players, bandits, props, walls and shots: what each does,
+// frame by frame, by the table of its cases.
 #include "projectiles/shot_world.h"
 
 #include "engine/gmath.h"
@@ -161,7 +162,6 @@ TEST(Flames, TrapFireBurnsOtherSidesAndPilesUpAgainstPropsAndItsOwn) {
                    : what == "bandit" ? static_cast<hitme&>(sw.bandit(kX, kY))
                                       : *sw.w.create<Pillar>(kX, kY);
         t.hp = c.hp;
-        const double tx = t.x;
         auto* f = sw.w.create<TrapFire>(kX - 6, kY);
         f->motion_add(0, 2);
         sw.frame();
@@ -171,7 +171,6 @@ TEST(Flames, TrapFireBurnsOtherSidesAndPilesUpAgainstPropsAndItsOwn) {
         } else {
             EXPECT_NE(f->x, kX - 6);
         }
-        (void)tx;
     }
 }
 
