@@ -108,7 +108,8 @@ TEST(Flames, FlameBallShedsFourFlamesAFrameAndHitsOncePerHurtAnimation) {
         return hit_now;
     };
     int ball_hits = 0;
-    for (int i = 0; i < 20 && hit.w.find(id); ++i) ball_hits += ball_hit(b.sprite_index == b.spr_hurt);
+    for (int i = 0; i < 20 && hit.w.find(id); ++i)
+        ball_hits += ball_hit(b.sprite_index == b.spr_hurt);
     EXPECT_EQ(ball_hits, 1) << "its flames keep the hurt sprite showing";
     ASSERT_NE(hit.w.find(id), nullptr) << "it stays pressed against the bandit";
     b.sprite_index = b.spr_idle;
@@ -247,7 +248,8 @@ TEST(Slugs, AHyperSlugLeapsAheadToJustShortOfTheFirstWallOrFoe) {
         ShotWorld sw;
         Bandit& b = sw.bandit(kX + 300, kY, 100);
         if (wall)
-            for (double dy : {-24.0, -8.0, 8.0}) sw.w.create<Wall>(kX + 200, kY + dy);
+            for (double dy : {-24.0, -8.0, 8.0})
+                sw.w.create<Wall>(kX + 200, kY + dy);
         auto* s = sw.w.create<HyperSlug>(kX, kY);
         s->team = team::players;
         const InstId id = s->id;
@@ -295,13 +297,17 @@ TEST(Arcs, WhatEachArcDoesToAForeignShotByItsKind) {
         {"slash, kind 0", kind<Slash>, team::players, projectile_kind::untouched, Fate::untouched},
         {"slash, kind 1", kind<Slash>, team::players, projectile_kind::deflected, Fate::taken_over},
         {"slash, kind 2", kind<Slash>, team::players, projectile_kind::destroyed, Fate::destroyed},
-        {"energy slash, kind 1", kind<EnergySlash>, team::players, projectile_kind::deflected, Fate::taken_over},
+        {"energy slash, kind 1", kind<EnergySlash>, team::players, projectile_kind::deflected,
+         Fate::taken_over},
         {"shank, kind 1", kind<Shank>, team::players, projectile_kind::deflected, Fate::destroyed},
-        {"energy shank, kind 2", kind<EnergyShank>, team::players, projectile_kind::destroyed, Fate::destroyed},
+        {"energy shank, kind 2", kind<EnergyShank>, team::players, projectile_kind::destroyed,
+         Fate::destroyed},
         {"enemy slash, kind 1", kind<EnemySlash>, team::enemies, projectile_kind::deflected, Fate::turned},
         {"enemy slash, kind 2", kind<EnemySlash>, team::enemies, projectile_kind::destroyed, Fate::destroyed},
-        {"guardian, kind 1", kind<GuardianDeflect>, team::enemies, projectile_kind::deflected, Fate::sent_back},
-        {"guardian, kind 0", kind<GuardianDeflect>, team::enemies, projectile_kind::untouched, Fate::untouched},
+        {"guardian, kind 1", kind<GuardianDeflect>, team::enemies, projectile_kind::deflected,
+         Fate::sent_back},
+        {"guardian, kind 0", kind<GuardianDeflect>, team::enemies, projectile_kind::untouched,
+         Fate::untouched},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,9 +347,9 @@ TEST(Arcs, AtAWallOneSparkAndOneSoundAndOnlyTheHammerDigs) {
         int sparks;
         bool digs;
     };
-    for (const Case& c : {Case{"slash", kind<Slash>, 1, false}, Case{"energy slash", kind<EnergySlash>, 0, false},
-                          Case{"energy hammer", kind<EnergyHammerSlash>, 0, true},
-                          Case{"shank", kind<Shank>, 0, false}}) {
+    for (const Case& c :
+         {Case{"slash", kind<Slash>, 1, false}, Case{"energy slash", kind<EnergySlash>, 0, false},
+          Case{"energy hammer", kind<EnergyHammerSlash>, 0, true}, Case{"shank", kind<Shank>, 0, false}}) {
         SCOPED_TRACE(c.what);
         ShotWorld sw;
         const InstId wall = sw.w.create<Wall>(kX + 8, kY - 8)->id;
@@ -381,7 +387,8 @@ TEST(Arcs, ABloodSwingThatTouchesNothingOfAnotherSideCostsItsWielderOneHealth) {
 
 TEST(Lightning, AChainTurnsBackAtAWallAndKeepsItsSegments) {
     ShotWorld sw;
-    for (double dy = -160; dy < 160; dy += 16) sw.w.create<Wall>(kX + 32, kY + dy);
+    for (double dy = -160; dy < 160; dy += 16)
+        sw.w.create<Wall>(kX + 32, kY + dy);
     fire_chain(sw.w, Lightning::static_type(), kX, kY, 0, 30, team::players, -1, noone);
     EXPECT_EQ(sw.w.count<Lightning>(), 30);
     double furthest = 0;
@@ -399,8 +406,10 @@ TEST(Beams, ARetraceReachesThroughTheTargetAndCreepsAlongAWall) {
         SCOPED_TRACE(c.what);
         ShotWorld sw;
         if (c.wall)
-            for (double dy : {-24.0, -8.0, 8.0}) sw.w.create<Wall>(kX + 112, kY + dy);
-        else sw.bandit(kX + 100, kY, 100000);
+            for (double dy : {-24.0, -8.0, 8.0})
+                sw.w.create<Wall>(kX + 112, kY + dy);
+        else
+            sw.bandit(kX + 100, kY, 100000);
         auto* l = sw.w.create<Laser>(kX, kY);
         l->image_angle = 0;
         l->team = team::players;
@@ -434,8 +443,10 @@ TEST(Blasts, MeatAndPoliceBlastsCancelForeignShotsByKind) {
         shot->team = c.shot_team;
         shot->typ = c.shot_kind;
         const InstId id = shot->id;
-        if (c.police) sw.w.create<PopoExplosion>(kX, kY);
-        else sw.w.create<MeatExplosion>(kX, kY);
+        if (c.police)
+            sw.w.create<PopoExplosion>(kX, kY);
+        else
+            sw.w.create<MeatExplosion>(kX, kY);
         sw.frame();
         EXPECT_EQ(sw.w.find(id) == nullptr, c.cancelled);
     }
@@ -448,10 +459,10 @@ TEST(Bolts, BoltMarrowPullsABoltOntoAnEnemyWithinItsReach) {
         double beside; // px from the bolt, square to its flight
         bool pulled;
     };
-    for (const Case& c : {Case{"bolt 20", kind<Bolt>, 20, true}, Case{"bolt 30", kind<Bolt>, 30, false},
-                          Case{"rainbow 30", kind<RainbowBolt>, 30, true},
-                          Case{"rainbow 34", kind<RainbowBolt>, 34, false},
-                          Case{"heavy 20", kind<HeavyBolt>, 20, false}}) {
+    for (const Case& c :
+         {Case{"bolt 20", kind<Bolt>, 20, true}, Case{"bolt 30", kind<Bolt>, 30, false},
+          Case{"rainbow 30", kind<RainbowBolt>, 30, true}, Case{"rainbow 34", kind<RainbowBolt>, 34, false},
+          Case{"heavy 20", kind<HeavyBolt>, 20, false}}) {
         SCOPED_TRACE(c.what);
         ShotWorld sw;
         sw.player(kX - 300, kY);

@@ -21,7 +21,8 @@ TEST(GamepadAim, TheIonCannonStrikesWhereTheStickAims) {
     ASSERT_TRUE(dir);
     l.gw->uc()->opt_gamepad = 1;
     game_cont(w)->rad = 5000;
-    for (int t = 1; t < ammo_type::count; ++t) p.ammo[static_cast<std::size_t>(t)] = *p.weapons.typ_amax(t);
+    for (int t = 1; t < ammo_type::count; ++t)
+        p.ammo[static_cast<std::size_t>(t)] = *p.weapons.typ_amax(t);
     p.wep = weapon::ion_cannon;
     const double h = std::cos(*dir * M_PI / 180), v = -std::sin(*dir * M_PI / 180);
     const auto stick = [&](InputState& in) {
