@@ -269,7 +269,8 @@ TEST(Slugs, AHyperSlugLeapsAheadToJustShortOfTheFirstWallOrFoe) {
 TEST(Bolts, ADiscSparesItsFirerOnlyUntilItIsClearOfIt) {
     ShotWorld sw;
     Player& p = sw.player(kX, kY);
-    p.hp = 8;
+    p.hp = 20; // it may cut twice on the way through
+    const InstId firer = p.id;
     auto* d = sw.w.create<Disc>(kX, kY);
     d->creator = p.id;
     d->team = p.team;
@@ -278,10 +279,12 @@ TEST(Bolts, ADiscSparesItsFirerOnlyUntilItIsClearOfIt) {
     EXPECT_EQ(d->team, team::players) << "within 24 px of its firer";
     sw.frame(4);
     EXPECT_EQ(d->team, team::all) << "clear of it, it cuts every side";
-    EXPECT_EQ(p.hp, 8) << "it passed its firer on the way out";
+    EXPECT_EQ(p.hp, 20) << "it passed its firer on the way out";
     d->direction = 180; // back it comes, as off a wall
     sw.frame(12);
-    EXPECT_LE(p.hp, 2);
+    const Player* hit = sw.w.find_as<Player>(firer);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_LE(hit->hp, 20 - 6);
 }
 
 TEST(Arcs, WhatEachArcDoesToAForeignShotByItsKind) {
