@@ -14,6 +14,7 @@
 #include "projectiles/lightning.h"
 #include "projectiles/pellets.h"
 #include "projectiles/plasma.h"
+#include "projectiles/toxic_gas.h"
 #include "world/effect_kinds.h"
 #include "world/props.h"
 
@@ -422,6 +423,21 @@ TEST(Beams, ARetraceReachesThroughTheTargetAndCreepsAlongAWall) {
         sw.frame(2);
         ASSERT_NE(sw.w.find(id), nullptr);
         EXPECT_NEAR(l->x - first, c.growth, 1e-6);
+    }
+}
+
+TEST(Arcs, YoungGasPassesAnArcAndTenFramesOnTheArcDestroysIt) {
+    for (const auto& [age, survives] : {std::pair{5, true}, std::pair{11, false}}) {
+        SCOPED_TRACE(age);
+        ShotWorld sw;
+        auto* gas = sw.w.create<ToxicGas>(kX, kY);
+        const InstId id = gas->id;
+        sw.frame(age);
+        ASSERT_NE(sw.w.find(id), nullptr);
+        auto* arc = sw.w.create<Slash>(gas->x, gas->y);
+        arc->team = team::players;
+        sw.frame();
+        EXPECT_EQ(sw.w.find(id) != nullptr, survives);
     }
 }
 
