@@ -46,7 +46,9 @@ void SpiralPiece::fly() {
     grow += 0.0005;
     double scale = image_xscale + grow / 1.5;
     grow = (grow + 1) * (1 + 0.001 * scale) - 1;
-    if (!world().exists<SpiralCont>()) grow *= 1.5;
+    const SpiralCont* spiral = world().first<SpiralCont>();
+    if (!spiral) grow *= 1.5;
+    else if (spiral->type == SpiralLook::proto) grow *= scale / 10 + 1;
     grow *= scale / 20 + 1;
     image_xscale = image_yscale = scale;
 
