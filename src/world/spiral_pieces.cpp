@@ -64,7 +64,8 @@ void SpiralDebris::create() {
     rotspeed = r.random_range(-8, 8);
     const GameCont* gc = game_cont(w);
     const double area = gc ? gc->area : 0;
-    sprite_index = sprite_named(w, "sprDebris" + std::to_string(static_cast<long long>(area)));
+    // Only a run has an area to show: the title's tunnel carries no debris picture.
+    sprite_index = gc ? sprite_named(w, "sprDebris" + std::to_string(static_cast<long long>(area))) : -1;
     const int frames = sprite_frames(w, sprite_index);
     image_index = frames > 1 ? r.irandom(frames - 1) : 0;
     if (gc && r.random(50) < 1) {
