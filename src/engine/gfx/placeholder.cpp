@@ -199,7 +199,7 @@ void draw_frame(Canvas& c, const SpriteInfo& s, std::string_view cat, int frame,
         const int col = make_colour_hsv(hue, 60, 255);
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
-                if (std::fabs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - R) < 0.5) c.set(x, y, col, 56);
+                if (std::fabs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - R) < 0.5) c.set(x, y, col, 44);
     } else if (cat == "corpse") {
         const int col = make_colour_hsv(hue, 120, 90);
         c.ellipse(b.l, b.t + b.h() / 2, b.r + 1, b.b + 1, col);
