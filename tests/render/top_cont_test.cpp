@@ -333,9 +333,11 @@ TEST(SubTopCont, DrawsTrimmedOutlinesAndWallTopsAndNothingDuringGeneration) {
     // The next level's generation: the layer draws nothing meanwhile.
     w.create<GenCont>(0, 0);
     const DrawLog& during = g.frame();
-    for (const DrawCall& d : during)
-        if (d.kind == DrawCall::Kind::sprite && d.pass == DrawPass::world)
+    for (const DrawCall& d : during) {
+        if (d.kind == DrawCall::Kind::sprite && d.pass == DrawPass::world) {
             EXPECT_FALSE(d.y == wall->y - 8 && d.x == wall->x) << d.sprite;
+        }
+    }
 }
 
 } // namespace
