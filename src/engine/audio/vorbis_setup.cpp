@@ -16,14 +16,15 @@ class BitReader {
 public:
     explicit BitReader(std::string_view bytes) : b_(bytes), end_(std::uint64_t(bytes.size()) * 8) {}
 
+    // n is at most 32.
     std::optional<std::uint32_t> read(int n) {
+        const std::uint64_t at = pos_;
         if (!skip(n)) return std::nullopt;
-        std::uint32_t v = 0;
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t at = pos_ - n + i;
-            v |= std::uint32_t((static_cast<unsigned char>(b_[at >> 3]) >> (at & 7)) & 1u) << i;
-        }
-        return v;
+        // Five bytes hold 32 bits at any starting bit.
+        std::uint64_t v = 0;
+        for (std::uint64_t k = 0, first = at >> 3; k < 5 && first + k < b_.size(); ++k)
+            v |= std::uint64_t(static_cast<unsigned char>(b_[first + k])) << (8 * k);
+        return static_cast<std::uint32_t>((v >> (at & 7)) & ((std::uint64_t(1) << n) - 1));
     }
     bool skip(std::uint64_t n) {
         if (n > end_ - pos_) {
