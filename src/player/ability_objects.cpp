@@ -52,6 +52,9 @@ bool butt(World& w) { return run_holds(w, mutation::halvorax_butt); }
 
 Player* owner_of(World& w, InstId id) { return w.find_as<Player>(id); }
 
+// Where the TELEPORTATION shield takes its owner: the floor cell nearest the pointer.
+Instance* floor_at_pointer(World& w) { return w.nearest<Floor>(w.mouse_world_x(), w.mouse_world_y()); }
+
 // Three blasts 24 px around a point, 120 degrees apart from a random angle.
 void meat_ring(World& w, double x, double y) {
     const double a = w.rand.random(360);
@@ -158,7 +161,7 @@ void CrystalShield::teleport_owner(Player& o) {
         p->friction = 0.4;
         p->depth = -7;
     }
-    if (Instance* f = w.nearest<Floor>(w.mouse_world_x(), w.mouse_world_y())) {
+    if (Instance* f = floor_at_pointer(w)) {
         o.x = o.xprevious = f->x + 16;
         o.y = o.yprevious = f->y + 16;
     }
@@ -211,6 +214,12 @@ void CrystalShield::draw() {
     r->draw_sprite_ext(static_cast<int>(sprite_index), image_index, x + dx, y - (held ? 3 : 0), image_xscale,
                        image_yscale, image_angle, static_cast<int>(image_blend), image_alpha);
     if (walking && o->is_me != 0) draw_walking_half(*r, *o, true);
+    if (o && o->is_me != 0 && butt(w))
+        if (const Instance* f = floor_at_pointer(w)) {
+            r->draw_sprite_ext(static_cast<int>(o->spr_idle), o->image_index, f->x + 16, f->y + 16, 1, 1, 0, c_white,
+                               0.5);
+            r->draw_sprite_ext(static_cast<int>(spr_idle), 3, f->x + 16, f->y + 16, 1, 1, 0, c_white, 0.3);
+        }
 }
 
 // ---- TangleSeed and Tangle.

@@ -5,6 +5,8 @@
 #include "core/utils.h"
 #include "player/ability_objects.h"
 #include "player/allies.h"
+#include "player/ids.h"
+#include "run/tiles.h"
 #include "render/drawn_game.h"
 #include "world/vault.h"
 #include "world/world_rules.h"
@@ -80,6 +82,28 @@ TEST(JuggernautShield, AnotherPlayersShieldShowsOnlyItsBackHalf) {
     // Without JUGGERNAUT no half at all.
     other.ultra = 0;
     EXPECT_EQ(drawn_at(g.frame(), "sprJuggernautBackIdle"), -1);
+}
+
+// With HALVORAX BUTT the local player sees where the shield will take it.
+TEST(CrystalShield, TheButtPreviewsTheTeleportOnTheFloorNearestThePointer) {
+    DrawnGame g;
+    g.hold_camera();
+    Player& me = g.add_player();
+    g.run->skills.add(mutation::halvorax_butt);
+    CrystalShield* s = g.world().create<CrystalShield>(me.x, me.y);
+    s->take_owner(me);
+    g.world().input.mouse_move(40, 40);
+    const DrawLog& log = g.frame();
+    const Instance* f = g.world().nearest<Floor>(g.world().mouse_world_x(), g.world().mouse_world_y());
+    ASSERT_NE(f, nullptr);
+    int owner = 0, shield = 0;
+    for (const DrawCall& c : log) {
+        if (c.kind != DrawCall::Kind::sprite || c.x != f->x + 16 || c.y != f->y + 16) continue;
+        owner += c.alpha == 0.5 && c.sprite == g.sprites.get(static_cast<int>(me.spr_idle))->name;
+        shield += c.alpha == 0.3 && c.sprite == "sprCrystalShield" && c.frame == 3;
+    }
+    EXPECT_EQ(owner, 1);
+    EXPECT_EQ(shield, 1);
 }
 
 TEST(Ally, WearsABubbleOnlyUnderWater) {
