@@ -58,7 +58,7 @@ public:
         if (page[4] != 0) return true; // the decoder ignores other versions
         const auto flags = static_cast<unsigned char>(page[5]);
         const std::uint32_t serial = le32(page, 14);
-        const std::uint32_t pageno = le32(page, 18);
+        const std::uint64_t pageno = le32(page, 18);
         auto found = streams_.find(serial);
         if (found == streams_.end()) {
             if (streams_.size() >= kMaxOggStreams) {
@@ -105,7 +105,7 @@ private:
     struct Stream {
         std::string partial;
         bool pending = false;
-        std::optional<std::uint32_t> next_page;
+        std::optional<std::uint64_t> next_page; // not wrapping, as the decoder's count does not
         int packets = 0;
     };
     std::unordered_map<std::uint32_t, Stream> streams_;
