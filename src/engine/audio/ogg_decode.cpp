@@ -25,7 +25,9 @@ constexpr std::array<std::uint32_t, 256> make_crc_table() {
 }
 constexpr auto kCrcTable = make_crc_table();
 
-std::uint32_t page_crc(std::string_view page) {
+} // namespace
+
+std::uint32_t ogg_page_crc(std::string_view page) {
     std::uint32_t crc = 0;
     for (std::size_t i = 0; i < page.size(); ++i) {
         // The checksum field itself counts as zeros.
@@ -34,6 +36,8 @@ std::uint32_t page_crc(std::string_view page) {
     }
     return crc;
 }
+
+namespace {
 
 std::uint32_t le32(std::string_view b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -138,7 +142,7 @@ bool pages_sound(std::string_view b, std::string& error) {
             error = "file is cut short";
             return false;
         }
-        if (page_crc(b.substr(off, end - off)) != le32(b, off + 22)) {
+        if (ogg_page_crc(b.substr(off, end - off)) != le32(b, off + 22)) {
             error = "damaged Ogg page at byte " + std::to_string(off);
             return false;
         }
