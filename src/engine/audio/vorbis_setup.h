@@ -9,8 +9,9 @@
 namespace hvx {
 
 // Why the setup packet (type 5) must not reach the decoder; empty when it
-// may. Only what the decoder cannot survive is refused here: other damage
-// is left for it to report.
+// may. The codebooks are read by the decoder's own rules, so a book it
+// would refuse anyway is refused here too, and one it reads is never
+// refused but for its code.
 std::string vorbis_setup_problem(std::string_view packet);
 
 } // namespace hvx
