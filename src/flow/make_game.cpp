@@ -11,8 +11,13 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
+#include "player/player.h"
+#include "render/hud.h"
+#include "render/roadmap.h"
+#include "render/run_clock.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
+#include "run/game_cont.h"
 #include "run/run_globals.h"
 #include "run/snapshot.h"
 
@@ -141,13 +146,17 @@ void MakeGame::choose(bool yes) {
 }
 
 // The "CONTINUE?" screen, in overlay pixels around the view's centre: the
+// saved run's route (revealed a level a frame) and its player's HUD, the
 // question, NO and YES (YES dark while the route is still being revealed),
-// then the fade-in from black. The route map, the saved player's HUD and
-// the mutation row belong to the HUD. Its counters advance once per drawn
-// frame, with a renderer or without.
+// the run clock and mutation row, then the fade-in from black. Its counters
+// advance once per drawn frame, with a renderer or without.
 void MakeGame::drawGui() {
     if (loading == 0) return;
     World& w = world();
+    const double cx = w.gui_w / 2, cy = w.gui_h / 2;
+    scrDrawRoadmap(w, cx, cy, pos, route_of_record(cont));
+    HudPlayer saved = hud_player(player);
+    scrDrawHUD(w, saved, hud_run(cont));
     const bool revealing = pos < waypoints();
     if (revealing) {
         pos += 1;
@@ -161,7 +170,6 @@ void MakeGame::drawGui() {
     if (!r) return;
     const UberCont* uc = uber(w);
     const bool pad = uc && uc->opt_gamepad != 0;
-    const double cx = w.gui_w / 2, cy = w.gui_h / 2;
     r->draw_set_alpha(1);
     r->draw_set_halign(HAlign::Centre);
     r->draw_set_valign(VAlign::Middle);
@@ -171,6 +179,9 @@ void MakeGame::drawGui() {
     r->draw_set_colour(revealing ? make_colour_rgb(64, 64, 64) : c_white);
     draw_text_hvx(w, choice_x(true), cy + 36 + posy, loc(w, "YES") + (pad ? " [X]" : ""));
     r->draw_set_colour(c_white);
+    r->draw_set_halign(HAlign::Left);
+    r->draw_set_valign(VAlign::Top);
+    scrGameContDrawGUI(w, run_clock_view(cont, skills));
     if (fade > 0) {
         r->draw_set_alpha(fade);
         r->draw_set_colour(c_black);
@@ -178,8 +189,6 @@ void MakeGame::drawGui() {
         r->draw_set_alpha(1);
         r->draw_set_colour(c_white);
     }
-    r->draw_set_halign(HAlign::Left);
-    r->draw_set_valign(VAlign::Top);
 }
 
 } // namespace hvx

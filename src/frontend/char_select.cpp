@@ -14,6 +14,7 @@
 #include "frontend/menu_art.h"
 #include "player/spawn.h"
 #include "render/snd.h"
+#include "render/spiral_cont.h"
 #include "run/depths.h"
 #include "weapons/weapon_table.h"
 #include "world/effects.h"
@@ -243,6 +244,7 @@ void Menu::glide_camera() {
 
 void Menu::draw() {
     World& w = world();
+    scrDrawSpiral(*this);
     if (const Value* rec = local_player_record(w)) race = value_number((*rec)["race"]);
     if (w.exists<DailyList>())
         dailylistfavor = std::min(dailylistfavor + 16, 48.0);

@@ -10,6 +10,7 @@
 #include "engine/gmath.h"
 #include "player/level_icons.h"
 #include "player/player.h"
+#include "render/spiral_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 
@@ -191,6 +192,7 @@ void LevCont::step() {
 
 void LevCont::draw() {
     World& w = world();
+    scrDrawSpiral(*this);
     Renderer* r = w.renderer;
     const double cw = w.view_w, ch = w.view_h;
     if (r) {

@@ -61,6 +61,9 @@ constexpr auto kRows = [] {
         if (r.id == area::palace) r.floor_goal_sub3 = 420;
         if (r.id == area::frozen_city) r.friction_b = 0.1;                        // ice
         if (r.id == area::caves || r.id == area::cursed_caves) r.friction_b = 2; // webs
+        if (r.id == area::vault) r.spiral = SpiralLook::proto;
+        if (r.id == area::headquarters) r.spiral = SpiralLook::police;
+        if (r.id == area::zezez || r.id == area::crib) r.spiral = SpiralLook::stars;
     }
     struct Look {
         AreaId id;

@@ -25,6 +25,11 @@ struct WalkerRoll {
 // The camera controller's ambient effects.
 enum class AreaWeather { none, snow, night_wind, wind, drip, rain, sparkle, cheese_drip };
 
+// The transition spiral shown on the way out of an area: plain rings; the
+// vault's own rings spinning faster; the police rings born at the room's
+// centre; or stars instead of rings.
+enum class SpiralLook { rings = 1, proto = 2, police = 3, stars = 4 };
+
 struct AreaRow {
     AreaId id = -1;
     std::array<double, 3> background{}; // the room's colour behind the floors
@@ -45,6 +50,7 @@ struct AreaRow {
     std::array<double, 3> shadow{}; // the shadows' tint (RGB)
     std::string_view song, song_alt, song_race12, amb, boss_song;
     AreaWeather weather = AreaWeather::none;
+    SpiralLook spiral = SpiralLook::rings;
 };
 
 // The row of an area; areas without one (none in play) get a plain row.

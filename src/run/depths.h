@@ -24,5 +24,6 @@ inline constexpr double decal = 6;        // opened chests, scorch marks, floor 
 inline constexpr double rad = 1;          // rad pickups, over the bodies they fall from
 inline constexpr double particle = -2;    // particles that follow their maker, drawn over most things
 inline constexpr double light_beam = -7;  // light shafts, over nearly everything
+inline constexpr double spiral_cont = 1000; // the transition spiral's backdrop, behind everything
 
 } // namespace hvx::depth

@@ -20,6 +20,7 @@
 #include "player/skills.h"
 #include "render/back_cont.h"
 #include "render/roadmap.h"
+#include "render/spiral_cont.h"
 #include "render/top_cont.h"
 #include "render/wep_swap.h"
 #include "render/snd.h"
@@ -407,10 +408,11 @@ std::string GenCont::progress_text() const {
     return textgenerating + scrAddZero(pct, 2) + "%";
 }
 
-// The route so far, then the heading, progress and tip over the spiral (no
-// progress text while a cinematic plays).
+// Over the spiral, the route so far, then the heading, progress and tip (no
+// spiral and no progress text while a cinematic plays).
 void GenCont::draw() {
     World& w = world();
+    if (!w.exists<Cinematic>()) scrDrawSpiral(*this);
     Renderer* r = w.renderer;
     if (!r) return;
     const double cx = w.view_x + w.view_w / 2, cy = w.view_y + w.view_h / 2;

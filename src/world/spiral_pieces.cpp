@@ -46,7 +46,9 @@ void SpiralPiece::fly() {
     grow += 0.0005;
     double scale = image_xscale + grow / 1.5;
     grow = (grow + 1) * (1 + 0.001 * scale) - 1;
-    if (!world().exists<SpiralCont>()) grow *= 1.5;
+    const SpiralCont* spiral = world().first<SpiralCont>();
+    if (!spiral) grow *= 1.5;
+    else if (spiral->type == SpiralLook::proto) grow *= scale / 10 + 1;
     grow *= scale / 20 + 1;
     image_xscale = image_yscale = scale;
 
@@ -62,7 +64,8 @@ void SpiralDebris::create() {
     rotspeed = r.random_range(-8, 8);
     const GameCont* gc = game_cont(w);
     const double area = gc ? gc->area : 0;
-    sprite_index = sprite_named(w, "sprDebris" + std::to_string(static_cast<long long>(area)));
+    // Only a run has an area to show: the title's tunnel carries no debris picture.
+    sprite_index = gc ? sprite_named(w, "sprDebris" + std::to_string(static_cast<long long>(area))) : -1;
     const int frames = sprite_frames(w, sprite_index);
     image_index = frames > 1 ? r.irandom(frames - 1) : 0;
     if (gc && r.random(50) < 1) {

@@ -88,21 +88,23 @@ constexpr std::size_t kPayload = 200000; // large enough that a kill often lands
 
 std::string payload_for(double count) { return std::string(kPayload, static_cast<char>('a' + static_cast<int>(count) % 26)); }
 
-// The child: starts the game on the folder, says so, then saves in a loop,
-// each save with the next count and its payload, until it is killed.
+// The child: starts the game on the folder, then saves in a loop, each save
+// with the next count and its payload, until it is killed. It says it is
+// ready once its first save is whole, so that even on a slow machine (the
+// sanitizers under load) every kill lands among saves, not in the start-up.
 [[noreturn]] void save_forever(const std::string& data_dir, int ready_fd) {
     test::GameWorld gw(data_dir);
     gw.start();
     gw.frame();
     UberCont& uc = *gw.uc();
     double count = save_get_num(gw.world, "etc", "count", 0);
-    const char ready = 1;
-    if (::write(ready_fd, &ready, 1) != 1) ::_exit(3);
-    for (;;) {
+    for (bool told = false;; told = true) {
         ++count;
         save_set_val(gw.world, "etc", "count", count);
         save_set_val(gw.world, "etc", "payload", payload_for(count));
         scrSave(uc);
+        const char ready = 1;
+        if (!told && ::write(ready_fd, &ready, 1) != 1) ::_exit(3);
     }
 }
 
@@ -142,7 +144,9 @@ TEST(SaveLoad, AKilledWriterLeavesTheOldOrTheNewSave) {
         ASSERT_TRUE(saved);
         const double count = saved->value("etc_count", 0.0);
         EXPECT_GE(count, last);
-        if (count > 0) EXPECT_TRUE(saved->value("etc_payload", "") == payload_for(count));
+        if (count > 0) {
+            EXPECT_TRUE(saved->value("etc_payload", "") == payload_for(count));
+        }
         last = count;
         if (!dir_list(dir.path().string(), "*.tmp-*").empty()) ++cut_short;
 

@@ -41,7 +41,8 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
         Image src(1 + static_cast<int>(rng.irandom(12)), 1 + static_cast<int>(rng.irandom(12)));
         const bool binary = k % 2 == 0;
         for (Pixel& q : src.px) {
-            const int a = binary ? (rng.irandom(3) == 0 ? 0 : 255) : static_cast<int>(rng.irandom(256));
+            int a = binary ? (rng.irandom(3) == 0 ? 0 : 255) : static_cast<int>(rng.irandom(255));
+            if (k % 7 == 3 && rng.irandom(6) != 0) a = 0; // mostly clear art, skipped in runs
             q = make_pixel(static_cast<int>(rng.irandom(16777216)), a);
         }
         Image a(40, 30), b(40, 30);
@@ -59,7 +60,7 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
         at.angle = angles[k % 7];
         Paint p;
         p.mode = modes[k % 5];
-        p.alpha = k % 4 == 0 ? 255 : static_cast<int>(rng.irandom(256));
+        p.alpha = k % 4 == 0 ? 255 : static_cast<int>(rng.irandom(255)); // irandom is inclusive: a byte
         p.tint = k % 5 == 1 ? c_white : static_cast<int>(rng.irandom(16777216));
         p.flat = k % 11 == 0;
         p.flat_colour = c_lime;

@@ -228,7 +228,7 @@ TEST_F(GfxFrame, FixedSceneDigestIsStable) {
 TEST(GfxPlaceholders, EveryCategoryDrawsDeterministically) {
     const char* cats[] = {"player", "enemy",  "boss",   "shot", "wall", "floor", "walltop", "pickup", "chest",
                           "prop",   "effect", "corpse", "weapon", "interface", "mask", "icon", "font", "decal", "portrait",
-                          "oddity"};
+                          "ring", "oddity"};
     for (const char* c : cats) {
         SpriteInfo s;
         s.name = std::string("spr") + c;
@@ -248,6 +248,29 @@ TEST(GfxPlaceholders, EveryCategoryDrawsDeterministically) {
     p1.name = "sprMutant1Idle", p2.name = "sprMutant2Idle";
     p1.category = p2.category = "player";
     EXPECT_NE(image_digest(make_placeholder(p1)[0]), image_digest(make_placeholder(p2)[0]));
+}
+
+// Rings are scaled up far and drawn many times over each other: a thin
+// circle that lets what lies behind show through.
+TEST(GfxPlaceholders, ARingIsAThinSeeThroughCircle) {
+    SpriteInfo s;
+    s.name = "sprSpiral";
+    s.frames = 2;
+    s.width = s.height = 32;
+    s.category = "ring";
+    const auto frames = make_placeholder(s);
+    ASSERT_EQ(frames.size(), 2u);
+    const Image& f = frames[0];
+    int ink = 0;
+    for (Pixel p : f.px) {
+        ink += pixel_a(p) > 0;
+        EXPECT_LT(pixel_a(p), 128);
+    }
+    EXPECT_GT(ink, 60);
+    EXPECT_LT(ink, 32 * 32 / 6) << "a line, not a disc";
+    EXPECT_EQ(pixel_a(f.at(16, 16)), 0);
+    EXPECT_GT(pixel_a(f.at(16, 0)), 0) << "at the edge";
+    EXPECT_NE(image_digest(frames[0]), image_digest(frames[1]));
 }
 
 TEST(GfxHeadless, ScreenshotIsTheSameOnEveryRun) {

@@ -13,6 +13,7 @@
 #include "render/mus_cont.h"
 #include "render/spiral_cont.h"
 #include "run/game_cont.h"
+#include "world/spiral_pieces.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST(BackButton, LeavingTheCampfireKeepsOnlyTheMusicTheControllerAndTheConsole) 
     m.w().first<BackButton>()->press();
     std::set<std::string> kinds;
     for (Instance* i : m.w().snapshot(m.w().all()))
-        if (i->exists()) kinds.insert(i->object_name());
+        if (i->exists() && !i->is<Spiral>() && !i->is<SpiralDebris>()) kinds.insert(i->object_name()); // the tunnel's pieces
     EXPECT_EQ(kinds, (std::set<std::string>{"UberCont", "MusCont", "Console", "MainMenuButton",
                                             "ButtonAchievements", "SpiralCont"}));
     EXPECT_EQ(m.w().first<MusCont>()->id, music) << "the music controller is kept, restarted";

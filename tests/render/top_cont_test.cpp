@@ -276,6 +276,7 @@ TEST(TopCont, PickedMutationsShowWhileTheSpiralTurnsBlinkingOnOddCounts) {
     line->x = 160, line->y = 100; // its creation stacks it under the screen's centre
     line->txt = "RHINO SKIN";
     EXPECT_FALSE(drew_text(g.frame(), "RHINO SKIN")) << "no spiral";
+    g.hold_camera(); // a spiral ends itself once a level with its camera is ready
     w.create<SpiralCont>(0, 0);
     const DrawLog& shown = g.frame();
     const DrawCall* t = text_of(shown, "RHINO SKIN");

@@ -51,7 +51,8 @@ struct BootedLevel {
 };
 
 TEST(EnemyScenario, ABanditInSightOfAStandingPlayerShoots) {
-    BootedLevel l(41);
+    BootedLevel l(42); // a level where the bandit keeps its line of sight
+
     ASSERT_EQ(l.gc->area * 10 + l.gc->subarea, 11);
     Bandit* b = l.bandit_in_sight(100);
     ASSERT_NE(b, nullptr);

@@ -4,6 +4,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/launch.h"
 #include "engine/sprites.h"
+#include "render/spiral_cont.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,9 @@ std::vector<Shown> generation_frames(const std::string& heading_translation) {
     gw.frame();
     if (!heading_translation.empty()) gw.uc()->AllLocales["en"]["GENERATING..."] = heading_translation;
     gw.start_run();
+    // The heading alone: the tunnel's rings would pass over it.
+    gw.world.destroy_all(SpiralCont::static_type(), false);
+    gw.world.destroy_all(Spiral::static_type(), false);
     std::vector<Shown> shown;
     auto band = [&] {
         const Image& f = renderer.frame();

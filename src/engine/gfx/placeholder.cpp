@@ -191,6 +191,15 @@ void draw_frame(Canvas& c, const SpriteInfo& s, std::string_view cat, int frame,
                 const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
                 if (d <= R && d >= inner) c.set(x, y, col, alpha);
             }
+    } else if (cat == "ring") {
+        // A thin, see-through circle: drawn many times over itself and
+        // scaled up far, it must leave what lies behind it readable.
+        const double cx = s.width / 2.0, cy = s.height / 2.0;
+        const double R = std::max(1.0, std::min(cx, cy) - 0.5 - frame % 2);
+        const int col = make_colour_hsv(hue, 60, 255);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x)
+                if (std::fabs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - R) < 0.5) c.set(x, y, col, 44);
     } else if (cat == "corpse") {
         const int col = make_colour_hsv(hue, 120, 90);
         c.ellipse(b.l, b.t + b.h() / 2, b.r + 1, b.b + 1, col);

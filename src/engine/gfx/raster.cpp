@@ -150,9 +150,14 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
         s = _mm_or_si128(_mm_andnot_si128(alpha_lane, s), alpha_fill);
         return blend2<M>(d, s, a);
     };
+    // Clear texels leave the target as it is under every mode: large, mostly
+    // clear art (the spiral's rings) skips them four at a time.
+    const __m128i alpha_bytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alpha_bytes), zero)) == 0xFFFF)
+            continue;
         const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i lo = two(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
         const __m128i hi = two(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
