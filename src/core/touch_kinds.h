@@ -20,7 +20,12 @@ class JoystickAttack : public MobileUI {
   public:
     double vdis = 0;
 };
-HVX_KIND(ButtonActive, MobileUI)
+// The ability button: `rogue_bombing` while a ROGUE's swiped strike is steered.
+class ButtonActive : public MobileUI {
+    HVX_OBJECT(ButtonActive, MobileUI)
+  public:
+    double rogue_bombing = 0;
+};
 // The act button: `active` for the frame a prompt uses it (full opacity),
 // `alpha` its opacity, fading when not active.
 class ButtonAct : public MobileUI {

@@ -629,16 +629,17 @@ void World::run_animation() {
     }
 }
 
+double World::overlay_to_world_x(double ox) const { return view_x + ox * (gui_w > 0 ? view_w / gui_w : 1); }
+double World::overlay_to_world_y(double oy) const { return view_y + oy * (gui_h > 0 ? view_h / gui_h : 1); }
+
 double World::mouse_world_x() const {
     const auto& t = input.touch(0);
-    double ox = (t.state.held || t.state.released) ? t.x : input.mouse_x();
-    return view_x + ox * (gui_w > 0 ? view_w / gui_w : 1);
+    return overlay_to_world_x((t.state.held || t.state.released) ? t.x : input.mouse_x());
 }
 
 double World::mouse_world_y() const {
     const auto& t = input.touch(0);
-    double oy = (t.state.held || t.state.released) ? t.y : input.mouse_y();
-    return view_y + oy * (gui_h > 0 ? view_h / gui_h : 1);
+    return overlay_to_world_y((t.state.held || t.state.released) ? t.y : input.mouse_y());
 }
 
 bool World::run_gestures(int device, bool held, bool pressed, bool released, double ox, double oy) {

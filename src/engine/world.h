@@ -191,6 +191,9 @@ public:
     // Pointer in room coordinates (the mouse, or the first touch point).
     double mouse_world_x() const;
     double mouse_world_y() const;
+    // A point of the screen overlay (a touch's) in room coordinates.
+    double overlay_to_world_x(double ox) const;
+    double overlay_to_world_y(double oy) const;
 
     // ---- Collision.
     // Instances of this type and its children go into the uniform grid.

@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/progress.h"
+#include "core/touch_kinds.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "enemies/enemy.h"
@@ -42,6 +43,7 @@ namespace {
 
 constexpr double kShieldSteps = 60;
 constexpr double kShieldWobbleFrom = 28;
+constexpr double kJuggernaut = 2; // CRYSTAL's ultra that walks behind the shield
 constexpr double kStrikeStep = 32;
 
 double spr(const World& w, std::string_view name) { return sprite_named(w, name); }
@@ -49,6 +51,9 @@ double spr(const World& w, std::string_view name) { return sprite_named(w, name)
 bool butt(World& w) { return run_holds(w, mutation::halvorax_butt); }
 
 Player* owner_of(World& w, InstId id) { return w.find_as<Player>(id); }
+
+// Where the TELEPORTATION shield takes its owner: the floor cell nearest the pointer.
+Instance* floor_at_pointer(World& w) { return w.nearest<Floor>(w.mouse_world_x(), w.mouse_world_y()); }
 
 // Three blasts 24 px around a point, 120 degrees apart from a random angle.
 void meat_ring(World& w, double x, double y) {
@@ -96,7 +101,7 @@ void CrystalShield::take_owner(const Player& o) {
         spr_disappear = spr(w, "sprCrystalShieldBDisappear");
         sprite_index = spr_idle;
     }
-    snd_play(w, o.ultra == 2 ? "sndCrystalJuggernaut" : "sndCrystalShield");
+    snd_play(w, o.ultra == kJuggernaut ? "sndCrystalJuggernaut" : "sndCrystalShield");
 }
 
 void CrystalShield::start_disappearing() {
@@ -108,7 +113,7 @@ void CrystalShield::step() {
     World& w = world();
     Player* o = owner_of(w, creator);
     if (o && !disappearing()) {
-        if (o->ultra != 2) {
+        if (o->ultra != kJuggernaut) {
             o->x = x;
             o->y = y;
             o->speed = 0;
@@ -156,7 +161,7 @@ void CrystalShield::teleport_owner(Player& o) {
         p->friction = 0.4;
         p->depth = -7;
     }
-    if (Instance* f = w.nearest<Floor>(w.mouse_world_x(), w.mouse_world_y())) {
+    if (Instance* f = floor_at_pointer(w)) {
         o.x = o.xprevious = f->x + 16;
         o.y = o.yprevious = f->y + 16;
     }
@@ -184,14 +189,37 @@ void CrystalShield::on_hitme(hitme& o) {
     o.direction = point_direction(x, y, o.x, o.y);
 }
 
+void CrystalShield::draw_walking_half(Renderer& r, const Player& o, bool front) {
+    const bool moving = o.speed > 0;
+    std::string name = front ? "sprJuggernautFront" : "sprJuggernautBack";
+    name += moving ? "Walk" : "Idle";
+    if (o.bskin == 1) name += "B";
+    r.draw_sprite_ext(static_cast<int>(spr(world(), name)), moving ? walk : 0, x, y + (front ? 4 : 6), shieldright, 1,
+                      0, c_white, 1);
+}
+
 void CrystalShield::draw() {
     World& w = world();
     Renderer* r = w.renderer;
     if (!r) return;
-    const bool held = owner_of(w, creator) && !disappearing();
+    const Player* o = owner_of(w, creator);
+    const bool held = o && !disappearing();
+    const bool walking = o && o->ultra == kJuggernaut;
+    if (walking) {
+        if (o->speed > 0) walk += 0.4;
+        shieldright = o->hspeed < 0 ? -1 : 1;
+        draw_walking_half(*r, *o, false);
+    }
     const double dx = time >= kShieldWobbleFrom ? w.rand.random_range(-1, 1) : 0;
     r->draw_sprite_ext(static_cast<int>(sprite_index), image_index, x + dx, y - (held ? 3 : 0), image_xscale,
                        image_yscale, image_angle, static_cast<int>(image_blend), image_alpha);
+    if (walking && o->is_me != 0) draw_walking_half(*r, *o, true);
+    if (o && o->is_me != 0 && butt(w))
+        if (const Instance* f = floor_at_pointer(w)) {
+            r->draw_sprite_ext(static_cast<int>(o->spr_idle), o->image_index, f->x + 16, f->y + 16, 1, 1, 0, c_white,
+                               0.5);
+            r->draw_sprite_ext(static_cast<int>(spr_idle), 3, f->x + 16, f->y + 16, 1, 1, 0, c_white, 0.3);
+        }
 }
 
 // ---- TangleSeed and Tangle.
@@ -455,8 +483,28 @@ void PortalStrike::step() {
             direction = (h == 0 && v == 0) ? 0 : point_direction(0, 0, h, v);
         }
     }
-    if (visible && (keyboard || pad) && game(w)._KeyCont.release_spec[input_slot(c->index)] != 0) launch();
+    ButtonActive* button = keyboard || pad ? nullptr : w.first<ButtonActive>();
+    if (button && button->rogue_bombing != 0) {
+        if (visible) steer_by_touch();
+        if (visible && touch == -1) {
+            launch();
+            button->rogue_bombing = 0;
+        }
+    } else if (visible && (keyboard || pad) && game(w)._KeyCont.release_spec[input_slot(c->index)] != 0) {
+        launch();
+    }
     image_angle = direction;
+}
+
+void PortalStrike::steer_by_touch() {
+    World& w = world();
+    const int t = static_cast<int>(touch);
+    if (touch < 0 || t >= InputState::kTouches || !w.input.touch(t).state.held) {
+        touch = -1;
+        return;
+    }
+    const TouchState& at = w.input.touch(t);
+    direction = point_direction(x, y, w.overlay_to_world_x(at.x), w.overlay_to_world_y(at.y));
 }
 
 void PortalStrike::alarm(int n) {

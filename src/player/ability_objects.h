@@ -10,6 +10,7 @@ namespace hvx {
 class Wall;
 class enemy;
 class Player;
+class Renderer;
 
 // Held up while the special input is, at most 60 steps (exactly 30 with
 // HALVORAX BUTT, then the teleport); shots are turned or destroyed.
@@ -35,6 +36,9 @@ public:
 
 private:
     void teleport_owner(Player& o);
+    // JUGGERNAUT's walking shield: the back half behind the shield, the
+    // front half over it.
+    void draw_walking_half(Renderer& r, const Player& o, bool front);
 };
 
 // PLANT's thrown seed; a snare grows where it lands.
@@ -110,6 +114,10 @@ public:
     double ammo = 5, expl_x = 0, expl_y = 0, snd = -1, touch = -1;
 
     void launch();
+
+private:
+    // Toward its touch while that is held; once let go, `touch` is -1.
+    void steer_by_touch();
 };
 
 // The MELTING blast on a body at (x, y): sounds, streak, splat and meat

@@ -4,6 +4,7 @@
 #include "core/progress.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "enemies/looks.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/player.h"
@@ -221,6 +222,7 @@ void Ally::draw() {
     if (gun && gunangle <= 180) draw_gun();
     r->draw_sprite_ext(static_cast<int>(sprite_index), image_index, x, y, right, 1, 0, c_white, 1);
     if (gun && gunangle > 180) draw_gun();
+    if (flooded(world())) draw_bubble(*this);
 }
 
 // ---- BigDogMissile.

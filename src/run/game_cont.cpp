@@ -294,22 +294,23 @@ const FieldTable<GameCont>& GameCont::fields() {
             {"ultra", &G::ultra, 0, 3}, {"coopultra", &G::coopultra, 0, 2}, {"crown", &G::crown, 0, 13},
             {"kills", &G::kills, 0, kMany},
         };
+        // Init-captures: clang 14 (the fuzz build) cannot capture a structured binding.
         for (const auto& [name, member, lo, hi] : wholes)
             t.custom(
-                name, [member](const G& g) { return Value(g.*member); },
-                [member, lo, hi](G& g, const Value& v) {
-                    if (!v.is_number() || !whole_in(v.get<double>(), lo, hi)) return false;
-                    g.*member = v.get<double>();
+                name, [m = member](const G& g) { return Value(g.*m); },
+                [m = member, l = lo, h = hi](G& g, const Value& v) {
+                    if (!v.is_number() || !whole_in(v.get<double>(), l, h)) return false;
+                    g.*m = v.get<double>();
                     return true;
                 });
         const std::pair<const char*, double G::*> areas[] = {
             {"area", &G::area}, {"lastarea", &G::lastarea}, {"hqarea", &G::hqarea}};
         for (const auto& [name, member] : areas) {
             t.custom(
-                name, [member](const G& g) { return Value(g.*member); },
-                [member](G& g, const Value& v) {
+                name, [m = member](const G& g) { return Value(g.*m); },
+                [m = member](G& g, const Value& v) {
                     if (!v.is_number() || !is_area_id(v.get<double>())) return false;
-                    g.*member = v.get<double>();
+                    g.*m = v.get<double>();
                     return true;
                 });
         }

@@ -85,6 +85,7 @@ void ProtoStatue::create() {
     const GameCont* gc = game_cont(w);
     max_hp = 120 * (1 + (gc ? gc->loops : 0) / 10);
     size = 4;
+    wear_set(*this, "ProtoStatue");
     prop::create();
     team = 1;
     snd_hurt = kStatueHurt;
@@ -120,9 +121,19 @@ void ProtoStatue::step() {
             called_police = true;
             open_police(w, 2);
         }
-        spr_idle = sprite_named(w, "sprProtoStatueDamaged") >= 0 ? sprite_named(w, "sprProtoStatueDamaged") : spr_idle;
+        look_damaged();
         if (anim < 40 && anim < 3 * round_even(rad / 2) + 3) anim += 0.4;
     }
+}
+
+void ProtoStatue::look_damaged() {
+    World& w = world();
+    const double idle = sprite_named(w, "sprProtoStatueDamagedIdle");
+    if (spr_idle == idle) return;
+    const bool hurt = sprite_index == spr_hurt;
+    spr_idle = idle;
+    spr_hurt = sprite_named(w, "sprProtoStatueDamagedHurt");
+    sprite_index = hurt ? spr_hurt : spr_idle;
 }
 
 void ProtoStatue::destroy() {
@@ -159,6 +170,7 @@ void VaultStatue::create() {
     World& w = world();
     max_hp = 50;
     size = 2;
+    wear_set(*this, "VaultStatue");
     prop::create();
     snd_hurt = kVaultStatueHurt;
     snd_dead = kVaultStatueDead;

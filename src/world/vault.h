@@ -20,6 +20,10 @@ public:
     bool called_police = false; // the first frame below 70% health has passed
 
     bool hungry() const { return hp < 0.7 * max_hp && hp > 0; }
+
+private:
+    // Idle and hurt images from the first frame below 70% health on.
+    void look_damaged();
 };
 
 // Guards the crown; breaking one wakes every guardian.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace hvx {
 namespace {
 
@@ -57,6 +59,35 @@ TEST(OggDecode, RefusesCorruptAndTruncatedFiles) {
     }
     std::string why;
     EXPECT_TRUE(decode_ogg(good, why)) << why;
+}
+
+// A codebook whose lengths make no code fails the system decoder's set-up
+// halfway, and its next attempt divides by zero: such a setup is refused
+// before the decoder sees it, in any link of a chain.
+TEST(OggDecode, RefusesASetupTheDecoderWouldDivideByZeroOn) {
+    for (const char* name : {"residue_divides_by_zero.ogg", "bad_second_link.ogg"}) {
+        const std::string bytes = read_file(std::string(HVX_FUZZ_CORPUS) + "/ogg/" + name);
+        ASSERT_GT(bytes.size(), 4000u) << name;
+        std::string why;
+        EXPECT_FALSE(check_ogg(bytes, why)) << name;
+        EXPECT_NE(why.find("make no code"), std::string::npos) << name << ": " << why;
+        why.clear();
+        EXPECT_FALSE(decode_ogg(bytes, why)) << name;
+        EXPECT_FALSE(why.empty()) << name;
+    }
+}
+
+// Behind the check, a reader whose decoding failed once stays failed:
+// reading or seeking again would decode with the half-built set-up.
+TEST(OggDecode, AFailedStreamIsNeverDecodedAgain) {
+    const auto bytes =
+        std::make_shared<const std::string>(read_file(std::string(HVX_FUZZ_CORPUS) + "/ogg/residue_divides_by_zero.ogg"));
+    const auto stream = open_ogg_stream(bytes);
+    ASSERT_TRUE(stream);
+    std::int16_t buf[4096];
+    EXPECT_EQ(stream->read(buf, 1024), -1);
+    EXPECT_FALSE(stream->seek(0.1));
+    EXPECT_EQ(stream->read(buf, 1024), -1);
 }
 
 TEST(AudioStreams, CreatedPlayedAndDestroyed) {

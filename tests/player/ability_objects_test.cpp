@@ -1,6 +1,7 @@
 // The objects abilities leave behind, run by the real game loop: the
 // shield's timings, the strike's line of blasts, the snares, the allies'
 // decay, the missiles' bullets by loop and the spin's volleys.
+#include "core/touch_kinds.h"
 #include "enemies/kinds.h"
 #include "play_fixture.h"
 #include "player/ability_objects.h"
@@ -98,6 +99,43 @@ TEST(PortalStrike, FiveBlastsOneAStep32PxApartHurtingEveryone) {
     ASSERT_EQ(ys.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(ys[i], want[i], 3) << i;
     EXPECT_EQ(pw.w.find(sid), nullptr);
+}
+
+// A swiped strike on a touch screen follows its touch while it is held and
+// launches when it is let go, ending the steering.
+TEST(PortalStrike, SteeredByItsTouchAndLaunchedWhenLetGo) {
+    PlayWorld pw;
+    Player& p = pw.spawn(character::rogue);
+    ButtonActive* button = pw.w.create<ButtonActive>(0, 0);
+    button->rogue_bombing = 1;
+    pw.w.view_x = pw.w.view_y = 10000;
+    pw.w.input.touch_down(2, 100, 200); // (10100, 10200) in the room
+    PortalStrike* s = pw.w.create<PortalStrike>(10100, 10100);
+    s->creator = p.id;
+    s->touch = 2;
+    pw.step();
+    EXPECT_TRUE(s->visible);
+    EXPECT_NEAR(s->direction, 270, 1e-9);
+    EXPECT_NEAR(s->image_angle, 270, 1e-9);
+    pw.w.input.touch_move(2, 200, 100);
+    pw.step();
+    EXPECT_NEAR(s->direction, 0, 1e-9);
+    EXPECT_TRUE(s->visible) << "the special's release does not launch a steered strike";
+    pw.w.input.touch_up(2);
+    pw.step();
+    EXPECT_FALSE(s->visible);
+    EXPECT_EQ(s->touch, -1);
+    EXPECT_EQ(button->rogue_bombing, 0);
+    EXPECT_NEAR(s->direction, 0, 1e-9) << "launched along its last aim";
+
+    // A touch number out of range steers nothing and counts as let go.
+    button->rogue_bombing = 1;
+    PortalStrike* odd = pw.w.create<PortalStrike>(10100, 10100);
+    odd->creator = p.id;
+    odd->touch = 9;
+    pw.step();
+    EXPECT_FALSE(odd->visible);
+    EXPECT_EQ(odd->touch, -1);
 }
 
 TEST(Tangle, HoldsAnEnemyAndTheButtKillsAtAThird) {

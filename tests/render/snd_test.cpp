@@ -2,6 +2,7 @@
 // kept on the sound, priorities and placement, ducking, hit falloff, the
 // oasis's water sounds, pack replacements and the stream sound holders.
 #include "core/areas.h"
+#include "core/log_capture.h"
 #include "modding/resource_packs.h"
 #include "player/player.h"
 #include "projectiles/bursts.h"
@@ -253,6 +254,28 @@ TEST_F(Snd, PackStreamsStandInWhereverTheSoundIsNamed) {
     EXPECT_TRUE(sound_globals(sw.w()).customSounds.empty());
     EXPECT_FALSE(sw.audio.exists(stream));
     EXPECT_FALSE(snd_is_playing(sw.w(), loop)) << "back to the built-in sound, which is not playing";
+}
+
+// A pack sound the system's decoder would crash on is refused with a message
+// naming it; the built-in sound stays and the game plays on.
+TEST_F(Snd, AnUnreadablePackSoundIsRefusedAndTheGamePlaysOn) {
+    const std::string bad = HVX_FUZZ_CORPUS "/ogg/residue_divides_by_zero.ogg";
+    const int blast = sw.id("sndBlast");
+    const double length = sw.audio.length(blast);
+    {
+        LogCapture log;
+        EXPECT_EQ(sw.audio.create_stream(bad), Audio::kNone);
+        EXPECT_FALSE(sw.audio.replace_sound(blast, bad));
+        ASSERT_EQ(log.errors.size(), 2u);
+        for (const std::string& line : log.errors) {
+            EXPECT_NE(line.find(bad), std::string::npos) << line;
+            EXPECT_NE(line.find("make no code"), std::string::npos) << line;
+        }
+    }
+    sw.frames(30);
+    snd_play(sw.w(), blast);
+    EXPECT_TRUE(sw.audio.is_playing(last_start().voice));
+    EXPECT_DOUBLE_EQ(sw.audio.length(blast), length);
 }
 
 // A stream sound holder as the firing code makes one, and the bursts it watches.

@@ -1,5 +1,6 @@
 #include "engine/audio/ogg_decode.h"
 
+#include "engine/audio/vorbis_setup.h"
 #include "engine/data/files.h"
 
 #include <vorbis/vorbisfile.h>
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace hvx {
 
@@ -23,7 +25,9 @@ constexpr std::array<std::uint32_t, 256> make_crc_table() {
 }
 constexpr auto kCrcTable = make_crc_table();
 
-std::uint32_t page_crc(std::string_view page) {
+} // namespace
+
+std::uint32_t ogg_page_crc(std::string_view page) {
     std::uint32_t crc = 0;
     for (std::size_t i = 0; i < page.size(); ++i) {
         // The checksum field itself counts as zeros.
@@ -33,6 +37,8 @@ std::uint32_t page_crc(std::string_view page) {
     return crc;
 }
 
+namespace {
+
 std::uint32_t le32(std::string_view b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
@@ -40,10 +46,81 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 
+// A file with more logical streams than this is refused: a sound has one,
+// and each costs the header check some memory.
+constexpr std::size_t kMaxOggStreams = 1024;
+
+// Puts each logical stream's first packets together the way the decoder's
+// Ogg layer does (a gap in the page numbers drops the packet in progress; a
+// continued page with none in progress skips its leading piece), so that
+// the setup packet checked is the one the decoder will read.
+class HeaderPackets {
+public:
+    // The page is whole and its checksum good; false with a reason when a
+    // header packet must not reach the decoder.
+    bool add_page(std::string_view page, std::string& error) {
+        if (page[4] != 0) return true; // the decoder ignores other versions
+        const auto flags = static_cast<unsigned char>(page[5]);
+        const std::uint32_t serial = le32(page, 14);
+        const std::uint64_t pageno = le32(page, 18);
+        auto found = streams_.find(serial);
+        if (found == streams_.end()) {
+            if (streams_.size() >= kMaxOggStreams) {
+                error = "too many logical streams";
+                return false;
+            }
+            found = streams_.emplace(serial, Stream{}).first;
+        }
+        Stream& s = found->second;
+        if (flags & 0x02) s = Stream{};
+        if (s.packets >= kHeaderPackets) return true;
+        if (s.next_page && pageno != *s.next_page) {
+            s.partial.clear();
+            s.pending = false;
+        }
+        s.next_page = pageno + 1;
+        const std::size_t nseg = static_cast<unsigned char>(page[26]);
+        std::size_t at = 27 + nseg;
+        std::size_t seg = 0;
+        if ((flags & 0x01) && !s.pending)
+            while (seg < nseg) {
+                const std::size_t len = static_cast<unsigned char>(page[27 + seg++]);
+                at += len;
+                if (len < 255) break;
+            }
+        for (; seg < nseg && s.packets < kHeaderPackets; ++seg) {
+            const std::size_t len = static_cast<unsigned char>(page[27 + seg]);
+            s.partial.append(page.substr(at, len));
+            at += len;
+            s.pending = len == 255;
+            if (s.pending) continue;
+            ++s.packets;
+            if (s.partial.size() >= 7 && s.partial[0] == 5 && s.partial.compare(1, 6, "vorbis") == 0) {
+                error = vorbis_setup_problem(s.partial);
+                if (!error.empty()) return false;
+            }
+            s.partial.clear();
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kHeaderPackets = 3; // identification, comments, setup
+    struct Stream {
+        std::string partial;
+        bool pending = false;
+        std::optional<std::uint64_t> next_page; // not wrapping, as the decoder's count does not
+        int packets = 0;
+    };
+    std::unordered_map<std::uint32_t, Stream> streams_;
+};
+
 // Walks the Ogg pages: each must be whole with a good checksum, and the
 // stream must end with an end-of-stream page, which is how a truncated file
-// shows itself (the decoder alone would quietly play what is left).
+// shows itself (the decoder alone would quietly play what is left). The
+// setup headers are checked on the way.
 bool pages_sound(std::string_view b, std::string& error) {
+    HeaderPackets headers;
     std::size_t off = 0;
     bool eos = false;
     int pages = 0;
@@ -65,10 +142,11 @@ bool pages_sound(std::string_view b, std::string& error) {
             error = "file is cut short";
             return false;
         }
-        if (page_crc(b.substr(off, end - off)) != le32(b, off + 22)) {
+        if (ogg_page_crc(b.substr(off, end - off)) != le32(b, off + 22)) {
             error = "damaged Ogg page at byte " + std::to_string(off);
             return false;
         }
+        if (!headers.add_page(b.substr(off, end - off), error)) return false;
         eos = (flags & 0x04) != 0;
         off = end;
         ++pages;
@@ -156,6 +234,7 @@ public:
     int channels() const override { return info_.channels; }
     int rate() const override { return info_.rate; }
     long read(std::int16_t* out, long frames) override {
+        if (failed_) return -1;
         const long want = frames * info_.channels * 2;
         long got = 0;
         while (got < want) {
@@ -163,19 +242,24 @@ public:
             const long r = ov_read(&vf_, reinterpret_cast<char*>(out) + got, static_cast<int>(want - got), 0, 2, 1,
                                    &section);
             if (r == 0) break;
-            if (r < 0) return -1;
-            const vorbis_info* now = ov_info(&vf_, section);
-            if (!now || now->channels != info_.channels || now->rate != info_.rate) return -1;
+            const vorbis_info* now = r < 0 ? nullptr : ov_info(&vf_, section);
+            if (!now || now->channels != info_.channels || now->rate != info_.rate) {
+                failed_ = true;
+                return -1;
+            }
             got += r;
         }
         return got / (2 * info_.channels);
     }
-    bool seek(double seconds) override { return ov_time_seek(&vf_, seconds) == 0; }
+    bool seek(double seconds) override { return !failed_ && ov_time_seek(&vf_, seconds) == 0; }
 
 private:
     MemoryFile mem_;
     OggVorbis_File vf_{};
     bool open_ = false;
+    // Once decoding failed the decoder is never called again: a failed set-up
+    // leaves its state half built, and the next read or seek would use it.
+    bool failed_ = false;
     OggInfo info_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/audio/pcm.h"
 #include "engine/audio/pcm_stream.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct OggInfo {
     double seconds = 0;
 };
 
+// The checksum of one whole Ogg page (its own checksum field counted as zeros).
+std::uint32_t ogg_page_crc(std::string_view page);
 // Checks the whole file and reads its format.
 std::optional<OggInfo> check_ogg(std::string_view bytes, std::string& error);
 std::optional<Pcm> decode_ogg(std::string_view bytes, std::string& error);
