@@ -1,5 +1,6 @@
 #include "app/bot.h"
 
+#include "core/uber_cont.h"
 #include "enemies/enemy.h"
 #include "enemies/maggots.h"
 #include "engine/gmath.h"
@@ -19,6 +20,7 @@
 #include "world/rad_chest.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -47,34 +49,31 @@ T* nearest_within(World& w, double x, double y, double reach, const Ignored& ign
     return best;
 }
 
-// Rads, health and ammunition (their shared base is not a registered type).
-const Instance* nearest_pickup(World& w, const Player& p, double reach, const Ignored& ignored) {
+// The nearest instance of any of the kinds within reach.
+template <class Kinds>
+const Instance* nearest_of(World& w, const Player& p, const Kinds& kinds, double reach, const Ignored& ignored) {
     const Instance* best = nullptr;
     double best_d = reach;
-    for (const TypeInfo* t : {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()})
+    for (const TypeInfo* t : kinds)
         w.with(*t, [&](Instance& i) {
             const double d = point_distance(p.x, p.y, i.x, i.y);
             if (d < best_d && !ignored.count(i.id)) best = &i, best_d = d;
         });
     return best;
+}
+
+// Rads, health and ammunition (their shared base is not a registered type).
+std::array<const TypeInfo*, 3> pickup_kinds() {
+    return {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()};
 }
 
 // Not enemies, but the exit stays shut while one stands.
-const TypeInfo* const kExitBlockers[] = {&RadMaggotChest::static_type(), &BigMaggotBurrow::static_type()};
+std::array<const TypeInfo*, 2> exit_blockers() {
+    return {&RadMaggotChest::static_type(), &BigMaggotBurrow::static_type()};
+}
 
 bool clear_line(World& w, const Instance& a, const Instance& b) {
     return w.collision_line(a.x, a.y, b.x, b.y, Wall::static_type()) == nullptr;
-}
-
-const Instance* nearest_blocker(World& w, const Player& p, const Ignored& ignored) {
-    const Instance* best = nullptr;
-    double best_d = 1e9;
-    for (const TypeInfo* t : kExitBlockers)
-        w.with(*t, [&](Instance& i) {
-            const double d = point_distance(p.x, p.y, i.x, i.y);
-            if (d < best_d && !ignored.count(i.id)) best = &i, best_d = d;
-        });
-    return best;
 }
 
 bool has_ammo(const Player& p, double wep) {
@@ -134,6 +133,11 @@ void Bot::feed(World& w) {
     ++frames_;
     if (w.exists<LevCont>()) return choose_offer(w);
     offer_ = noone;
+    // A boss card stops the world with the player in it; that is no death.
+    if (const UberCont* uc = uber(w); uc && uc->paused != 0) {
+        let_go(w);
+        return button(w, mb::left, false);
+    }
     if (Player* p = find_local_player(w)) {
         had_player_ = seen_player_ = true;
         no_player_frames_ = 0;
@@ -210,7 +214,7 @@ void Bot::play(World& w, Player& p) {
         if (d < target_d && clear_line(w, p, e)) target = &e, target_d = d;
     };
     w.with<enemy>(sight);
-    for (const TypeInfo* t : kExitBlockers)
+    for (const TypeInfo* t : exit_blockers())
         if (!target) w.with(*t, sight);
 
     if (target) {
@@ -259,7 +263,7 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
     };
     if (target && point_distance(p.x, p.y, target->x, target->y) < kTooClose)
         go(*target, true);
-    else if (const Instance* pk = nearest_pickup(w, p, reach, ignored_))
+    else if (const Instance* pk = nearest_of(w, p, pickup_kinds(), reach, ignored_))
         go(*pk);
     else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, reach * 2, ignored_))
         go(*c);
@@ -268,7 +272,7 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
         go(*wp);
     else if (const enemy* e = nearest_within<enemy>(w, p.x, p.y, 1e9, ignored_))
         go(*e);
-    else if (const Instance* b = nearest_blocker(w, p, ignored_))
+    else if (const Instance* b = nearest_of(w, p, exit_blockers(), 1e9, ignored_))
         go(*b);
     else if (const Portal* po = w.nearest<Portal>(p.x, p.y))
         go(*po);
