@@ -51,7 +51,8 @@ TEST(Bot, PlaysEveryCharacterAndReportsTheRun) {
         EXPECT_EQ(b.exit_code, 0);
         ASSERT_FALSE(b.summary.empty()) << "no summary line";
         EXPECT_EQ(b.frames, 1800);
-        EXPECT_NE(b.summary.find("reached 1-"), std::string::npos) << b.summary;
+        // Into a level of the run: the desert, or a secret area a level of it led to.
+        EXPECT_TRUE(std::regex_search(b.summary, std::regex("reached [1-9][0-9]*-"))) << b.summary;
     }
 }
 
