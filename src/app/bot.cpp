@@ -1,6 +1,8 @@
 #include "app/bot.h"
 
+#include "core/uber_cont.h"
 #include "enemies/enemy.h"
+#include "enemies/maggots.h"
 #include "engine/gmath.h"
 #include "frontend/pause_button.h"
 #include "frontend/unlock_screen.h"
@@ -15,8 +17,10 @@
 #include "weapons/wep_pickup.h"
 #include "world/chest_base.h"
 #include "world/pickups.h"
+#include "world/rad_chest.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -45,11 +49,12 @@ T* nearest_within(World& w, double x, double y, double reach, const Ignored& ign
     return best;
 }
 
-// Rads, health and ammunition (their shared base is not a registered type).
-const Instance* nearest_pickup(World& w, const Player& p, const Ignored& ignored) {
+// The nearest instance of any of the kinds within reach.
+template <class Kinds>
+const Instance* nearest_of(World& w, const Player& p, const Kinds& kinds, double reach, const Ignored& ignored) {
     const Instance* best = nullptr;
-    double best_d = kPickupReach;
-    for (const TypeInfo* t : {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()})
+    double best_d = reach;
+    for (const TypeInfo* t : kinds)
         w.with(*t, [&](Instance& i) {
             const double d = point_distance(p.x, p.y, i.x, i.y);
             if (d < best_d && !ignored.count(i.id)) best = &i, best_d = d;
@@ -57,11 +62,22 @@ const Instance* nearest_pickup(World& w, const Player& p, const Ignored& ignored
     return best;
 }
 
+// Rads, health and ammunition (their shared base is not a registered type).
+std::array<const TypeInfo*, 3> pickup_kinds() {
+    return {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()};
+}
+
+// Not enemies, but the exit stays shut while one stands.
+std::array<const TypeInfo*, 2> exit_blockers() {
+    return {&RadMaggotChest::static_type(), &BigMaggotBurrow::static_type()};
+}
+
 bool clear_line(World& w, const Instance& a, const Instance& b) {
     return w.collision_line(a.x, a.y, b.x, b.y, Wall::static_type()) == nullptr;
 }
 
 bool has_ammo(const Player& p, double wep) {
+    if (wep <= 0) return false; // an empty hand
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
     if (!row) return false;
     return row->wep_type == ammo_type::melee ||
@@ -117,6 +133,11 @@ void Bot::feed(World& w) {
     ++frames_;
     if (w.exists<LevCont>()) return choose_offer(w);
     offer_ = noone;
+    // A boss card stops the world with the player in it; that is no death.
+    if (const UberCont* uc = uber(w); uc && uc->paused != 0) {
+        let_go(w);
+        return button(w, mb::left, false);
+    }
     if (Player* p = find_local_player(w)) {
         had_player_ = seen_player_ = true;
         no_player_frames_ = 0;
@@ -185,13 +206,16 @@ void Bot::after_death(World& w) {
 }
 
 void Bot::play(World& w, Player& p) {
-    // The enemy to shoot: the nearest in sight.
-    enemy* target = nullptr;
+    // The enemy to shoot: the nearest in sight; else something that keeps the exit shut.
+    Instance* target = nullptr;
     double target_d = kSight;
-    w.with<enemy>([&](enemy& e) {
+    auto sight = [&](Instance& e) {
         const double d = point_distance(p.x, p.y, e.x, e.y);
         if (d < target_d && clear_line(w, p, e)) target = &e, target_d = d;
-    });
+    };
+    w.with<enemy>(sight);
+    for (const TypeInfo* t : exit_blockers())
+        if (!target) w.with(*t, sight);
 
     if (target) {
         aim_at(w, target->x, target->y);
@@ -230,21 +254,26 @@ void Bot::play(World& w, Player& p) {
 Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
     Goal g;
     const Instance* chosen = nullptr;
+    // With both guns dry it goes across the level for ammunition, chests and weapons.
+    const bool dry = !has_ammo(p, p.wep) && !has_ammo(p, p.bwep);
+    const double reach = dry ? 1e9 : kPickupReach;
     auto go = [&](const Instance& i, bool away = false) {
         g.x = i.x, g.y = i.y, g.away = away, g.set = true;
         chosen = &i;
     };
     if (target && point_distance(p.x, p.y, target->x, target->y) < kTooClose)
         go(*target, true);
-    else if (const Instance* pk = nearest_pickup(w, p, ignored_))
+    else if (const Instance* pk = nearest_of(w, p, pickup_kinds(), reach, ignored_))
         go(*pk);
-    else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, kPickupReach * 2, ignored_))
+    else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, reach * 2, ignored_))
         go(*c);
-    else if (const WepPickup* wp = nearest_within<WepPickup>(w, p.x, p.y, kPickupReach, ignored_);
+    else if (const WepPickup* wp = nearest_within<WepPickup>(w, p.x, p.y, reach, ignored_);
              wp && wp->curse == 0 && (p.bwep == 0 || !has_ammo(p, p.wep)))
         go(*wp);
     else if (const enemy* e = nearest_within<enemy>(w, p.x, p.y, 1e9, ignored_))
         go(*e);
+    else if (const Instance* b = nearest_of(w, p, exit_blockers(), 1e9, ignored_))
+        go(*b);
     else if (const Portal* po = w.nearest<Portal>(p.x, p.y))
         go(*po);
     // A goal chased for ten seconds is out of its reach: the rest of the level goes without it.
@@ -253,6 +282,11 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
         goal_id_ = id, goal_frames_ = 0;
     else if (id != noone && ++goal_frames_ > 300)
         ignored_.insert(id);
+    // Nothing left to chase but what it gave up on: after its wandering, it tries those again.
+    if (g.set)
+        aimless_frames_ = 0;
+    else if (++aimless_frames_ > 600)
+        ignored_.clear(), aimless_frames_ = 0;
     return g;
 }
 
@@ -282,13 +316,25 @@ void Bot::move_toward(World& w, Player& p, const Goal& g) {
         dir = w.mp_potential_dir(p, tx, ty, 4, heading_, &Wall::static_type());
     }
     if (!dir) {
-        wander_dir_ = unit() * 360;
+        // The step only turns so far from the heading: facing into a corner, it would find no way out.
+        heading_ = wander_dir_ = unit() * 360;
         for (int k : kMoveKeys)
             hold(w, k, false);
         return;
     }
     heading_ = *dir;
-    const double dx = lengthdir_x(1, *dir), dy = lengthdir_y(1, *dir);
+    // The keys give eight directions, and the nearest to the step's may run into a wall
+    // the step slid past: the nearest free one of them.
+    const double eighth = round_even(*dir / 45) * 45, side = *dir >= eighth ? 45 : -45;
+    double key_dir = eighth;
+    for (double off : {0.0, side, -side, 2 * side, -2 * side}) {
+        const double a = eighth + off;
+        if (w.place_free(p, p.x + lengthdir_x(4, a), p.y + lengthdir_y(4, a))) {
+            key_dir = a;
+            break;
+        }
+    }
+    const double dx = lengthdir_x(1, key_dir), dy = lengthdir_y(1, key_dir);
     hold(w, 'D', dx > 0.38);
     hold(w, 'A', dx < -0.38);
     hold(w, 'S', dy > 0.38);

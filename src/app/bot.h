@@ -60,7 +60,7 @@ class Bot {
     double heading_ = 0, wander_dir_ = 0, last_x_ = 0, last_y_ = 0;
     int wander_left_ = 0, fire_phase_ = 0, special_left_ = 0, swap_wait_ = 0, pick_wait_ = 0;
     InstId offer_ = noone, goal_id_ = noone;
-    long goal_frames_ = 0;
+    long goal_frames_ = 0, aimless_frames_ = 0;
     std::set<InstId> ignored_; // goals it could not reach in this level
     long offer_frames_ = 0;
     bool had_player_ = false, seen_player_ = false, stuck_ = false;

@@ -253,6 +253,7 @@ BigMaggotBurrow* BigMaggot::burrow() {
     b->rage = kept_rage;
     b->speed = 0;
     b->alarm_[0] = 30;
+    b->surfacing = false;
     return b;
 }
 
@@ -297,6 +298,7 @@ void BigMaggotBurrow::surface() {
         image_index = 0;
         visible = true;
         mask_index = -1;
+        surfacing = true;
         return;
     }
     mask_index = hidden_mask;
@@ -305,12 +307,13 @@ void BigMaggotBurrow::surface() {
 
 void BigMaggotBurrow::animationEnd() {
     World& w = world();
-    if (sprite_index == sprite_named(w, "sprBigMaggotBurrow")) {
+    // By phase, not by sprite: a shot's hurt sprite would otherwise leave it
+    // up for good, holding the level open.
+    if (!surfacing) {
         visible = false;
         mask_index = sprite_named(w, "mskNone");
         return;
     }
-    if (sprite_index != sprite_named(w, "sprBigMaggotAppear")) return;
     const EnemyFields kept = *this;
     const double kept_rage = rage;
     auto* m = change_kind<BigMaggot>(*this);

@@ -99,6 +99,9 @@ public:
     void draw() override;
 
     double rage = 0;
+    // Set once it has come up: a hit then shows the hurt sprite in place of
+    // the animation that says which way it is going.
+    bool surfacing = false;
 
 private:
     void surface();

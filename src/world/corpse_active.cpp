@@ -21,7 +21,13 @@ void CorpseActive::create() {
 }
 
 void CorpseActive::step() {
-    if (speed <= 0.5) world().change_type(*this, Corpse::static_type(), ChangeMode::NoHandlers);
+    if (speed > 0.5) return;
+    World& w = world();
+    Instance* lying = w.change_type(*this, Corpse::static_type(), ChangeMode::NoHandlers);
+    // A body with no picture has no animation to end: it settles now, or the
+    // exit the last one opens would never come.
+    if (lying && lying->is<Corpse>() && !sprite_at(w.sprites, lying->sprite_index))
+        static_cast<Corpse*>(lying)->animationEnd();
 }
 
 void CorpseActive::on_wall(Instance&) {

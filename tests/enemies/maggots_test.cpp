@@ -3,6 +3,7 @@
 #include "enemies/maggots.h"
 #include "enemy_fixture.h"
 #include "engine/gmath.h"
+#include "projectiles/projectile.h"
 #include "run/portal.h"
 #include "world/world_kinds.h"
 
@@ -119,6 +120,32 @@ TEST(Maggots, ABurrowComesUpBesideThePlayerAsTheSameMaggot) {
     EXPECT_EQ(back->raddrop, raddrop);
     EXPECT_EQ(back->hit_id, hit_id);
     EXPECT_LE(back->alarm_[1], 20);
+}
+
+// A shot's hit shows the hurt sprite over the burrowing or the coming-up
+// animation; the burrow must still go under and come back, or the level
+// it holds open never ends.
+TEST(Maggots, AHitWhileGoingUnderOrComingUpDoesNotStrandTheBurrow) {
+    for (bool coming_up : {false, true}) {
+        SCOPED_TRACE(coming_up);
+        EnemyWorld ew;
+        ew.floor(9888, 9888, 10144, 10144);
+        ew.player(10016, 10016);
+        BigMaggot& m = *ew.w.create<BigMaggot>(10080, 10080);
+        m.hp = 9;
+        BigMaggotBurrow* b = m.burrow();
+        ASSERT_NE(b, nullptr);
+        int frames = 0;
+        if (coming_up)
+            while (!(b->visible && b->sprite_index == ew.sprite("sprBigMaggotAppear")) && frames < 60)
+                ew.frame(), ++frames;
+        projectile::hurt(*b, 1);
+        while (!ew.w.exists<BigMaggot>() && frames < 200) ew.frame(), ++frames;
+        const BigMaggot* back = ew.w.first<BigMaggot>();
+        ASSERT_NE(back, nullptr) << "still a burrow after " << frames << " frames";
+        EXPECT_EQ(back->hp, 8);
+        EXPECT_FALSE(ew.w.exists<BigMaggotBurrow>());
+    }
 }
 
 TEST(Maggots, ABurrowWithNowhereToComeUpTriesEveryFrame) {

@@ -79,6 +79,17 @@ TEST(LevelExit, LastCorpseToSettleOpensThePortal30FramesLater) {
     EXPECT_EQ(last->image_index, 5);
 }
 
+// Kinds whose looks are not drawn yet leave a body without a picture; as
+// the last kill it must still open the exit.
+TEST(LevelExit, ALastBodyWithoutAPictureOpensTheExit) {
+    ExitLevel lv;
+    const auto [x, y] = lv.floor_spot();
+    Raven* r = lv.w().create<Raven>(x, y);
+    ASSERT_LT(r->spr_dead, 0);
+    r->hp = 0;
+    EXPECT_GE(lv.until([&] { return lv.portal() != nullptr; }, 200), 0);
+}
+
 TEST(LevelExit, CorpseSettlingWhileAHostileRemainsArmsNothing) {
     ExitLevel lv;
     const auto [x, y] = lv.floor_spot();

@@ -1,5 +1,8 @@
 // The robot plays every character headless through the program's own input
 // path, keeps each run moving, and tells where it got in one line.
+#include "app/bot.h"
+#include "bosses/boss_game.h"
+#include "bosses/boss_intro.h"
 #include "core/startup_harness.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
@@ -12,6 +15,7 @@
 namespace hvx {
 namespace {
 
+using test::BossGame;
 using test::quote;
 using test::run_game_process;
 using test::TempDir;
@@ -47,7 +51,8 @@ TEST(Bot, PlaysEveryCharacterAndReportsTheRun) {
         EXPECT_EQ(b.exit_code, 0);
         ASSERT_FALSE(b.summary.empty()) << "no summary line";
         EXPECT_EQ(b.frames, 1800);
-        EXPECT_NE(b.summary.find("reached 1-"), std::string::npos) << b.summary;
+        // Into a level of the run: the desert, or a secret area a level of it led to.
+        EXPECT_TRUE(std::regex_search(b.summary, std::regex("reached [1-9][0-9]*-"))) << b.summary;
     }
 }
 
@@ -55,6 +60,27 @@ TEST(Bot, FightsAndIsRepeatableFromItsSeed) {
     const BotRun a = play(1, 3, 3000), again = play(1, 3, 3000);
     EXPECT_GT(a.kills, 0) << a.summary;
     EXPECT_EQ(a.summary, again.summary);
+}
+
+// The card stops the world and the player with it: the robot waits, and
+// counts neither a death nor the run's kills twice.
+TEST(Bot, WaitsOutABossCard) {
+    BossGame g;
+    Bot bot(1);
+    auto step = [&] {
+        g.w().input.begin_frame();
+        bot.feed(g.w());
+        g.w().step_frame();
+    };
+    for (int i = 0; i < 5; ++i) step();
+    g.run().kills = 4;
+    scrBossIntro(g.w(), boss_intro::bandit);
+    for (int i = 0; i < 60; ++i) step();
+    ASSERT_NE(g.player(), nullptr);
+    const std::string s = bot.summary(g.w());
+    EXPECT_NE(s.find("deaths 0,"), std::string::npos) << s;
+    const std::string kills = "kills " + std::to_string(static_cast<long>(g.run().kills)) + ",";
+    EXPECT_NE(s.find(kills), std::string::npos) << s;
 }
 
 TEST(Bot, NeedsARunToPlay) {
