@@ -75,6 +75,14 @@ bool dark_level(World& w) {
     return std::fmod(gc->area, 2) == 0 && gc->area != area::night && gc->area != area::headquarters;
 }
 
+// A dark level starts all dark until its lights are first drawn.
+void fresh_mask(World& w, double& dark) {
+    const int id = view_layer(w, dark);
+    if (id < 0 || !w.renderer->surface_set_target(id)) return;
+    w.renderer->draw_clear(c_white);
+    w.renderer->surface_reset_target();
+}
+
 // Two frames, the second in black at its own opacity: how spiral rings are drawn.
 void draw_ring(Pen& pen, const Instance& s, double x, double y, double k) {
     const int spr = Pen::spr(s.sprite_index);
@@ -90,6 +98,7 @@ void TopCont::create() {
     depth = depth::top_cont;
     darkness = dark_level(w) ? 1 : 0;
     dark = -1;
+    if (darkness != 0) fresh_mask(w, dark);
     crosshair = crosshair_option(w);
     fogscroll = 0;
     drawcontrols = 1;
