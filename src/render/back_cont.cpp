@@ -291,8 +291,8 @@ void BackCont::draw() {
     const int top = w.sprites->find("sprScorchTop");
     w.with<Scorch>([&](Scorch& s) { r->draw_sprite(top, s.image_index, s.x, s.y); });
     // Every shadow at one darkness, however many overlap.
-    const int layer = Pen::spr(shad);
-    if (!r->surface_exists(layer)) return;
+    const int layer = layer_of(w, shad);
+    if (layer < 0) return;
     r->draw_set_fog(true, colour_from(shadow_color));
     r->draw_surface_ext(layer, w.view_x, w.view_y, 1, 1, 0, c_white, kShadowAlpha);
     r->draw_set_fog(false, c_black);

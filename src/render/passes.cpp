@@ -55,14 +55,18 @@ namespace hvx {
 
 using TypeOf = const TypeInfo& (*)();
 
+int layer_of(const World& w, double field) {
+    const int id = Pen::spr(field);
+    return w.renderer && id >= 0 && w.renderer->surface_exists(id) ? id : -1;
+}
+
 int view_layer(World& w, double& field) {
     Renderer* r = w.renderer;
     if (!r) return -1;
-    const int id = Pen::spr(field);
+    const int id = layer_of(w, field);
     const Image& view = r->view_image();
-    if (r->surface_exists(id) && r->surface_get_width(id) == view.w && r->surface_get_height(id) == view.h)
-        return id;
-    if (r->surface_exists(id)) r->surface_free(id);
+    if (id >= 0 && r->surface_get_width(id) == view.w && r->surface_get_height(id) == view.h) return id;
+    if (id >= 0) r->surface_free(id);
     const int made = r->surface_create_view();
     field = made;
     return made;

@@ -18,6 +18,9 @@ void scrDarkness(TopCont& top);
 // The bloom halos over the actors.
 void scrDrawBloom(World& world);
 
+// The surface a layer field names, or -1 when it names none (the view's own
+// number, -1, is never a layer).
+int layer_of(const World& world, double field);
 // The surface in `field` if it exists at the view's size, else a new one
 // (the old one freed): -1 without a renderer or when none can be made.
 int view_layer(World& world, double& field);

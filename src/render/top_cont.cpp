@@ -185,9 +185,10 @@ void TopCont::darkness_composite() {
     const UberCont* uc = uber(w);
     if (uc && uc->getpauseimg != 0) return; // the pause backdrop is taken without the mask
     Renderer* r = w.renderer;
-    if (!r || !r->surface_exists(Pen::spr(dark))) return;
+    const int mask = layer_of(w, dark);
+    if (mask < 0) return;
     r->draw_set_blend_mode(BlendMode::InvMultiply);
-    r->draw_surface(Pen::spr(dark), w.view_x, w.view_y);
+    r->draw_surface(mask, w.view_x, w.view_y);
     r->draw_set_blend_mode(BlendMode::Normal);
 }
 
