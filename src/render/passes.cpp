@@ -129,15 +129,17 @@ template <class Flyer, class F> void flyer_shadow(World& w, F&& at) {
 void cast_shadows(World& w, Renderer& r) {
     const OverlaySprites& s = overlay_sprites(w);
     const double vx = w.view_x, vy = w.view_y;
+    // Only where the layer is covered counts: the composite gives every
+    // shadow the area's tint, so they are drawn untinted, the cheapest way.
     auto at = [&](int spr, double x, double y) {
-        if (spr >= 0) r.draw_sprite_ext(spr, 0, x - vx, y - vy, 1, 1, 0, c_black, 1);
+        if (spr >= 0) r.draw_sprite_ext(spr, 0, x - vx, y - vy, 1, 1, 0, c_white, 1);
     };
     // Walls: the outline turned upside down, unless a wall top lies right below.
     const TypeInfo& top_small = TopSmall::static_type();
     for (InstId id : run_globals(w).lisUpdateWalls) {
         const Wall* wall = w.find_as<Wall>(id);
         if (!wall || w.collision_point(wall->x, wall->y + 16, top_small)) continue;
-        r.draw_sprite_ext(Pen::spr(wall->outspr), wall->outindex, wall->x - vx, wall->y + 18 - vy, 1, -1, 0, c_black,
+        r.draw_sprite_ext(Pen::spr(wall->outspr), wall->outindex, wall->x - vx, wall->y + 18 - vy, 1, -1, 0, c_white,
                           1);
     }
     for (const FixedShadow& f : kFixedShadows)
