@@ -179,6 +179,20 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(d4, alpha_bits));
                 continue;
             }
+            // Four equal texels (a half-lit stretch): one factor for all, the alpha kept.
+            const Pixel t = src[i];
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, _mm_set1_epi32(static_cast<int>(t)))) == 0xFFFF) {
+                const int a = pixel_a(t);
+                const short fr = short(255 - div255(pixel_r(t) * a)), fg = short(255 - div255(pixel_g(t) * a)),
+                            fb = short(255 - div255(pixel_b(t) * a));
+                const __m128i f = _mm_set_epi16(255, fb, fg, fr, 255, fb, fg, fr);
+                Pixel* o = out + i;
+                const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+                const __m128i lo = div255_16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), f));
+                const __m128i hi = div255_16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), f));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(lo, hi));
+                continue;
+            }
         }
         const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i lo = two(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
