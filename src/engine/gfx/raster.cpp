@@ -167,6 +167,8 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
     // skipped, and four white texels of a plain mask black it out at once.
     const bool mask = M == BlendMode::InvMultiply && !p.flat && !p.tinted && p.alpha == 255;
     const __m128i colour_bits = _mm_set1_epi32(0x00FFFFFF), alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    Pixel factor_of = 0; // the texel whose factor `f` holds (clear texels never reach it)
+    __m128i f = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -182,10 +184,13 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
             // Four equal texels (a half-lit stretch): one factor for all, the alpha kept.
             const Pixel t = src[i];
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, _mm_set1_epi32(static_cast<int>(t)))) == 0xFFFF) {
-                const int a = pixel_a(t);
-                const short fr = short(255 - div255(pixel_r(t) * a)), fg = short(255 - div255(pixel_g(t) * a)),
-                            fb = short(255 - div255(pixel_b(t) * a));
-                const __m128i f = _mm_set_epi16(255, fb, fg, fr, 255, fb, fg, fr);
+                if (t != factor_of) {
+                    const int a = pixel_a(t);
+                    const short fr = short(255 - div255(pixel_r(t) * a)), fg = short(255 - div255(pixel_g(t) * a)),
+                                fb = short(255 - div255(pixel_b(t) * a));
+                    f = _mm_set_epi16(255, fb, fg, fr, 255, fb, fg, fr);
+                    factor_of = t;
+                }
                 Pixel* o = out + i;
                 const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
                 const __m128i lo = div255_16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), f));
