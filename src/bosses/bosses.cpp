@@ -14,5 +14,7 @@ HVX_REGISTER(TechnoMancer)
 HVX_REGISTER(HostileHorror)
 HVX_REGISTER(LastIntro)
 HVX_REGISTER(Nothing2Appear)
+HVX_REGISTER(LastBall)
+HVX_REGISTER(Halvorax2Ball)
 
 } // namespace hvx

@@ -2,6 +2,7 @@
 // The bosses and fixed-room pieces that generation places. Their fights
 // come with the bosses subsystem; here they are kinds with a position.
 #include "enemies/kinds.h"
+#include "projectiles/projectile.h"
 #include "world/looks.h"
 
 namespace hvx {
@@ -38,6 +39,10 @@ class LastIntro : public PieceLooks {
 // The second seat-boss fight's appearance, opened by the last corpse of
 // area 0.
 HVX_KIND(Nothing2Appear, Instance)
+
+// The police captain's and the second seat boss's glowing shots.
+HVX_KIND(LastBall, projectile)
+HVX_KIND(Halvorax2Ball, projectile)
 
 } // namespace hvx
 

@@ -264,6 +264,9 @@ void Nothing::draw() {
         }
     }
     if (!r) return;
+    // The first frame of a hit shows the whole body in white.
+    const bool flash = sprite_index == spr_hurt && image_index < 1;
+    if (flash) r->draw_set_fog(true, c_white);
     const int leg = static_cast<int>(sprite_named(w, "sprNothingLeg"));
     const double heights[4] = {-24, 0, 24, 48}, phase[4] = {0, 2.75, 5.5, 8.25};
     for (double side : {-1.0, 1.0})
@@ -273,6 +276,7 @@ void Nothing::draw() {
         r->draw_sprite(static_cast<int>(sprite_named(w, layer)), 0, x, y);
     if (flame >= 0)
         for (const auto& b : kBraziers) r->draw_sprite(static_cast<int>(flame), flanim, x + b[0], y + b[1]);
+    if (flash) r->draw_set_fog(false, c_black);
     flanim += 0.4;
 }
 

@@ -13,10 +13,12 @@ class Cinematic : public Instance {
 };
 
 // The jet-pack hunter in flight: `z` its height offset, `right` its facing; a stuck bolt falls out of it.
+// Its shadow stays on the ground, visible or not.
 class LilHunterFly : public Instance {
     HVX_OBJECT(LilHunterFly, Instance)
   public:
     double z = 0, right = 1;
+    double spr_shadow = -1, spr_shadow_x = 0, spr_shadow_y = 0;
 };
 
 // VIZ OZI's death blast.

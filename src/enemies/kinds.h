@@ -79,10 +79,12 @@ HVX_UNBUILT_ENEMY(EliteShielder)
 // Enemy states outside the enemy base that still keep a level open: a
 // raven in flight, a thing about to become an enemy.
 // The raven in flight: `z` its height offset, `right` its facing; a stuck bolt falls out of it.
+// A shadow only when the raven it was gave it one.
 class RavenFly : public Instance {
     HVX_OBJECT(RavenFly, Instance)
 public:
     double z = 0, right = 1;
+    double spr_shadow = -1, spr_shadow_x = 0, spr_shadow_y = 0;
 };
 HVX_KIND(becomenemy, Instance)
 

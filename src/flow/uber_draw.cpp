@@ -43,9 +43,10 @@ struct View {
 void darkness_over(World& w, const View& v) {
     const TopCont* top = w.first<TopCont>();
     Renderer* r = w.renderer;
-    if (!r || !top || top->darkness == 0 || !r->surface_exists(Pen::spr(top->dark))) return;
+    const int mask = top ? layer_of(w, top->dark) : -1;
+    if (mask < 0 || top->darkness == 0) return;
     r->draw_set_blend_mode(BlendMode::InvMultiply);
-    r->draw_surface(Pen::spr(top->dark), v.x, v.y);
+    r->draw_surface(mask, v.x, v.y);
     r->draw_set_blend_mode(BlendMode::Normal);
 }
 

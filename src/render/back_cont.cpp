@@ -14,6 +14,8 @@
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
 #include "player/player.h"
+#include "render/passes.h"
+#include "render/pen.h"
 #include "render/spiral_cont.h"
 #include "run/area_rows.h"
 #include "run/depths.h"
@@ -52,6 +54,7 @@ constexpr double kWeatherFirst = 1, kCarFirst = 120, kCarEvery = 300;
 // plus a random share; snow and rain fall more often, drips less.
 constexpr double kWeatherIdle = 30, kWeatherEvery = 5, kWeatherSpread = 60, kDripSpread = 120;
 constexpr double kFloorInset = 8; // drips and sparkles lie this far into their floor at least
+constexpr double kShadowAlpha = 0.4;
 
 struct Point {
     double x = 0, y = 0;
@@ -119,6 +122,7 @@ void BackCont::create() {
     pack_shadow_colour(*this, area, rgb);
     shadow_color = make_colour_rgb(static_cast<int>(rgb[0]), static_cast<int>(rgb[1]), static_cast<int>(rgb[2]));
     screen = -1;
+    view_layer(w, shad);
     alarm_[0] = kWeatherFirst;
     alarm_[1] = kCarFirst;
 }
@@ -278,12 +282,25 @@ void BackCont::crib_car() {
         if (mark->exists()) w.change_type<CarVenusFixed>(*mark, ChangeMode::CreateOnly);
 }
 
+void BackCont::endStep() { scrShadows(*this); }
+
 void BackCont::draw() {
     World& w = world();
     Renderer* r = w.renderer;
     if (!r || !w.sprites) return;
     const int top = w.sprites->find("sprScorchTop");
     w.with<Scorch>([&](Scorch& s) { r->draw_sprite(top, s.image_index, s.x, s.y); });
+    // Every shadow at one darkness, however many overlap.
+    const int layer = layer_of(w, shad);
+    if (layer < 0) return;
+    r->draw_set_fog(true, colour_from(shadow_color));
+    r->draw_surface_ext(layer, w.view_x, w.view_y, 1, 1, 0, c_white, kShadowAlpha);
+    r->draw_set_fog(false, c_black);
+}
+
+void BackCont::cleanup() {
+    if (Renderer* r = world().renderer; r && shad >= 0) r->surface_free(Pen::spr(shad));
+    shad = -1;
 }
 
 } // namespace hvx

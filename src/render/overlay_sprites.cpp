@@ -38,6 +38,15 @@ OverlaySprites resolve(const SpriteTable* t) {
     s.side_art = f("sprSideArt");
     s.portrait = f("sprBigPortrait"), s.portrait_b = f("sprBigPortraitB");
     s.portrait_headless = f("sprBigPortraitHeadless"), s.portrait_rebel = f("sprBigPortraitRebelFrozen");
+    s.shadow = f("sprShadow"), s.shadow_big = f("sprShadowBig");
+    s.shd16 = f("shd16"), s.shd24 = f("shd24"), s.shd32 = f("shd32"), s.shd64 = f("shd64"), s.shd96 = f("shd96");
+    s.laser_start = f("sprLaserStart"), s.laser_end = f("sprLaserEnd");
+    s.enemy_laser_start = f("sprEnemyLaserStart"), s.enemy_laser_end = f("sprEnemyLaserEnd");
+    s.rocket_flame = f("sprRocketFlame"), s.rad_chest_glow = f("sprRadChestGlow");
+    s.nothing_beam = f("sprNothingBeam"), s.nothing_beam_stretch = f("sprNothingBeamStretch");
+    s.nothing_beam_stop = f("sprNothingBeamStop");
+    s.floor2b = f("sprFloor2B"), s.floor2b_bloom = f("sprFloor2BBloom");
+    s.floor102b = f("sprFloor102B"), s.floor102b_bloom = f("sprFloor102BBloom");
     return s;
 }
 

@@ -22,6 +22,11 @@ struct OverlaySprites {
     int saving = -1, unlock_splat = -1, pause_button = -1, boss_intro = -1, boss_back = -1, boss_name = -1;
     int boss_name_splat = -1, text_paused = -1, char_splat = -1, side_art = -1;
     int portrait = -1, portrait_b = -1, portrait_headless = -1, portrait_rebel = -1;
+    // The shadow layer and the bloom halos.
+    int shadow = -1, shadow_big = -1, shd16 = -1, shd24 = -1, shd32 = -1, shd64 = -1, shd96 = -1;
+    int laser_start = -1, laser_end = -1, enemy_laser_start = -1, enemy_laser_end = -1, rocket_flame = -1;
+    int nothing_beam = -1, nothing_beam_stretch = -1, nothing_beam_stop = -1, rad_chest_glow = -1;
+    int floor2b = -1, floor2b_bloom = -1, floor102b = -1, floor102b_bloom = -1;
 };
 
 // All -1 while the world has no sprite table.

@@ -75,6 +75,14 @@ bool dark_level(World& w) {
     return std::fmod(gc->area, 2) == 0 && gc->area != area::night && gc->area != area::headquarters;
 }
 
+// A dark level starts all dark until its lights are first drawn.
+void fresh_mask(World& w, double& dark) {
+    const int id = view_layer(w, dark);
+    if (id < 0 || !w.renderer->surface_set_target(id)) return;
+    w.renderer->draw_clear(c_white);
+    w.renderer->surface_reset_target();
+}
+
 // Two frames, the second in black at its own opacity: how spiral rings are drawn.
 void draw_ring(Pen& pen, const Instance& s, double x, double y, double k) {
     const int spr = Pen::spr(s.sprite_index);
@@ -90,6 +98,7 @@ void TopCont::create() {
     depth = depth::top_cont;
     darkness = dark_level(w) ? 1 : 0;
     dark = -1;
+    if (darkness != 0) fresh_mask(w, dark);
     crosshair = crosshair_option(w);
     fogscroll = 0;
     drawcontrols = 1;
@@ -176,9 +185,10 @@ void TopCont::darkness_composite() {
     const UberCont* uc = uber(w);
     if (uc && uc->getpauseimg != 0) return; // the pause backdrop is taken without the mask
     Renderer* r = w.renderer;
-    if (!r || !r->surface_exists(Pen::spr(dark))) return;
+    const int mask = layer_of(w, dark);
+    if (mask < 0) return;
     r->draw_set_blend_mode(BlendMode::InvMultiply);
-    r->draw_surface(Pen::spr(dark), w.view_x, w.view_y);
+    r->draw_surface(mask, w.view_x, w.view_y);
     r->draw_set_blend_mode(BlendMode::Normal);
 }
 

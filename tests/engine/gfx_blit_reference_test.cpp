@@ -192,3 +192,77 @@ TEST(GfxBlitReference, DegenerateInputsDrawWhatTheyDefine) {
 }
 
 } // namespace hvx::test
+
+namespace hvx::test {
+
+// A sprite is drawn from the box of its texels that are not clear, and runs
+// of clear texels (or of a plain mask's white and black) are passed over or
+// filled at once: the pixels stay those of its whole frame drawn by the
+// definition, in every mode, turned, scaled and mirrored.
+TEST_F(GfxTest, SpritesWithClearMarginsAndMaskRunsDrawAsTheirWholeFrame) {
+    RuntimeRandom rng;
+    rng.set_seed(7);
+    const int spr = r->sprite_find("sprC");
+    const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Subtract, BlendMode::InvMultiply,
+                               BlendMode::AlphaOnly};
+    const double angles[] = {0, 90, 180, 33.3, -71};
+    const Pixel kinds[] = {0, kWhite, kBlack, rgba(128, 128, 128)};
+    int mismatched = 0, drawn = 0;
+    for (int k = 0; k < 400; ++k) {
+        // Clear round an inner block whose texels come in runs of four of a kind.
+        Image f(24, 12);
+        const int x0 = static_cast<int>(rng.irandom(8)), y0 = static_cast<int>(rng.irandom(4));
+        const int x1 = x0 + 4 + static_cast<int>(rng.irandom(12)), y1 = y0 + 2 + static_cast<int>(rng.irandom(6));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; x += 4) {
+                const int kind = static_cast<int>(rng.irandom(4));
+                for (int i = x; i < x + 4 && i < x1; ++i)
+                    f.at(i, y) = kind < 4 ? kinds[kind] : 0;
+                if (rng.irandom(5) == 0) f.at(x, y) = make_pixel(static_cast<int>(rng.irandom(16777216)), 200);
+            }
+        const double ox = rng.random(24), oy = rng.random(12);
+        std::vector<Image> frames{f};
+        ASSERT_TRUE(r->sprite_set_frames(spr, std::move(frames), ox, oy));
+        const bool plain = k % 2 == 0;
+        Placement at{rng.random(60) - 10, rng.random(40) - 8, ox, oy, 1, 1, angles[k % 5]};
+        if (k % 3 != 0) {
+            at.xs = (rng.irandom(2) ? -1 : 1) * (0.5 + rng.random(2));
+            at.ys = (rng.irandom(2) ? -1 : 1) * (0.5 + rng.random(2));
+        }
+        Paint p;
+        p.mode = modes[k % 5];
+        p.tint = plain ? c_white : static_cast<int>(rng.irandom(16777216));
+        p.alpha = plain ? 255 : 40 + static_cast<int>(rng.irandom(200));
+        const int s = canvas(48, 36);
+        Image& img = *r->surface_image(s);
+        for (Pixel& q : img.px) q = make_pixel(static_cast<int>(rng.irandom(16777216)), 255);
+        Image want = img;
+        const Image before = img;
+        r->draw_set_blend_mode(p.mode);
+        r->draw_sprite_ext(spr, 0, at.x, at.y, at.xs, at.ys, at.angle, p.tint, p.alpha / 255.0);
+        r->draw_set_blend_mode(BlendMode::Normal);
+        r->surface_reset_target();
+        reference_blit(want, f, at, p);
+        for (std::size_t i = 0; i < img.px.size(); ++i) {
+            mismatched += img.px[i] != want.px[i];
+            drawn += img.px[i] != before.px[i];
+        }
+        r->surface_free(s);
+    }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(drawn, 3000); // the sprites really drew
+}
+
+TEST(GfxOpaqueBox, HoldsEveryTexelThatIsNotClear) {
+    Image img(10, 6);
+    EXPECT_EQ(opaque_box(img).x1, 0) << "all clear: empty";
+    img.at(3, 1) = make_pixel(c_white, 1);
+    img.at(7, 4) = make_pixel(c_black, 255);
+    const Clip b = opaque_box(img);
+    EXPECT_EQ(b.x0, 3);
+    EXPECT_EQ(b.y0, 1);
+    EXPECT_EQ(b.x1, 8);
+    EXPECT_EQ(b.y1, 5);
+}
+
+} // namespace hvx::test

@@ -46,8 +46,10 @@ class CardCaller : public Instance {
 class DrawnGame {
   public:
     // `level`: start a run and build its first level; else stay where the boot leaves the game.
-    // `before_run` runs on the data folder before the run starts (seed.txt and the like).
-    explicit DrawnGame(bool level = true, const std::function<void(const TempDir&)>& before_run = nullptr)
+    // `before_run` runs on the data folder before the run starts (seed.txt and the like);
+    // `prepare_run` on the run before its level is built (another area).
+    explicit DrawnGame(bool level = true, const std::function<void(const TempDir&)>& before_run = nullptr,
+                       const std::function<void(GameCont&)>& prepare_run = nullptr)
         : gw(prepared(dir, sprites), nullptr, 7), renderer(sprites, assets_dir()) {
         gw.world.sprites = &sprites;
         renderer.attach(gw.world);
@@ -57,7 +59,10 @@ class DrawnGame {
         gw.frame();
         if (before_run) before_run(dir);
         if (!level) return;
-        run = &gw.start_run([&](GameCont&) { spawn(gw.g().load.index, 1); });
+        run = &gw.start_run([&](GameCont& gc) {
+            if (prepare_run) prepare_run(gc);
+            spawn(gw.g().load.index, 1);
+        });
         EXPECT_TRUE(gw.finish_level());
     }
     ~DrawnGame() {

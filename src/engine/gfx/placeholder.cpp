@@ -200,6 +200,9 @@ void draw_frame(Canvas& c, const SpriteInfo& s, std::string_view cat, int frame,
         for (int y = 0; y < s.height; ++y)
             for (int x = 0; x < s.width; ++x)
                 if (std::fabs(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - R) < 0.5) c.set(x, y, col, 44);
+    } else if (cat == "shadow") {
+        // Opaque, so the shadow layer's one opacity is the shadow's darkness.
+        c.ellipse(0, 0, s.width, s.height, c_black);
     } else if (cat == "corpse") {
         const int col = make_colour_hsv(hue, 120, 90);
         c.ellipse(b.l, b.t + b.h() / 2, b.r + 1, b.b + 1, col);

@@ -29,6 +29,18 @@ bool alpha_is_binary(const Image& img) {
     return true;
 }
 
+Clip opaque_box(const Image& img) {
+    Clip b{img.w, img.h, 0, 0};
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (pixel_a(img.at(x, y)) != 0) {
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x + 1);
+                b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y + 1);
+            }
+    if (b.x1 <= b.x0) b = {0, 0, 0, 0};
+    return b;
+}
+
 void exact_cos_sin(double deg, double& c, double& s) {
     if (deg == 0) {
         c = 1, s = 0;
@@ -150,14 +162,43 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
         s = _mm_or_si128(_mm_andnot_si128(alpha_lane, s), alpha_fill);
         return blend2<M>(d, s, a);
     };
-    // Clear texels leave the target as it is under every mode: large, mostly
-    // clear art (the spiral's rings) skips them four at a time.
-    const __m128i alpha_bytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    // Layers drawn over the whole view (shadows, darkness) are mostly clear
+    // or of one value: four texels that cannot change the target are
+    // skipped, and four white texels of a plain mask black it out at once.
+    const bool mask = M == BlendMode::InvMultiply && !p.flat && !p.tinted && p.alpha == 255;
+    const __m128i colour_bits = _mm_set1_epi32(0x00FFFFFF), alpha_bits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    Pixel factor_of = 0; // the texel whose factor `f` holds (clear texels never reach it)
+    __m128i f = _mm_setzero_si128();
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         const __m128i s4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alpha_bytes), zero)) == 0xFFFF)
-            continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, alpha_bits), zero)) == 0xFFFF) continue;
+        if (mask) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s4, colour_bits), zero)) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, _mm_set1_epi32(-1))) == 0xFFFF) {
+                Pixel* o = out + i;
+                const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(d4, alpha_bits));
+                continue;
+            }
+            // Four equal texels (a half-lit stretch): one factor for all, the alpha kept.
+            const Pixel t = src[i];
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(s4, _mm_set1_epi32(static_cast<int>(t)))) == 0xFFFF) {
+                if (t != factor_of) {
+                    const int a = pixel_a(t);
+                    const short fr = short(255 - div255(pixel_r(t) * a)), fg = short(255 - div255(pixel_g(t) * a)),
+                                fb = short(255 - div255(pixel_b(t) * a));
+                    f = _mm_set_epi16(255, fb, fg, fr, 255, fb, fg, fr);
+                    factor_of = t;
+                }
+                Pixel* o = out + i;
+                const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o));
+                const __m128i lo = div255_16(_mm_mullo_epi16(_mm_unpacklo_epi8(d4, zero), f));
+                const __m128i hi = div255_16(_mm_mullo_epi16(_mm_unpackhi_epi8(d4, zero), f));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(lo, hi));
+                continue;
+            }
+        }
         const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
         const __m128i lo = two(_mm_unpacklo_epi8(s4, zero), _mm_unpacklo_epi8(d4, zero));
         const __m128i hi = two(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));

@@ -24,6 +24,10 @@ struct Paint {
 
 // Whether every pixel is either fully clear or fully opaque.
 bool alpha_is_binary(const Image& img);
+// The smallest box holding every pixel that is not fully clear (x0 == x1
+// when there is none). Clear texels change no target under any blend mode,
+// so a draw need not visit the rest.
+Clip opaque_box(const Image& img);
 
 // The part (sx, sy, sw, sh) of src placed with its point (ox, oy) (in part
 // pixels) at (x, y), scaled by (xs, ys) (negative mirrors) and turned by

@@ -21,7 +21,10 @@ SpritePixels make_pixels(std::vector<Image> frames, double xo, double yo) {
     p.h = frames.empty() ? 0 : frames[0].h;
     p.xorigin = xo;
     p.yorigin = yo;
-    for (const Image& f : frames) p.binary.push_back(alpha_is_binary(f));
+    for (const Image& f : frames) {
+        p.binary.push_back(alpha_is_binary(f));
+        p.opaque.push_back(opaque_box(f));
+    }
     p.frames = std::move(frames);
     return p;
 }
@@ -369,8 +372,16 @@ void Renderer::draw_sprite_general(int spr, double sub, int left, int top, int w
         log_sprite(spr, sub, left, top, w, h, at.x, at.y, at.xs, at.ys, at.angle, colour, alpha);
     Paint p = paint(colour, alpha);
     const SpritePixels& sp = store_[spr];
-    p.binary_alpha = sp.binary[static_cast<std::size_t>(f - sp.frames.data())] != 0;
-    draw_image(*f, left, top, w, h, at, p);
+    const std::size_t n = static_cast<std::size_t>(f - sp.frames.data());
+    p.binary_alpha = sp.binary[n] != 0;
+    // Only the part's texels that are not clear: its corner moves, the origin with it.
+    const Clip& o = sp.opaque[n];
+    const int l = std::max(left, o.x0), t = std::max(top, o.y0);
+    const int r = std::min(left + w, o.x1), b = std::min(top + h, o.y1);
+    if (r <= l || b <= t) return;
+    at.ox -= l - left;
+    at.oy -= t - top;
+    draw_image(*f, l, t, r - l, b - t, at, p);
 }
 
 void Renderer::draw_sprite(int spr, double sub, double x, double y) {

@@ -42,6 +42,7 @@ enum class Prim { PointList, LineList, LineStrip, TriangleList, TriangleStrip, T
 struct SpritePixels {
     std::vector<Image> frames;
     std::vector<char> binary; // per frame: alpha only 0 or 255
+    std::vector<Clip> opaque; // per frame: the box of its texels that are not clear (empty when none is)
     int w = 0, h = 0;
     double xorigin = 0, yorigin = 0;
     bool due = false; // a placeholder not made yet: made when first asked for
