@@ -45,6 +45,8 @@ inline constexpr int kSwapTrigger = gp::shoulderrb;
 inline constexpr double kPadDeadZone = 0.2;
 // The filler's own threshold, on top of the dead zone.
 inline constexpr double kStickThreshold = 0.1;
+// How far ahead of a gamepad player its pointer and crosshair stand, px.
+inline constexpr double kPadPointerReach = 64;
 
 class World;
 

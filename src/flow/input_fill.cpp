@@ -98,6 +98,11 @@ void scrSetGamepadInputs(World& world, double slot) {
 
     const double ah = in.pad_axis_value(gp::axisrh), av = in.pad_axis_value(gp::axisrv);
     if (std::fabs(ah) > kStickThreshold || std::fabs(av) > kStickThreshold) k.dir_fire[s] = point_direction(0, 0, ah, av);
+    // A stick has no pointer: it stands where the crosshair is drawn.
+    if (const Player* p = player_of_index(world, slot)) {
+        k.pointer_x[s] = p->x + lengthdir_x(kPadPointerReach, k.dir_fire[s]);
+        k.pointer_y[s] = p->y + lengthdir_y(kPadPointerReach, k.dir_fire[s]);
+    }
 }
 
 } // namespace hvx

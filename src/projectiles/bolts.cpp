@@ -4,6 +4,7 @@
 #include "bosses/scene_kinds.h"
 #include "enemies/enemy.h"
 #include "enemies/kinds.h"
+#include "engine/gfx/colour.h"
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
 #include "player/player.h"
@@ -20,6 +21,9 @@ namespace hvx {
 HVX_REGISTER(Bolt)
 HVX_COLLISION(Bolt, hitme, on_hitme)
 HVX_COLLISION(Bolt, Wall, on_wall)
+HVX_REGISTER(RainbowBolt)
+HVX_COLLISION(RainbowBolt, hitme, on_hitme)
+HVX_COLLISION(RainbowBolt, Wall, on_wall)
 HVX_REGISTER(UltraBolt)
 HVX_COLLISION(UltraBolt, hitme, on_hitme)
 HVX_COLLISION(UltraBolt, Wall, on_wall)
@@ -82,9 +86,11 @@ void BoltShot::step() {
     }
 }
 
-void BoltShot::endStep() {
+void BoltShot::endStep() { lay_trail(); }
+
+Instance* BoltShot::lay_trail() {
     const double len = point_distance(x, y, xprevious, yprevious);
-    if (len <= 0) return;
+    if (len <= 0) return nullptr;
     World& w = world();
     const Rules& r = rules();
     auto* t = w.create<BoltTrail>(x, y);
@@ -92,6 +98,7 @@ void BoltShot::endStep() {
     t->image_angle = point_direction(x, y, xprevious, yprevious);
     t->image_xscale = len;
     t->image_yscale = r.trail_thickness;
+    return t;
 }
 
 void BoltShot::stop_in_wall() {
@@ -110,6 +117,20 @@ void BoltShot::on_wall(Wall&) {
     if (speed > 0) stop_in_wall();
 }
 
+void BoltShot::stick_or_pass(hitme& t, bool clamped) {
+    const auto push = [&](double k) { clamped ? push_clamped(t, k, kCap) : push_plain(t, k); };
+    if (t.hp >= 10) {
+        hurt(t, 20);
+        push(8);
+        stick(t, nullptr);
+        instance_destroy();
+    } else if (t.inframes <= 0) {
+        hurt(t, 10);
+        t.inframes = 5;
+        push(6);
+    }
+}
+
 void BoltShot::stick(const hitme& t, const char* sprite) {
     World& w = world();
     auto* s = w.create<BoltStick>(x, y);
@@ -123,6 +144,10 @@ void BoltShot::stick(const hitme& t, const char* sprite) {
 // clang-format off
 const BoltShot::Rules& Bolt::rules() const {
     static constexpr Rules r{"sprBolt", 0, 24, true, nullptr, 1, 30, true};
+    return r;
+}
+const BoltShot::Rules& RainbowBolt::rules() const {
+    static constexpr Rules r{"sprBolt", 0, 32, false, nullptr, 1, 30, false};
     return r;
 }
 const BoltShot::Rules& UltraBolt::rules() const {
@@ -157,16 +182,40 @@ void Bolt::on_hitme(hitme& t) {
     if (t.is<BecomeNothing>() || damage != 1 || !other_side(t)) return;
     hurt_sound(t);
     // Sturdy targets stop it; weak ones it passes through.
-    if (t.hp >= 10) {
-        hurt(t, 20);
-        push_clamped(t, 8, kCap);
-        stick(t, nullptr);
-        instance_destroy();
-    } else if (t.inframes <= 0) {
-        hurt(t, 10);
-        t.inframes = 5;
-        push_clamped(t, 6, kCap);
+    stick_or_pass(t, true);
+}
+
+// ---- RainbowBolt.
+
+void RainbowBolt::create() {
+    make();
+    col = world().rand.irandom(255);
+}
+
+void RainbowBolt::step() {
+    BoltShot::step();
+    if (speed <= 0) return;
+    col += 12;
+    if (col > 255) col -= 255;
+    // Fast enough to skip a thin wall: it looks back along its last step.
+    World& w = world();
+    if (w.collision_line(x, y, x - hspeed, y - vspeed, Wall::static_type())) {
+        x -= hspeed * 1.2;
+        y -= vspeed * 1.2;
+        speed = 1;
+        stop_in_wall();
     }
+}
+
+void RainbowBolt::endStep() {
+    if (Instance* t = lay_trail()) t->image_blend = make_colour_hsv(col, 255, 255);
+}
+
+void RainbowBolt::on_hitme(hitme& t) {
+    mark_last_hit(t);
+    if (t.is<BecomeNothing>() || speed <= 0 || !other_side(t)) return;
+    hurt_sound(t);
+    stick_or_pass(t, false);
 }
 
 // ---- UltraBolt.

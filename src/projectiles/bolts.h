@@ -44,6 +44,11 @@ protected:
     void stick(const hitme& t, const char* sprite);
     // The enemy BOLT MARROW pulls it onto, or nullptr.
     virtual const Instance* marrow_target() const;
+    // Stops in a target of 10 hp or more for 20 and sticks; a weaker one
+    // without inframes takes 10 and it flies on.
+    void stick_or_pass(hitme& t, bool clamped);
+    // The trail it left this frame, if it moved.
+    Instance* lay_trail();
 };
 
 // `damage` is its live flag: 0 from the frame after it sticks in a wall.
@@ -56,6 +61,22 @@ public:
 protected:
     const Rules& rules() const override;
     bool live() const override { return damage == 1; }
+};
+
+// A bolt with a trail of cycling colour that looks back for walls it
+// passed through. Nothing fires it.
+class RainbowBolt : public BoltShot {
+    HVX_OBJECT(RainbowBolt, projectile)
+public:
+    void create() override;
+    void step() override;
+    void endStep() override;
+    void on_hitme(hitme& t) override;
+
+    double col = 0; // the trail's hue, 0-255
+
+protected:
+    const Rules& rules() const override;
 };
 
 // Bores through walls while fast; ends after 300 frames.

@@ -154,6 +154,22 @@ TEST_F(InputRecord, GamepadAimKeepsLastDirectionWhenCentred) {
     EXPECT_EQ(k().moving[0], 0) << "with both options on only the gamepad is read";
 }
 
+TEST_F(InputRecord, GamepadPointerStandsAheadOfItsPlayerAlongTheAim) {
+    gamepad_mode();
+    Player* p = gw.world.create<Player>(100, 100);
+    frame([](InputState& in) {
+        in.pad_axis(gp::axisrh, 0);
+        in.pad_axis(gp::axisrv, -0.9);
+        in.mouse_move(300, 100); // the mouse is no pointer in gamepad mode
+    });
+    EXPECT_NEAR(k().pointer_x[0], 100, 1e-9);
+    EXPECT_NEAR(k().pointer_y[0], 100 - kPadPointerReach, 1e-9);
+    p->x = 200;
+    frame([](InputState& in) { in.pad_axis(gp::axisrv, 0); });
+    EXPECT_NEAR(k().pointer_x[0], 200, 1e-9) << "centred, it keeps the aim and follows the player";
+    EXPECT_NEAR(k().pointer_y[0], 100 - kPadPointerReach, 1e-9);
+}
+
 TEST_F(InputRecord, GamepadButtonsFollowBindingsAndTheTriggerAlwaysSwaps) {
     gamepad_mode();
     gw.g()._gpad_key.face3 = gp::face4;

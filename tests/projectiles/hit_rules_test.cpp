@@ -63,8 +63,6 @@ hitme& target(ShotWorld& sw, const HitCase& c) {
     return *t;
 }
 
-template <class T> const TypeInfo& kind() { return T::static_type(); }
-
 // Back on its spot: a bandit without its own step has no friction to stop it.
 void pin(hitme& t) {
     t.x = kTx, t.y = kTy;

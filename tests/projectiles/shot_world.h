@@ -15,6 +15,9 @@
 
 namespace hvx::test {
 
+// An object type as a table entry.
+template <class T> const TypeInfo& kind() { return T::static_type(); }
+
 inline const SpriteTable& shipped_sprite_table() {
     static const SpriteTable table = [] {
         SpriteTable t;

@@ -53,6 +53,4 @@ struct Firing : ShotWorld {
     }
 };
 
-template <class T> const TypeInfo& kind() { return T::static_type(); }
-
 } // namespace hvx::test
