@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -18,38 +19,81 @@ struct Shape {
     double px[4]{}, py[4]{};
 };
 
-bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, double y, Shape& out) {
+} // namespace
+
+struct MaskMemoAccess {
+    using Memo = Instance::MaskMemo;
+    static Memo& of(const Instance& i) { return i.mask_memo_; }
+};
+
+namespace {
+
+bool same_bits(const double* a, const double* b, int n) { return std::memcmp(a, b, sizeof(double) * n) == 0; }
+
+// The instance's mask relative to its position, worked out again only when
+// what it comes from changed. The sums below keep the order of the full
+// sum, so a shape built from the memo is the same to the last bit.
+const MaskMemoAccess::Memo& mask_memo(const SpriteTable* sprites, const Instance& inst) {
+    MaskMemoAccess::Memo& m = MaskMemoAccess::of(inst);
+    const double as[5] = {inst.sprite_index, inst.mask_index, inst.image_xscale, inst.image_yscale,
+                          inst.image_angle};
+    const std::uint64_t changes = sprites ? sprites->changes() : 0;
+    if (m.known && m.table == sprites && m.table_changes == changes && same_bits(m.as, as, 5)) return m;
+    const bool same_angle = m.known && same_bits(m.as + 4, as + 4, 1);
+    m.known = true;
+    m.table = sprites;
+    m.table_changes = changes;
+    std::memcpy(m.as, as, sizeof as);
+    // The sine and cosine are kept while only the scale or the sprite changes.
+    if (!same_angle) {
+        const double a = inst.image_angle == 0 ? 0.0 : wrap(inst.image_angle, 360.0);
+        m.turned = a != 0;
+        if (a == 0) m.c = 1, m.sn = 0;
+        else if (a == 90) m.c = 0, m.sn = 1;
+        else if (a == 180) m.c = -1, m.sn = 0;
+        else if (a == 270) m.c = 0, m.sn = -1;
+        else m.c = dcos(a), m.sn = dsin(a);
+    }
     const SpriteInfo* s = sprite_at(sprites, inst.mask_index >= 0 ? inst.mask_index : inst.sprite_index);
     // An empty box (right left of left) is a mask that touches nothing.
-    if (!s || s->bbox_right < s->bbox_left || s->bbox_bottom < s->bbox_top) return false;
+    m.none = !s || s->bbox_right < s->bbox_left || s->bbox_bottom < s->bbox_top;
+    if (m.none) return m;
     double l = (s->bbox_left - s->xorigin) * inst.image_xscale;
     double r = (s->bbox_right + 1 - s->xorigin) * inst.image_xscale;
     double t = (s->bbox_top - s->yorigin) * inst.image_yscale;
     double b = (s->bbox_bottom + 1 - s->yorigin) * inst.image_yscale;
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
-    const double a = inst.image_angle == 0 ? 0.0 : wrap(inst.image_angle, 360.0);
-    double c, sn;
-    if (a == 0) {
-        out.box = {x + l, y + t, x + r, y + b};
+    m.l = l, m.t = t, m.r = r, m.b = b;
+    if (!m.turned) return m;
+    const double c = m.c, sn = m.sn;
+    const double cx[4] = {l, r, r, l}, cy[4] = {t, t, b, b};
+    for (int i = 0; i < 4; ++i) {
+        m.xc[i] = cx[i] * c, m.ys[i] = cy[i] * sn;
+        m.xs[i] = cx[i] * sn, m.yc[i] = cy[i] * c;
+    }
+    m.rotated = (c != 0 && sn != 0);
+    return m;
+}
+
+bool make_shape(const SpriteTable* sprites, const Instance& inst, double x, double y, Shape& out) {
+    const MaskMemoAccess::Memo& m = mask_memo(sprites, inst);
+    if (m.none) return false;
+    if (!m.turned) {
+        out.box = {x + m.l, y + m.t, x + m.r, y + m.b};
         out.rotated = false;
         return true;
     }
-    if (a == 90) c = 0, sn = 1;
-    else if (a == 180) c = -1, sn = 0;
-    else if (a == 270) c = 0, sn = -1;
-    else c = dcos(a), sn = dsin(a);
-    const double cx[4] = {l, r, r, l}, cy[4] = {t, t, b, b};
     double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
     for (int i = 0; i < 4; ++i) {
         // Counter-clockwise on screen, with y pointing down.
-        out.px[i] = x + cx[i] * c + cy[i] * sn;
-        out.py[i] = y - cx[i] * sn + cy[i] * c;
+        out.px[i] = x + m.xc[i] + m.ys[i];
+        out.py[i] = y - m.xs[i] + m.yc[i];
         minx = std::min(minx, out.px[i]), maxx = std::max(maxx, out.px[i]);
         miny = std::min(miny, out.py[i]), maxy = std::max(maxy, out.py[i]);
     }
     out.box = {minx, miny, maxx, maxy};
-    out.rotated = (c != 0 && sn != 0);
+    out.rotated = m.rotated;
     return true;
 }
 
@@ -96,6 +140,9 @@ bool quads_overlap(const Shape& a, const Shape& b) {
         }
         return false;
     };
+    // Boxes that overlap are rarely parted along a flat shape's own edges:
+    // a turned shape's edges go first (the answer does not depend on the order).
+    if (!a.rotated) return !separated(bx, by, ax, ay) && !separated(ax, ay, bx, by);
     return !separated(ax, ay, bx, by) && !separated(bx, by, ax, ay);
 }
 
@@ -334,17 +381,18 @@ bool World::grid_inside(const TypeInfo& t) const {
     return false;
 }
 
-namespace {
-bool filed_as_now(const Instance& i, const double* f) {
+void World::placement_of(const Instance& i, double* f) {
+    f[0] = i.x, f[1] = i.y, f[2] = i.sprite_index, f[3] = i.mask_index;
+    f[4] = i.image_xscale, f[5] = i.image_yscale, f[6] = i.image_angle;
+}
+
+bool World::placed_as(const Instance& i, const double* f) {
     return f[0] == i.x && f[1] == i.y && f[2] == i.sprite_index && f[3] == i.mask_index && f[4] == i.image_xscale &&
            f[5] == i.image_yscale && f[6] == i.image_angle;
 }
-} // namespace
 
 void World::hash_file(SpatialHash& h, Instance& inst) {
-    double* f = inst.filed_;
-    f[0] = inst.x, f[1] = inst.y, f[2] = inst.sprite_index, f[3] = inst.mask_index;
-    f[4] = inst.image_xscale, f[5] = inst.image_yscale, f[6] = inst.image_angle;
+    placement_of(inst, inst.filed_);
     inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
     Shape s;
     // No mask, nothing to collide with; it stays a member so that a later mask files it.
@@ -404,24 +452,32 @@ void World::hash_remove(SpatialHash& h, Instance& inst) {
 }
 
 void World::hash_refresh(SpatialHash& h, Instance& inst) {
-    if (filed_as_now(inst, inst.filed_)) return;
-    if (!inst.grid_big_ && inst.grid_x0_ == inst.grid_x1_ && inst.grid_y0_ == inst.grid_y1_) {
-        // Most moves stay within one cell: then only the record changes.
+    if (placed_as(inst, inst.filed_)) return;
+    if (!inst.grid_big_ && inst.grid_x1_ >= inst.grid_x0_) {
+        // Most moves keep the cells the mask covers: then only the records change.
         Shape s;
         if (make_shape(sprites, inst, inst.x, inst.y, s) && std::isfinite(s.box.left + s.box.right + s.box.top + s.box.bottom) &&
             cell_of(s.box.left, h.inv_cell) == inst.grid_x0_ && cell_of(s.box.top, h.inv_cell) == inst.grid_y0_ &&
-            cell_before(s.box.right, h.inv_cell) == inst.grid_x0_ &&
-            cell_before(s.box.bottom, h.inv_cell) == inst.grid_y0_) {
-            if (auto* v = h.cells.find_changing(cell_key(inst.grid_x0_, inst.grid_y0_), ++grid_clock_)) {
-                for (auto& e : *v) {
-                    if (e.inst != &inst) continue;
-                    e.box = s.box;
-                    e.flat = is_flat(s);
-                    double* f = inst.filed_;
-                    f[0] = inst.x, f[1] = inst.y, f[2] = inst.sprite_index, f[3] = inst.mask_index;
-                    f[4] = inst.image_xscale, f[5] = inst.image_yscale, f[6] = inst.image_angle;
-                    return;
+            cell_before(s.box.right, h.inv_cell) == inst.grid_x1_ &&
+            cell_before(s.box.bottom, h.inv_cell) == inst.grid_y1_) {
+            const std::uint64_t now = ++grid_clock_;
+            int missing = 0;
+            for (int cx = inst.grid_x0_; cx <= inst.grid_x1_; ++cx) {
+                for (int cy = inst.grid_y0_; cy <= inst.grid_y1_; ++cy) {
+                    auto* v = h.cells.find_changing(cell_key(cx, cy), now);
+                    auto e = v ? std::find_if(v->begin(), v->end(), [&](const CellEntry& c) { return c.inst == &inst; })
+                               : std::vector<CellEntry>::iterator{};
+                    if (!v || e == v->end()) {
+                        ++missing;
+                        continue;
+                    }
+                    e->box = s.box;
+                    e->flat = is_flat(s);
                 }
+            }
+            if (missing == 0) {
+                placement_of(inst, inst.filed_);
+                return;
             }
         }
     }
@@ -592,7 +648,7 @@ void World::candidates(const TypeInfo& t, const Box& area, Pre&& pre, F&& f, boo
 
 inline const Box* World::filed_shape(const CellEntry* e) {
     // The sprite table does not change once instances are filed.
-    return e && e->flat && filed_as_now(*e->inst, e->inst->filed_) ? &e->box : nullptr;
+    return e && e->flat && placed_as(*e->inst, e->inst->filed_) ? &e->box : nullptr;
 }
 
 template <class Pre, class F>
@@ -663,16 +719,9 @@ void World::collect_place(const Instance& inst, double x, double y, const TypeIn
     sort_by_creation(out);
 }
 
-namespace {
-void placement(const Instance& i, double* f) {
-    f[0] = i.x, f[1] = i.y, f[2] = i.sprite_index, f[3] = i.mask_index;
-    f[4] = i.image_xscale, f[5] = i.image_yscale, f[6] = i.image_angle;
-}
-} // namespace
-
 bool World::collisions_still_clear(const Instance& inst) const {
     if (inst.clear_since_ == 0 || inst.clear_since_ < grid_reset_at_ || grid_.big_stamp > inst.clear_since_ ||
-        !filed_as_now(inst, inst.clear_as_))
+        !placed_as(inst, inst.clear_as_))
         return false;
     for (int k = 0; k < inst.clear_ncells_; ++k)
         if (grid_.cells.stamp_at(inst.clear_cells_[k]) > inst.clear_since_) return false;
@@ -697,7 +746,7 @@ void World::note_collisions_clear(Instance& inst, std::uint64_t since) {
         for (int cy = y0; cy <= y1; ++cy) inst.clear_cells_[n++] = grid_.cells.index_of(cell_key(cx, cy));
     inst.clear_ncells_ = n;
     inst.clear_since_ = since;
-    placement(inst, inst.clear_as_);
+    placement_of(inst, inst.clear_as_);
 }
 
 std::vector<Instance*> World::instance_place_list(const Instance& inst, double x, double y, const TypeInfo& t) const {

@@ -169,6 +169,21 @@ private:
     int clear_ncells_ = 0;
     std::size_t grid_slot_ = 0; // index in its grid's member list
     int dyn_part_ = -1;         // its family's grid outside the walls, once known
+    friend struct MaskMemoAccess;
+    // The mask's corners relative to the instance as last worked out, and
+    // from what: a turned mask costs a sine and a cosine, and a shot is
+    // queried many times between turns (a beam's trace over 300), or
+    // shrinks without turning.
+    struct MaskMemo {
+        const void* table = nullptr;
+        std::uint64_t table_changes = 0;
+        double as[5]{}; // sprite_index, mask_index, image_xscale, image_yscale, image_angle
+        bool known = false, none = false, turned = false, rotated = false;
+        double c = 1, sn = 0;                 // of image_angle, kept while only the scale changes
+        double l = 0, t = 0, r = 0, b = 0;    // the unturned box's sides
+        double xc[4]{}, ys[4]{}, xs[4]{}, yc[4]{}; // corner x * cos, y * sin, x * sin, y * cos
+    };
+    mutable MaskMemo mask_memo_;
 };
 
 // Which handlers a type (or one of its ancestors) overrides, as far as can be

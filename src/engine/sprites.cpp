@@ -61,6 +61,7 @@ bool SpriteTable::load_manifest_text(std::string_view text, std::string_view ori
 }
 
 int SpriteTable::add(SpriteInfo info) {
+    ++changes_;
     if (auto it = by_name_.find(info.name); it != by_name_.end()) {
         // Replacing an entry keeps its number.
         info.number = it->second;
@@ -87,6 +88,7 @@ int SpriteTable::find(std::string_view name) const {
 }
 
 SpriteInfo* SpriteTable::get_mut(int number) {
+    ++changes_;
     return const_cast<SpriteInfo*>(static_cast<const SpriteTable*>(this)->get(number));
 }
 

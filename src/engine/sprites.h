@@ -49,6 +49,9 @@ public:
     SpriteInfo* get_mut(int number);
     bool exists(int number) const { return get(number) != nullptr; }
     std::size_t size() const { return count_; }
+    // Counts additions and handed-out writable entries: what was worked out
+    // from an entry holds while this stays the same.
+    std::uint64_t changes() const { return changes_; }
     int max_number() const { return static_cast<int>(by_number_.size()) - 1; }
 
     template <class F> void for_each(F&& f) const {
@@ -60,6 +63,7 @@ private:
     std::vector<SpriteInfo> by_number_;
     std::unordered_map<std::string, int> by_name_;
     std::size_t count_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 // The sprite a field holding a sprite number names, or nullptr (no table,

@@ -546,9 +546,9 @@ void World::run_motion() {
     }
 }
 
-void World::collide_pair(Instance& self, Instance& other, const CollisionDef& def) {
+void World::collide_pair(Instance& self, Instance& other, const CollisionDef& def, bool still_met) {
     // An earlier handler may have moved either of them.
-    if (!overlaps(self, self.x, self.y, other)) return;
+    if (!still_met && !overlaps(self, self.x, self.y, other)) return;
     const bool solid = other.solid;
     if (solid) {
         self.x = self.xprevious;
@@ -575,6 +575,8 @@ void World::run_collisions() {
     // One list, reused; handlers run queries of their own on their own lists.
     std::vector<Instance*> others;
     others.swap(collide_buf_);
+    std::vector<double> placed;
+    placed.swap(collide_placed_);
     Snapshot snap(*this, phase_lists_[kCollideList]);
     for (Instance* p : snap) {
         Instance* self = current(p);
@@ -586,11 +588,17 @@ void World::run_collisions() {
         for (const CollisionDef* def : defs) {
             others.clear();
             collect_place(*self, self->x, self->y, *def->other, others, &met_other);
-            for (Instance* o : others) {
+            // A pair whose placements no handler has changed since the query still meets.
+            placed.resize((others.size() + 1) * 7);
+            placement_of(*self, placed.data());
+            for (std::size_t k = 0; k < others.size(); ++k) placement_of(*others[k], &placed[(k + 1) * 7]);
+            for (std::size_t k = 0; k < others.size(); ++k) {
                 if (!self->alive_ || !self->active_) break;
+                Instance* o = others[k];
                 Instance* other = current(o);
                 if (!other || other == self || !other->object_type().is_a(*def->other)) continue;
-                collide_pair(*self, *other, *def);
+                const bool still_met = other == o && placed_as(*self, placed.data()) && placed_as(*other, &placed[(k + 1) * 7]);
+                collide_pair(*self, *other, *def, still_met);
             }
             // A handler that removed or changed self ends its collisions for this frame.
             if (!self->alive_ || !self->active_) break;
@@ -601,6 +609,7 @@ void World::run_collisions() {
     }
     others.clear();
     others.swap(collide_buf_);
+    placed.swap(collide_placed_);
 }
 
 void World::run_animation() {

@@ -292,7 +292,12 @@ private:
     };
     void ensure_type_slots();
     void note_solid(Instance& inst);
-    void collide_pair(Instance& self, Instance& other, const CollisionDef& def);
+    // With still_met the pair is known to meet: neither moved since the query found it.
+    void collide_pair(Instance& self, Instance& other, const CollisionDef& def, bool still_met);
+    // The fields a mask's placement comes from, kept and compared.
+    static void placement_of(const Instance& i, double* f);
+    static bool placed_as(const Instance& i, const double* f);
+    std::vector<double> collide_placed_; // where self and each of collide_buf_ stood when met
     void insert_lists(Instance* inst);
     void remove_lists(Instance* inst);
     void replace_in_lists(Instance* old_ptr, Instance* new_ptr);

@@ -4,6 +4,9 @@
 #include "engine/gmath.h"
 #include "engine/random.h"
 
+#include <functional>
+#include <vector>
+
 namespace hvx::test {
 namespace {
 
@@ -39,6 +42,21 @@ public:
 };
 HVX_REGISTER(CoToucher)
 HVX_COLLISION(CoToucher, TestWall, on_wall)
+
+// Meets boxes; what its handler does to itself or to the others is set per test.
+class CoMeeter : public Instance {
+    HVX_OBJECT(CoMeeter, Instance)
+public:
+    CoMeeter() { sprite_index = sprBar; }
+    std::vector<double> met; // ids, in the order met
+    std::function<void(CoMeeter&, TestBox&)> on_meet;
+    void on_box(TestBox& b) {
+        met.push_back(b.id);
+        if (on_meet) on_meet(*this, b);
+    }
+};
+HVX_REGISTER(CoMeeter)
+HVX_COLLISION(CoMeeter, TestBox, on_box)
 
 class CollisionTest : public WorldTest {
 protected:
@@ -352,6 +370,59 @@ TEST_F(CollisionTest, CollisionsSeeEveryChangeAfterQuietFrames) {
     // While it overlaps, every frame collides.
     frames(4);
     EXPECT_EQ(t->touches, 4);
+}
+
+// A pair met by the frame's query is asked again once a handler before it
+// moved or turned either of them, and not otherwise.
+TEST_F(CollisionTest, EarlierHandlersDecideWhetherLaterPairsStillMeet) {
+    struct Case {
+        const char* what;
+        std::function<void(CoMeeter&, TestBox&, TestBox& second)> change;
+        std::size_t meetings;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](CoMeeter&, TestBox&, TestBox&) {}, 2},
+        {"the first moves itself away", [](CoMeeter& m, TestBox&, TestBox&) { m.x += 500; }, 1},
+        {"it moves away and back", [](CoMeeter& m, TestBox&, TestBox&) { m.x += 500, m.x -= 500; }, 2},
+        {"it turns off the second", [](CoMeeter& m, TestBox&, TestBox&) { m.image_angle = 90; }, 1},
+        {"the second is moved away", [](CoMeeter&, TestBox&, TestBox& b) { b.x += 500; }, 1},
+        {"the second is moved within reach", [](CoMeeter&, TestBox&, TestBox& b) { b.x -= 1; }, 2},
+    };
+    for (const Case& c : cases) {
+        world.destroy_all(world.all(), false);
+        // A bar 32 x 4 about (100, 100) over two boxes along it.
+        auto* m = world.create<CoMeeter>(100, 100);
+        auto* first = world.create<TestBox>(84, 92);
+        auto* second = world.create<TestBox>(104, 92);
+        m->on_meet = [&, done = false](CoMeeter& me, TestBox& b) mutable {
+            if (!done) c.change(me, b, *second);
+            done = true;
+        };
+        frames(1);
+        EXPECT_EQ(m->met.size(), c.meetings) << c.what;
+        if (!m->met.empty()) EXPECT_EQ(m->met.front(), first->id) << c.what;
+    }
+}
+
+// A mask worked out once follows its sprite's entry when the table replaces it.
+TEST_F(CollisionTest, MasksFollowAReplacedSpriteEntry) {
+    auto* b = world.create<TestBox>(0, 0);
+    for (const double angle : {0.0, 30.0}) {
+        b->image_angle = angle;
+        // A point of the mask's own square, turned with it.
+        auto meets = [&](double lx, double ly) {
+            const double c = dcos(angle), s = dsin(angle);
+            return world.collision_point(lx * c + ly * s, -lx * s + ly * c, box) != nullptr;
+        };
+        ASSERT_TRUE(meets(2, 12)) << angle;
+        SpriteInfo small = *sprites_->get(sprBox16);
+        small.bbox_right = small.bbox_bottom = 3;
+        sprites_->add(small);
+        EXPECT_FALSE(meets(2, 12)) << angle;
+        EXPECT_TRUE(meets(1, 1)) << angle;
+        small.bbox_right = small.bbox_bottom = 15;
+        sprites_->add(small);
+    }
 }
 
 } // namespace
