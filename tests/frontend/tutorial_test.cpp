@@ -2,7 +2,7 @@
 // at its end and what restarts and quits leave of it.
 #include "coop/coop_kinds.h"
 #include "core/save.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "enemies/enemy.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/tutorial.h"

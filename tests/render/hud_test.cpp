@@ -3,7 +3,7 @@
 #include "render/drawn_game.h"
 
 #include "coop/coop_kinds.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "enemies/police.h"
 #include "render/hud.h"
 #include "render/snd.h"
