@@ -136,6 +136,7 @@ TEST(TutorialRoom, WithTouchControlsEachStepWaitsForThePlayer) {
             ButtonAct* act = tut.w().first<ButtonAct>();
             ASSERT_NE(act, nullptr);
             act->alpha = 0;
+            act->active = 0; // no prompt of the HUD lights it
             tut.m.gw.frame();
             EXPECT_NEAR(act->alpha, 0.4, 1e-9) << "the prompt keeps the act button lit";
             tut.m.gw.frames(5);
