@@ -4,6 +4,7 @@
 #include "render/drawn_game.h"
 
 #include "core/save.h"
+#include "player/ids.h"
 #include "engine/gmath.h"
 #include "frontend/screen_kinds.h"
 #include "player/touch_controls.h"
@@ -186,6 +187,50 @@ TEST(TouchControls, TheLayoutEditorShowsSampleWeaponsAndDragsAControlIntoTheSave
     ASSERT_EQ(behind.size(), 1u) << "weapon 3 behind it";
     EXPECT_EQ(behind[0].angle, 30);
     EXPECT_EQ(behind[0].colour, c_gray);
+}
+
+TEST(TouchControls, EyesTapsThePermanentModeOnAndOffAndTheButtonShowsIt) {
+    TouchGame t;
+    t.p.race = character::eyes;
+    ButtonActive* ability = t.w().first<ButtonActive>();
+    const double bx = ability->x, by = ability->y;
+    auto tap = [&] {
+        t.frame_with([&](InputState& in) { in.touch_down(3, bx, by); });
+        const double pressed = t.keys().press_spec[0];
+        t.frame_with([](InputState& in) { in.touch_up(3); });
+        return pressed;
+    };
+    EXPECT_EQ(tap(), 0) << "turning the mode on holds, it does not press";
+    EXPECT_EQ(t.keys().activeforever[0], 1);
+    const DrawLog& log = t.g.frame();
+    EXPECT_EQ(t.keys().hold_spec[0], 1) << "held with no finger on the button";
+    const auto drawn = sprites_named(log, "sprMobileControlAbility");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].colour, c_lime) << "green in the permanent mode";
+    const auto hint = sprites_named(log, "sprMobileVolumeHint");
+    ASSERT_EQ(hint.size(), 2u) << "the volume keys press the ability and swap buttons";
+    expect_at(hint[0], bx + 12.5 + 4, by + 12.5 + 4);
+    EXPECT_EQ(hint[0].frame, 1);
+    EXPECT_DOUBLE_EQ(hint[1].alpha, 0.33) << "no second weapon to swap to";
+    EXPECT_EQ(tap(), 1) << "the second tap turns it off and presses";
+    EXPECT_EQ(t.keys().activeforever[0], 0);
+    t.g.frame();
+    EXPECT_EQ(t.keys().hold_spec[0], 0);
+}
+
+TEST(TouchControls, SimplifiedTheSticksAreRingsWithADot) {
+    TouchGame t;
+    t.g.uc().opt_simplify = 1;
+    t.frame_with([](InputState& in) { in.touch_down(0, 64, 176 - 20); });
+    const DrawLog& log = t.frame_with([](InputState& in) { in.touch_move(0, 64, 176 - 20); });
+    EXPECT_TRUE(sprites_named(log, "sprControlJoystick").empty());
+    EXPECT_TRUE(sprites_named(log, "sprMobileControlCorners").empty());
+    // Size 0.5 draws at 1.5: rings of 32 x (0.5 + 1.5) / 2 = 32 px; the knob's dot 20 px up, grey.
+    const Image& f = t.g.renderer.frame();
+    const Pixel ring = f.at(64 + 32, 176), dot = f.at(64, 176 - 20), inside = f.at(64 + 16, 176 + 10);
+    EXPECT_EQ(pixel_colour(ring), c_white) << "the move stick's ring";
+    EXPECT_EQ(pixel_colour(dot), c_gray) << "the moved knob is grey";
+    EXPECT_NE(pixel_colour(inside), c_white) << "the ring is hollow";
 }
 
 } // namespace
