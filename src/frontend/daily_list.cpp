@@ -32,10 +32,12 @@ namespace {
 constexpr std::size_t kMaxIcons = 40;
 constexpr double kArrowReach = 16;
 
+// A record's number, held to a range no real run leaves, so an edited file
+// cannot push a label or a table index out of bounds.
 double num(const Value& rec, const char* key) {
     if (!rec.contains(key)) return 0;
     const double v = value_number(rec[key], 0);
-    return std::isfinite(v) ? v : 0;
+    return std::isfinite(v) ? std::clamp(v, -1e9, 1e9) : 0;
 }
 
 // The kind's seeds, the newest run first.

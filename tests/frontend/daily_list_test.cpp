@@ -120,6 +120,10 @@ TEST(RunHistory, ARowShowsTheRunsCharacterWeaponsCrownMutationsAndCause) {
                     {"month", 12}, {"timestamp", 3}, {"area", 3}, {"subarea", 2}, {"loop", 1}, {"kills", 12},
                     {"killed_by", "sprBanditBossDead"}}},
         {"2", Value{{"race", 1}, {"wep", 1}, {"timestamp", 2}, {"killed_by", "sprNoLongerThere"}}},
+        // Hand-edited numbers far outside any run: shown as harmless text.
+        {"3", Value{{"race", 1e300}, {"wep", -1e300}, {"bwep", 1e300}, {"crown", 1e300}, {"day", 1e300},
+                    {"area", 1e300}, {"subarea", -1e300}, {"loop", 1e300}, {"ultra", 2},
+                    {"skills", Value::array({1e300, -4, "x", 2.5})}, {"timestamp", 1}}},
     };
     h.open(Value{{"daily", daily}}); // no "kills": the average reads 0
     const DrawLog& log = h.g.frame();
@@ -141,7 +145,7 @@ TEST(RunHistory, ARowShowsTheRunsCharacterWeaponsCrownMutationsAndCause) {
     EXPECT_EQ(portrait[0].frame, 2);
     EXPECT_EQ(portrait[0].x, 14);
     const auto crowns = sprites_named(log, "sprLoadoutCrown");
-    ASSERT_EQ(crowns.size(), 2u);
+    ASSERT_EQ(crowns.size(), 3u);
     EXPECT_EQ(crowns[0].frame, 4);
     EXPECT_EQ(crowns[0].y, 48) << "moved up beside a secondary weapon";
     EXPECT_EQ(crowns[1].y, 78 + 3);
@@ -159,6 +163,8 @@ TEST(RunHistory, ARowShowsTheRunsCharacterWeaponsCrownMutationsAndCause) {
     ASSERT_EQ(patience.size(), 1u);
     EXPECT_EQ(patience[0].x, skills[1].x) << "over the mutation PATIENCE gave";
     EXPECT_TRUE(has(t, "DEC. 02 3-2 L1"));
+    EXPECT_EQ(sprites_named(log, "sprDailySplat").size(), 3u);
+    EXPECT_EQ(sprites_named(log, "sprMapIcon").size(), 1u) << "no portrait for a character that is none";
 }
 
 // Whatever is wrong with the file, the screen stays whole, shows nothing of
