@@ -43,11 +43,14 @@ double num(const Value& rec, const char* key) {
 // The kind's seeds, the newest run first.
 std::vector<std::string> newest_first(const Value& runs) {
     std::vector<std::pair<double, std::string>> order;
-    for (auto it = runs.begin(); it != runs.end(); ++it) order.emplace_back(num(it.value(), "timestamp"), it.key());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto it = runs.begin(); it != runs.end(); ++it)
+        order.emplace_back(num(it.value(), "timestamp"), it.key());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> out;
     out.reserve(order.size());
-    for (auto& o : order) out.push_back(std::move(o.second));
+    for (auto& o : order)
+        out.push_back(std::move(o.second));
     return out;
 }
 
@@ -56,7 +59,9 @@ std::string two_digits(double v) {
     return t.size() < 2 ? "0" + t : t;
 }
 
-int sprite_of(World& w, std::string_view name) { return Pen::spr(sprite_named(w, name)); }
+int sprite_of(World& w, std::string_view name) {
+    return Pen::spr(sprite_named(w, name));
+}
 
 } // namespace
 
@@ -108,7 +113,8 @@ void DailyList::drawGui() {
     }
     const std::vector<std::string>& seeds = keys();
     if (seeds.empty()) {
-        pen.coded(gw / 2, gh / 2, "@w" + loc(w, "NOTHING TO SHOW... YET"), c_white, HAlign::Centre, VAlign::Middle);
+        pen.coded(gw / 2, gh / 2, "@w" + loc(w, "NOTHING TO SHOW... YET"), c_white, HAlign::Centre,
+                  VAlign::Middle);
         return;
     }
     page = std::clamp(std::floor(page), 0.0, static_cast<double>(pages() - 1));
@@ -123,7 +129,8 @@ void DailyList::drawGui() {
     const Value& runs = history[std::string(history_kind(viewtype))];
     double y = 48;
     for (std::size_t i = static_cast<std::size_t>(page) * kRowsPerPage;
-         i < seeds.size() && i < (static_cast<std::size_t>(page) + 1) * kRowsPerPage && y < gh - 32; ++i, y += 30)
+         i < seeds.size() && i < (static_cast<std::size_t>(page) + 1) * kRowsPerPage && y < gh - 32;
+         ++i, y += 30)
         row(runs[seeds[i]], y);
     frame += 0.4;
 }
@@ -170,7 +177,8 @@ void DailyList::row(const Value& rec, double y) {
 
     const double race = num(rec, "race");
     const bool known = race >= character::fish && race <= character::frog && race == std::floor(race);
-    if (known) pen.sprite(sprite_of(w, num(rec, "skin") == 1 ? "sprMapIconB" : "sprMapIcon"), race, 14, y + 4);
+    if (known)
+        pen.sprite(sprite_of(w, num(rec, "skin") == 1 ? "sprMapIconB" : "sprMapIcon"), race, 14, y + 4);
 
     double x = 30;
     const double ultra = num(rec, "ultra");
@@ -182,7 +190,8 @@ void DailyList::row(const Value& rec, double y) {
     const double patience = num(rec, "patienceskill");
     for (const double m : skills) {
         pen.sprite(sprite_of(w, "sprSkillIconHUD"), m, x, y + 10, 0.5, 0.5);
-        if (m == patience && patience != 0) pen.sprite(sprite_of(w, "sprPatienceIconHUD"), 0, x, y + 10, 0.5, 0.5);
+        if (m == patience && patience != 0)
+            pen.sprite(sprite_of(w, "sprPatienceIconHUD"), 0, x, y + 10, 0.5, 0.5);
         x += 8;
     }
 }

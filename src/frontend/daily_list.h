@@ -11,15 +11,15 @@ namespace hvx {
 
 class DailyList : public Instance {
     HVX_OBJECT(DailyList, Instance)
-public:
+  public:
     void create() override;
     void step() override;
     void drawGui() override;
 
     static constexpr int kRowsPerPage = 6;
 
-    Value history;                  // as read at creation, checked
-    std::string viewtype = "daily"; // or "weekly"
+    Value history;                                    // as read at creation, checked
+    std::string viewtype = "daily";                   // or "weekly"
     std::vector<std::string> daily_keys, weekly_keys; // seeds, newest first
     double page = 0;
     double veil = 0;  // the campfire's dimming
@@ -29,7 +29,7 @@ public:
     const std::vector<std::string>& keys() const;
     int pages() const;
 
-private:
+  private:
     void turn(int by);
     void row(const Value& rec, double y);
 };

@@ -78,7 +78,8 @@ Value run_record(World& w, const Player& p, const GameCont& gc, const UberCont& 
     Value skills = Value::array();
     for (const MutationId m : gc.skills.ids())
         if (m != mutation::patience) skills.push_back(m);
-    const SpriteInfo* hit = w.sprites && p.last_hit >= 0 ? w.sprites->get(static_cast<int>(p.last_hit)) : nullptr;
+    const SpriteInfo* hit =
+        w.sprites && p.last_hit >= 0 ? w.sprites->get(static_cast<int>(p.last_hit)) : nullptr;
     return Value{{"race", p.race},
                  {"skin", p.bskin},
                  {"ultra", gc.ultra},
@@ -114,7 +115,9 @@ Value load_run_history(World& world, bool* clean) {
     return history;
 }
 
-std::string_view history_kind(std::string_view viewtype) { return viewtype == "weekly" ? "weekly" : "daily"; }
+std::string_view history_kind(std::string_view viewtype) {
+    return viewtype == "weekly" ? "weekly" : "daily";
+}
 
 double history_average(const Value& history, std::string_view kind) {
     const std::string k(history_kind(kind));

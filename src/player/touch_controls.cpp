@@ -37,8 +37,12 @@ double controls_scale(World& w) {
     return uc ? uc->opt_controls_scale : 0.5;
 }
 
-KeyCont& keys(World& w) { return game(w)._KeyCont; }
-std::size_t me(World& w) { return input_slot(game(w).load.index); }
+KeyCont& keys(World& w) {
+    return game(w)._KeyCont;
+}
+std::size_t me(World& w) {
+    return input_slot(game(w).load.index);
+}
 
 // The display's edges in overlay x: the view may be narrower than the display.
 double left_edge(World& w) {
@@ -64,7 +68,9 @@ bool touch_down(const MobileUI& c) {
     return t && t->state.held;
 }
 
-bool is_stick(const MobileUI& c) { return c.is<JoystickMove>() || c.is<JoystickAttack>(); }
+bool is_stick(const MobileUI& c) {
+    return c.is<JoystickMove>() || c.is<JoystickAttack>();
+}
 
 } // namespace
 

@@ -53,7 +53,8 @@ struct Controls {
 
     int spr(const char* name) const { return Pen::spr(sprite_named(w, name)); }
 
-    void ring(double x, double y, double radius, double width, int colour, double alpha, double fraction = 1) {
+    void ring(double x, double y, double radius, double width, int colour, double alpha,
+              double fraction = 1) {
         r->draw_set_colour(colour);
         r->draw_set_alpha(alpha);
         r->draw_circle_part(x, y, radius, width, fraction);
@@ -101,7 +102,8 @@ struct Controls {
             pen.sprite(spr("sprSkillIconHUD"), mutation::halvorax_butt, c.x, c.y, S, S, 0, c_white, 0.5);
         } else {
             const int state = c.do_thing == 2 ? c_lime : c.do_thing == -1 ? c_yellow : c_white;
-            const int colour = p && forever() ? c_lime : merge_colour(c.index != -1 ? c_gray : c_white, state);
+            const int colour =
+                p && forever() ? c_lime : merge_colour(c.index != -1 ? c_gray : c_white, state);
             pen.sprite(spr("sprMobileControlAbility"), 0, c.x, c.y, 0.75 * S, 0.75 * S, 0, colour);
         }
         if (p && p->race == character::rogue)

@@ -4,11 +4,11 @@
 #include "render/drawn_game.h"
 
 #include "core/records_file.h"
+#include "core/save.h"
 #include "engine/data/files.h"
 #include "frontend/char_select.h"
 #include "frontend/daily_list.h"
 #include "frontend/run_history.h"
-#include "core/save.h"
 #include "weapons/weapon_table.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,10 @@ namespace {
 Value seven_days() {
     Value daily = Value::object();
     for (int d = 1; d <= 7; ++d)
-        daily[std::to_string(1000 + d)] = Value{{"race", 1}, {"wep", 1}, {"bwep", 0}, {"crown", 1},
-                                                {"day", d},  {"month", 3}, {"timestamp", d}, {"area", 1},
-                                                {"subarea", 1}, {"loop", 0}, {"kills", d * 10}, {"killed_by", 385}};
+        daily[std::to_string(1000 + d)] =
+            Value{{"race", 1},    {"wep", 1},   {"bwep", 0},       {"crown", 1},
+                  {"day", d},     {"month", 3}, {"timestamp", d},  {"area", 1},
+                  {"subarea", 1}, {"loop", 0},  {"kills", d * 10}, {"killed_by", 385}};
     return Value{{"daily", daily}, {"weekly", Value::object()}, {"kills", Value::array({70, 0})}};
 }
 
@@ -44,7 +45,8 @@ struct History {
     // The texts the frame drew in white (shadows and veils left out).
     std::vector<std::string> texts(const DrawLog& log) {
         std::vector<std::string> out;
-        for (const DrawCall& c : texts_in(log, c_white)) out.push_back(c.text);
+        for (const DrawCall& c : texts_in(log, c_white))
+            out.push_back(c.text);
         return out;
     }
     bool logged(const std::string& part) {
@@ -75,7 +77,8 @@ TEST(RunHistory, ShowsTheNewestRunsSixToAPageAndTurnsPagesRoundAbout) {
     auto t = h.texts(first);
     EXPECT_TRUE(has(t, "DAILY")) << "the title, away from the campfire";
     EXPECT_TRUE(has(t, "1/2"));
-    for (int d = 7; d >= 2; --d) EXPECT_TRUE(has(t, "MAR. 0" + std::to_string(d) + " 1-1")) << d;
+    for (int d = 7; d >= 2; --d)
+        EXPECT_TRUE(has(t, "MAR. 0" + std::to_string(d) + " 1-1")) << d;
     EXPECT_FALSE(has(t, "MAR. 01 1-1")) << "the oldest run is on page 2";
     EXPECT_TRUE(has(t, "70")) << "the newest run's kills";
     EXPECT_EQ(average_shown(first), "10");
@@ -104,7 +107,8 @@ TEST(RunHistory, ShowsTheNewestRunsSixToAPageAndTurnsPagesRoundAbout) {
     // One page: no arrows, and the arrow keys do nothing.
     History one;
     Value few = seven_days();
-    for (int d = 1; d <= 5; ++d) few["daily"].erase(std::to_string(1000 + d));
+    for (int d = 1; d <= 5; ++d)
+        few["daily"].erase(std::to_string(1000 + d));
     DailyList& single = one.open(few);
     EXPECT_TRUE(sprites_named(one.g.frame(), "sprDailyListArrow").empty());
     one.g.gw.frame_with([](InputState& in) { in.key_down(vk::right); });
@@ -115,15 +119,35 @@ TEST(RunHistory, ARowShowsTheRunsCharacterWeaponsCrownMutationsAndCause) {
     History h;
     const double bandit_gun = 2; // any weapon with a sprite of its own
     Value daily{
-        {"1", Value{{"race", 2}, {"skin", 1}, {"ultra", 1}, {"skills", Value::array({3, 9, 1})},
-                    {"patienceskill", 9}, {"wep", 1}, {"bwep", bandit_gun}, {"crown", 4}, {"day", 2},
-                    {"month", 12}, {"timestamp", 3}, {"area", 3}, {"subarea", 2}, {"loop", 1}, {"kills", 12},
+        {"1", Value{{"race", 2},
+                    {"skin", 1},
+                    {"ultra", 1},
+                    {"skills", Value::array({3, 9, 1})},
+                    {"patienceskill", 9},
+                    {"wep", 1},
+                    {"bwep", bandit_gun},
+                    {"crown", 4},
+                    {"day", 2},
+                    {"month", 12},
+                    {"timestamp", 3},
+                    {"area", 3},
+                    {"subarea", 2},
+                    {"loop", 1},
+                    {"kills", 12},
                     {"killed_by", "sprBanditBossDead"}}},
         {"2", Value{{"race", 1}, {"wep", 1}, {"timestamp", 2}, {"killed_by", "sprNoLongerThere"}}},
         // Hand-edited numbers far outside any run: shown as harmless text.
-        {"3", Value{{"race", 1e300}, {"wep", -1e300}, {"bwep", 1e300}, {"crown", 1e300}, {"day", 1e300},
-                    {"area", 1e300}, {"subarea", -1e300}, {"loop", 1e300}, {"ultra", 2},
-                    {"skills", Value::array({1e300, -4, "x", 2.5})}, {"timestamp", 1}}},
+        {"3", Value{{"race", 1e300},
+                    {"wep", -1e300},
+                    {"bwep", 1e300},
+                    {"crown", 1e300},
+                    {"day", 1e300},
+                    {"area", 1e300},
+                    {"subarea", -1e300},
+                    {"loop", 1e300},
+                    {"ultra", 2},
+                    {"skills", Value::array({1e300, -4, "x", 2.5})},
+                    {"timestamp", 1}}},
     };
     h.open(Value{{"daily", daily}}); // no "kills": the average reads 0
     const DrawLog& log = h.g.frame();
@@ -182,8 +206,10 @@ TEST(RunHistory, ABrokenOrHandEditedFileShowsNothingOfItAndSaysWhy) {
     const Case cases[] = {
         {"not the file's format", "certainly not zlib", "Failed to load"},
         {"not a record", encoded(Value::array({1, 2})), "is not a record of runs"},
-        {"runs of the wrong kind", encoded(Value{{"daily", "lots"}, {"kills", "many"}}), "\"daily\" is not a record"},
-        {"a run that is not a record", encoded(Value{{"daily", Value{{"77", 5}}}}), "daily run \"77\" is not a record"},
+        {"runs of the wrong kind", encoded(Value{{"daily", "lots"}, {"kills", "many"}}),
+         "\"daily\" is not a record"},
+        {"a run that is not a record", encoded(Value{{"daily", Value{{"77", 5}}}}),
+         "daily run \"77\" is not a record"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,12 +229,14 @@ TEST(RunHistory, OverTheCampfireItDimsTheSceneInsteadOfATitle) {
     h.w().create<Menu>(0, 0);
     h.open(seven_days(), "weekly");
     DrawLog log;
-    for (int i = 0; i < 8; ++i) log = h.g.frame();
+    for (int i = 0; i < 8; ++i)
+        log = h.g.frame();
     EXPECT_FALSE(drew_text(log, "WEEKLY"));
     EXPECT_TRUE(drew_text(log, "NOTHING TO SHOW... YET")) << "no weekly runs yet";
     bool veil = false;
     for (const DrawCall& c : log)
-        if (c.kind == DrawCall::Kind::rectangle && c.colour == c_black && c.alpha == 0.5 && c.x2 >= h.w().gui_w - 1)
+        if (c.kind == DrawCall::Kind::rectangle && c.colour == c_black && c.alpha == 0.5 &&
+            c.x2 >= h.w().gui_w - 1)
             veil = true;
     EXPECT_TRUE(veil) << "the veil stops at half";
 }

@@ -4,9 +4,9 @@
 #include "render/drawn_game.h"
 
 #include "core/save.h"
-#include "player/ids.h"
 #include "engine/gmath.h"
 #include "frontend/screen_kinds.h"
+#include "player/ids.h"
 #include "player/touch_controls.h"
 #include "projectiles/bullets.h"
 #include "render/mobile_controls.h"
@@ -159,7 +159,8 @@ TEST(TouchControls, TheAimStickFiresOnTheLiftAndCancelsWhenSlidAway) {
         t.g.frame(); // the player reads the record in its next step
         EXPECT_EQ(w.count<Bullet1>() - before, cancel ? 0 : 1);
         // The knob's drawn distance holds for 30 frames, then shrinks.
-        for (int i = 0; i < 30; ++i) t.g.frame();
+        for (int i = 0; i < 30; ++i)
+            t.g.frame();
         const double held_vdis = aim->vdis;
         t.g.frame();
         EXPECT_DOUBLE_EQ(aim->vdis, held_vdis - 1);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace hvx::test {
 namespace {
 
@@ -15,7 +14,8 @@ struct TouchRun {
     ProgramRun r;
     explicit TouchRun(bool keyboard) {
         write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
-        write_file(dir.file("configs.ini"), std::string("[Options]\nKeyboard=") + (keyboard ? "1" : "0") + "\n");
+        write_file(dir.file("configs.ini"),
+                   std::string("[Options]\nKeyboard=") + (keyboard ? "1" : "0") + "\n");
         // A finger held 30 px right of the move stick from the first frame.
         const std::string script = dir.file("touch.txt");
         write_file(script, "1 touch down 0 94 176\n");
