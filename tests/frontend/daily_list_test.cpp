@@ -266,7 +266,9 @@ TEST(RunHistory, ARunsEndIsKeptOncePerImprovementAndListed) {
     EXPECT_FALSE(file_exists(path)) << "a continued run is not recorded";
     uc.continued_run = 0;
     gc.kills = 12;
+    write_file(path, "not a history"); // what does not read is kept beside the new one
     scrSendDailyData(w);
+    EXPECT_EQ(file_read_text(path + ".bad").value_or(""), "not a history");
     Value h = history();
     EXPECT_EQ(value_number(h["daily"][seed]["kills"]), 12);
     EXPECT_EQ(value_number(h["kills"][0]), 12);
