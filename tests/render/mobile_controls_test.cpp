@@ -4,6 +4,7 @@
 #include "render/drawn_game.h"
 
 #include "core/save.h"
+#include "enemies/bandit.h"
 #include "engine/gmath.h"
 #include "frontend/screen_kinds.h"
 #include "player/ids.h"
@@ -232,6 +233,21 @@ TEST(TouchControls, SimplifiedTheSticksAreRingsWithADot) {
     EXPECT_EQ(pixel_colour(ring), c_white) << "the move stick's ring";
     EXPECT_EQ(pixel_colour(dot), c_gray) << "the moved knob is grey";
     EXPECT_NE(pixel_colour(inside), c_white) << "the ring is hollow";
+}
+
+// With the aimbot option the aim eases toward the nearest enemy in sight
+// and the aim stick is a fire button that presses on touch-down.
+TEST(TouchControls, TheAimbotEasesTheAimAndTheStickFiresOnTouchDown) {
+    TouchGame t;
+    World& w = t.w();
+    save_set_val(w, "controls", "aimbot", 1);
+    w.create<Bandit>(t.p.x + 12, t.p.y);
+    t.keys().dir_fire[0] = 90;
+    t.g.frame();
+    EXPECT_NEAR(t.keys().dir_fire[0], 22.5, 1e-9) << "three quarters of the way to the enemy";
+    t.frame_with([&](InputState& in) { in.touch_down(1, w.gui_w - 64, 176); });
+    EXPECT_EQ(t.keys().press_fire[0], 1);
+    EXPECT_EQ(w.first<JoystickAttack>()->index, -1) << "it holds no touch";
 }
 
 } // namespace
