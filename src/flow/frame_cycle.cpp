@@ -8,7 +8,7 @@
 #include "core/files_gate.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio.h"
@@ -63,7 +63,7 @@ void build_pause(UberCont& uc) {
     if (!uc.want_pause || !w.exists<Player>() || w.exists<GenCont>()) return;
     uc.want_pause = 0;
     if (!uc.bossintro) scrMakePauseButtons(w);
-    // The touch controls let go of their touches here once they exist.
+    w.with<MobileUI>([](MobileUI& c) { c.index = -1; });
     std::vector<InstId> keep{uc.id};
     for (const TypeInfo* t : {&BackCont::static_type(), &GameCont::static_type(), &TopCont::static_type(),
                               &PauseButton::static_type(), &CoopController::static_type(),

@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "core/localisation.h"
 #include "core/text.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/data/files.h"

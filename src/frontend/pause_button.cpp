@@ -6,7 +6,7 @@
 #include "core/localisation.h"
 #include "core/save.h"
 #include "core/text.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/audio/audio.h"

@@ -5,7 +5,7 @@
 #include "core/localisation.h"
 #include "core/save.h"
 #include "core/text.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
 #include "engine/data/files.h"

@@ -261,6 +261,4 @@ void unlock_sit_crown(World& w) {
     scrAchievement(w, 22);
 }
 
-void scrSendDailyData(World&) {}
-
 } // namespace hvx

@@ -53,7 +53,4 @@ void unlock_robot_skin(Player& robot, WeaponId eaten);
 // The sit: the worn crown won with the local player's character.
 void unlock_sit_crown(World& world);
 
-// Records and posts the local player's daily or weekly result. Not built yet.
-void scrSendDailyData(World& world);
-
 } // namespace hvx

@@ -2,7 +2,7 @@
 
 #include "core/game.h"
 #include "core/progress.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "enemies/enemy.h"

@@ -10,6 +10,7 @@
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
 #include "frontend/unlock_screen.h"
+#include "frontend/run_history.h"
 #include "frontend/unlocks.h"
 #include "player/ability_objects.h"
 #include "player/footsteps.h"

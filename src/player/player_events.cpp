@@ -6,7 +6,7 @@
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/print.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "enemies/kinds.h"

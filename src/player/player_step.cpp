@@ -31,7 +31,7 @@
 #include "weapons/fire.h"
 #include "world/effect_kinds.h"
 #include "world/world_kinds.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "core/print.h"
 #include "core/save.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"

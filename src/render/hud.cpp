@@ -3,7 +3,7 @@
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/localisation.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "enemies/police.h"
 #include "engine/gfx/font_table.h"

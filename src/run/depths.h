@@ -17,6 +17,7 @@ inline constexpr double uber_cont = -100;  // the pause screen and boss card, in
 inline constexpr double pause_button = -101; // the pause screen's buttons, in front of it
 inline constexpr double camp_figure = -2; // the character figures at the campfire
 inline constexpr double menu_screen = -10; // the character select's bars, portrait, texts and buttons
+inline constexpr double daily_list = -11; // the run history, over the character select it dims
 inline constexpr double game_over = -12;  // the game-over screen, in front of the credits
 inline constexpr double unlock_card = -12; // the card of a character or skin unlocked, shown when the run ends
 inline constexpr double back_button = -1000; // the menus' back button, above everything

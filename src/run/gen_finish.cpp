@@ -5,7 +5,7 @@
 #include "bosses/scene_kinds.h"
 #include "core/areas.h"
 #include "core/game.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "enemies/kinds.h"

@@ -12,6 +12,7 @@
 #include "frontend/achievements.h"
 #include "frontend/credits.h"
 #include "frontend/screen_kinds.h"
+#include "frontend/run_history.h"
 #include "frontend/unlocks.h"
 #include "modding/console.h"
 #include "player/ids.h"

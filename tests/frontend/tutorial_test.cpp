@@ -2,7 +2,7 @@
 // at its end and what restarts and quits leave of it.
 #include "coop/coop_kinds.h"
 #include "core/save.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "enemies/enemy.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/tutorial.h"
@@ -136,6 +136,7 @@ TEST(TutorialRoom, WithTouchControlsEachStepWaitsForThePlayer) {
             ButtonAct* act = tut.w().first<ButtonAct>();
             ASSERT_NE(act, nullptr);
             act->alpha = 0;
+            act->active = 0; // no prompt of the HUD lights it
             tut.m.gw.frame();
             EXPECT_NEAR(act->alpha, 0.4, 1e-9) << "the prompt keeps the act button lit";
             tut.m.gw.frames(5);

@@ -1,7 +1,7 @@
 // The objects abilities leave behind, run by the real game loop: the
 // shield's timings, the strike's line of blasts, the snares, the allies'
 // decay, the missiles' bullets by loop and the spin's volleys.
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "enemies/kinds.h"
 #include "play_fixture.h"
 #include "player/ability_objects.h"

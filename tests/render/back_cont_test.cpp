@@ -5,7 +5,7 @@
 #include "camera_world.h"
 #include "core/areas.h"
 #include "core/save.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "frontend/screen_kinds.h"

@@ -3,7 +3,7 @@
 #include "render/drawn_game.h"
 
 #include "coop/coop_kinds.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "enemies/police.h"
 #include "render/hud.h"
 #include "render/snd.h"
@@ -496,10 +496,11 @@ TEST(Hud, TheCarTheFlowerAndTheVanUseTheActButtonInEveryMode) {
         van->hp = van->max_hp = 100; // its own numbers come with the police
         EXPECT_FALSE(drew_text(g.frame(), "VAN")) << "closed to boarders until can_hq";
         van->can_hq = 1;
+        act->alpha = 0.2; // it fades by 0.1 in its end step before the HUD draws
         const DrawLog& open = g.frame();
         EXPECT_TRUE(drew_text(open, "VAN"));
         EXPECT_TRUE(drew_text(open, "POLICE VAN"));
-        EXPECT_NEAR(act->alpha, 0.6, 1e-9) << "raised by 0.4 a frame while below 1.1";
+        EXPECT_NEAR(act->alpha, 0.5, 1e-9) << "raised by 0.4 a frame while below 1.1";
         van->drawspr = g.sprites.find("sprVanStart");
         EXPECT_FALSE(drew_text(g.frame(), "VAN")) << "not while it drives";
     }

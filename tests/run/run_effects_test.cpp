@@ -2,7 +2,7 @@
 // shows: floating texts, sounds, the screen shake, unlocks and the
 // controller's loadout tables.
 #include "core/startup_harness.h"
-#include "core/touch_kinds.h"
+#include "player/touch_controls.h"
 #include "enemies/police.h"
 #include "engine/audio/audio.h"
 #include "frontend/unlock_screen.h"

@@ -1,0 +1,46 @@
+// The real program on the desktop played as a phone plays: with the
+// keyboard switched off in configs.ini the touch controls stand in their
+// places and a finger on the move stick walks the player; with the keyboard
+// on (the desktop's default) the same finger does nothing.
+#include "support/program_run.h"
+
+#include <gtest/gtest.h>
+
+namespace hvx::test {
+namespace {
+
+struct TouchRun {
+    TempDir dir;
+    ProgramRun r;
+    explicit TouchRun(bool keyboard) {
+        write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+        write_file(dir.file("configs.ini"),
+                   std::string("[Options]\nKeyboard=") + (keyboard ? "1" : "0") + "\n");
+        // A finger held 30 px right of the move stick from the first frame.
+        const std::string script = dir.file("touch.txt");
+        write_file(script, "1 touch down 0 94 176\n");
+        r = run_script(dir, 150, script, "--start-run 1");
+    }
+    const Value* player() {
+        const auto p = of_type(r.world, "Player");
+        return p.empty() ? nullptr : p[0];
+    }
+};
+
+TEST(TouchPlay, AFingerOnTheMoveStickWalksThePlayerOnlyInTouchMode) {
+    TouchRun touch(false), keys(true);
+    ASSERT_EQ(touch.r.exit_code, 0);
+    ASSERT_EQ(keys.r.exit_code, 0);
+    const auto stick = of_type(touch.r.world, "JoystickMove");
+    ASSERT_EQ(stick.size(), 1u);
+    EXPECT_EQ((*stick[0])["x"], 64);
+    EXPECT_EQ((*stick[0])["y"], 176);
+    const Value* walked = touch.player();
+    const Value* stood = keys.player();
+    ASSERT_TRUE(walked && stood);
+    EXPECT_EQ((*stood)["x"], 10016) << "the keyboard player ignores touches";
+    EXPECT_GT(value_number((*walked)["x"]), 10016 + 16) << "walked right, toward the finger";
+}
+
+} // namespace
+} // namespace hvx::test
