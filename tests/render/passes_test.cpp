@@ -11,9 +11,11 @@
 #include "projectiles/bullets.h"
 #include "projectiles/enemy_shots.h"
 #include "projectiles/pellets.h"
+#include "render/spiral_cont.h"
 #include "render/top_cont.h"
 #include "run/run_globals.h"
 #include "run/tiles.h"
+#include "world/spiral_pieces.h"
 #include "world/props.h"
 
 #include <cstdlib>
@@ -35,7 +37,7 @@ Rgb rgb(Pixel p) { return {pixel_r(p), pixel_g(p), pixel_b(p)}; }
 }
 
 // A quiet level around the player: no enemy walks in, no weather blows by,
-// the camera rests on the player.
+// no tunnel lingers, the camera rests on the player.
 struct QuietLevel {
     DrawnGame g;
     Player* p = nullptr;
@@ -45,6 +47,10 @@ struct QuietLevel {
         g.uc().opt_prtcls = 1;
         w.destroy_all(enemy::static_type(), false);
         w.destroy_all(prop::static_type(), false);
+        // The tunnel's last rings race out over the first frames of a level.
+        for (const TypeInfo* t : {&SpiralCont::static_type(), &Spiral::static_type(), &SpiralDebris::static_type(),
+                                 &SpiralStar::static_type()})
+            w.destroy_all(*t, false);
         p = &g.add_player();
         g.frame();
         g.frame();
