@@ -102,16 +102,7 @@ void PelletShot::bounce_back(double keep) {
 
 void Bullet2::create() { make("sprBullet2", 0.6, 0, 5, 1, 2); }
 
-void Bullet2::on_wall(Wall&) {
-    ricochet_sound(true);
-    bounce_back(0.8);
-    speed = speed + wallbounce > 16 ? 16 : speed + wallbounce;
-    if (wallbounce > 0) renew_bonus();
-    wallbounce *= 0.95;
-    world().create<Dust>(x, y);
-}
-
-void Bullet2::on_hitme(hitme& t) {
+void PelletShot::small_pellet_hit(hitme& t) {
     if (!may_hurt(t)) return;
     hurt(t, 2 + bonus);
     t.last_hit = hit_id;
@@ -121,6 +112,17 @@ void Bullet2::on_hitme(hitme& t) {
     spark<BulletHit>("sprBullet2Disappear");
     instance_destroy();
 }
+
+void Bullet2::on_wall(Wall&) {
+    ricochet_sound(true);
+    bounce_back(0.8);
+    speed = speed + wallbounce > 16 ? 16 : speed + wallbounce;
+    if (wallbounce > 0) renew_bonus();
+    wallbounce *= 0.95;
+    world().create<Dust>(x, y);
+}
+
+void Bullet2::on_hitme(hitme& t) { small_pellet_hit(t); }
 
 // ---- UltraShell.
 
@@ -168,16 +170,7 @@ void FlameShell::on_wall(Wall&) {
     instance_destroy();
 }
 
-void FlameShell::on_hitme(hitme& t) {
-    if (!may_hurt(t)) return;
-    hurt(t, 2 + bonus);
-    t.last_hit = hit_id;
-    t.inframes = 5;
-    push_capped(t, 3);
-    hurt_sound(t);
-    spark<BulletHit>("sprBullet2Disappear");
-    instance_destroy();
-}
+void FlameShell::on_hitme(hitme& t) { small_pellet_hit(t); }
 
 void FlameShell::destroy() { make_flame(world(), x, y, direction, speed / 2, team); }
 

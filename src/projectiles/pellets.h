@@ -34,6 +34,9 @@ protected:
     void ricochet_sound(bool positional);
     // Bounced: keeps `keep` of its speed and gains the allowance.
     void bounce_back(double keep);
+    // A small pellet's hit (2 and the bonus, 5 frames spared, a capped
+    // push): the shotgun's and the flame shell's are one rule.
+    void small_pellet_hit(hitme& t);
     bool fading = false;
 };
 
