@@ -32,9 +32,6 @@ public:
     void drawGui() override;
     void drawGuiEnd() override;
 
-    // Its numbers, texts, records and per-character arrays by name (the
-    // world dump reads them; the tables and the language files are left out).
-    static const FieldTable<UberCont>& fields();
 
     double font = 2;
     double mainvol = 1;

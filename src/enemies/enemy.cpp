@@ -26,6 +26,11 @@
 namespace hvx {
 
 HVX_REGISTER(enemy)
+// The alarms too: the co-op host sends them with the rest.
+HVX_FIELDS(enemy, t) {
+    enemy_fields(t);
+    t.numbers("alarm", &enemy::alarm_);
+}
 HVX_COLLISION(enemy, Player, on_player)
 HVX_COLLISION(enemy, enemy, on_enemy)
 HVX_COLLISION(enemy, Wall, on_wall)

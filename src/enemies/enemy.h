@@ -5,6 +5,7 @@
 // tick (alarm 1), its attacks (mostly alarm 2) and its motion (user event 0),
 // written in the vocabulary below.
 #include "engine/data/buffer.h"
+#include "engine/fields.h"
 #include "player/hitme.h"
 #include "projectiles/projectile.h"
 
@@ -29,6 +30,22 @@ struct EnemyFields {
     InstId target = noone;
     double snd_mele = -1;
 };
+
+// Declares the EnemyFields of a kind that carries them (the enemy base, and
+// what an enemy becomes for a while); each kind declares its own after.
+template <class T> void enemy_fields(FieldTable<T>& t) {
+    t.number("meleedamage", &T::meleedamage)
+        .number("walk", &T::walk)
+        .number("ammo", &T::ammo)
+        .number("canmelee", &T::canmelee, 0, 1)
+        .number("givekill", &T::givekill, 0, 1)
+        .number("gunangle", &T::gunangle)
+        .number("wkick", &T::wkick)
+        .number("right", &T::right, -1, 1)
+        .asset("hit_id", &T::hit_id)
+        .number("target", &T::target)
+        .asset("snd_mele", &T::snd_mele);
+}
 
 class enemy : public hitme, public EnemyFields {
     HVX_OBJECT(enemy, hitme)

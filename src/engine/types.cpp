@@ -1,5 +1,6 @@
 #include "engine/types.h"
 
+#include "engine/fields.h"
 #include "engine/instance.h"
 #include "engine/log.h"
 
@@ -50,6 +51,16 @@ void TypeRegistry::add_collision(std::string_view type, std::string other,
     log_error("collision handler for unknown type " + std::string(type));
 }
 
+void TypeRegistry::set_field_decl(const TypeInfo& type, std::function<void(std::vector<FieldDef>&)> decl) {
+    TypeInfo& t = *types_.at(static_cast<std::size_t>(type.id));
+    if (t.field_decl) {
+        log_error("the fields of " + t.name + " are declared twice");
+        std::abort();
+    }
+    t.field_decl = std::move(decl);
+    finalised_ = false;
+}
+
 void TypeRegistry::finalise() {
     if (finalised_) return;
     for (auto& t : types_) {
@@ -73,6 +84,24 @@ void TypeRegistry::finalise() {
                 if (!shadowed) t->collisions.push_back(&c);
             }
         }
+    }
+    // A parent is declared before its children, so its list is ready first.
+    for (auto& t : types_) {
+        auto list = std::make_shared<FieldList>();
+        if (t->parent && t->parent->field_list) list->defs = t->parent->field_list->defs;
+        if (t->field_decl) {
+            std::vector<FieldDef> own;
+            t->field_decl(own);
+            for (auto& f : own) {
+                auto same = std::find_if(list->defs.begin(), list->defs.end(),
+                                         [&](const FieldDef& d) { return d.name == f.name; });
+                if (same != list->defs.end())
+                    *same = std::move(f); // a child narrowing an inherited field keeps its place
+                else
+                    list->defs.push_back(std::move(f));
+            }
+        }
+        t->field_list = std::move(list);
     }
     finalised_ = true;
 }

@@ -14,6 +14,8 @@
 namespace hvx {
 
 class Instance;
+struct FieldDef;
+struct FieldList;
 
 struct CollisionDef {
     std::string other_name;
@@ -45,6 +47,10 @@ struct TypeInfo {
     std::vector<const TypeInfo*> ancestors_and_self; // self first
     // The handler_bit handlers this type or an ancestor overrides; all when unknown.
     unsigned handlers = ~0u;
+    // Its own fields' declaration (engine/fields.h), and its whole list
+    // (the parent's, then its own), built when the registry is finalised.
+    std::function<void(std::vector<FieldDef>&)> field_decl;
+    std::shared_ptr<const FieldList> field_list;
 
     bool is_a(const TypeInfo& t) const {
         for (const TypeInfo* p = this; p; p = p->parent)
@@ -59,7 +65,8 @@ public:
 
     TypeInfo& declare(std::string name, const TypeInfo& parent);
     void add_collision(std::string_view type, std::string other, std::function<void(Instance&, Instance&)> fn);
-    // Resolves collision targets and the ancestor lists; idempotent. Reports
+    void set_field_decl(const TypeInfo& type, std::function<void(std::vector<FieldDef>&)> decl);
+    // Resolves collision targets, the ancestor lists and the field lists; idempotent. Reports
     // (and aborts on) a collision with an unknown type, since that is a build
     // fault.
     void finalise();

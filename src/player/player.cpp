@@ -6,6 +6,7 @@
 #include "run/game_cont.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace hvx {
@@ -61,158 +62,120 @@ bool whole_in(double v, double lo, double hi) {
 
 } // namespace
 
-const FieldTable<Player>& Player::fields() {
-    static const FieldTable<Player> table = [] {
-        FieldTable<Player> t;
-        using P = Player;
-        struct Range {
-            const char* name;
-            double P::*member;
-            double lo, hi;
-        };
-        constexpr double kAny = 1e300, kAsset = 1 << 24; // sprite and sound numbers
-        const Range numbers[] = {
-            // The damageable base.
-            {"hp", &P::hp, -kAny, kAny},
-            {"max_hp", &P::max_hp, -kAny, kAny},
-            {"team", &P::team, -1, 3},
-            {"size", &P::size, -kAny, kAny},
-            {"inframes", &P::inframes, -kAny, kAny},
-            {"last_hit", &P::last_hit, -kAny, kAny},
-            {"raddrop", &P::raddrop, -kAny, kAny},
-            {"corpse", &P::corpse, 0, 1},
-            {"index", &P::index, 0, 3},
-            {"spr_idle", &P::spr_idle, -1, kAsset},
-            {"spr_walk", &P::spr_walk, -1, kAsset},
-            {"spr_hurt", &P::spr_hurt, -1, kAsset},
-            {"spr_dead", &P::spr_dead, -1, kAsset},
-            {"spr_chrg", &P::spr_chrg, -1, kAsset},
-            {"spr_fire", &P::spr_fire, -1, kAsset},
-            {"spr_shadow", &P::spr_shadow, -1, kAsset},
-            {"spr_shadow_x", &P::spr_shadow_x, -kAny, kAny},
-            {"spr_shadow_y", &P::spr_shadow_y, -kAny, kAny},
-            {"snd_hurt", &P::snd_hurt, -1, kAsset},
-            {"snd_dead", &P::snd_dead, -1, kAsset},
-            // Who and what.
-            {"is_me", &P::is_me, 0, 1},
-            {"p", &P::p, 0, 3},
-            {"race", &P::race, 1, 15},
-            {"bskin", &P::bskin, 0, 1},
-            {"crown", &P::crown, 0, 13},
-            {"ultra", &P::ultra, 0, 3},
-            {"level", &P::level, -kAny, kAny},
-            {"can_pick", &P::can_pick, 0, 1},
-            {"can_die", &P::can_die, 0, 1},
-            {"canwalk", &P::canwalk, 0, 1},
-            {"cantoxic", &P::cantoxic, 0, 1},
-            // Weapons.
-            {"curse", &P::curse, 0, 1},
-            {"bcurse", &P::bcurse, 0, 1},
-            {"reload", &P::reload, -kAny, kAny},
-            {"breload", &P::breload, -kAny, kAny},
-            {"can_shoot", &P::can_shoot, 0, 1},
-            {"bcan_shoot", &P::bcan_shoot, 0, 1},
-            {"clicked", &P::clicked, 0, 1},
-            {"wkick", &P::wkick, -kAny, kAny},
-            {"bwkick", &P::bwkick, -kAny, kAny},
-            {"wepflip", &P::wepflip, -1, 1},
-            {"bwepflip", &P::bwepflip, -1, 1},
-            {"wepangle", &P::wepangle, -kAny, kAny},
-            {"bwepangle", &P::bwepangle, -kAny, kAny},
-            {"accuracy", &P::accuracy, 0, kAny},
-            {"fingers", &P::fingers, -kAny, kAny},
-            {"infammo", &P::infammo, -kAny, kAny},
-            {"show_empty_cooldown", &P::show_empty_cooldown, -kAny, kAny},
-            // Aim, facing and motion.
-            {"gunangle", &P::gunangle, -kAny, kAny},
-            {"angle", &P::angle, -kAny, kAny},
-            {"right", &P::right, -1, 1},
-            {"wepright", &P::wepright, -1, 1},
-            {"bwepright", &P::bwepright, -1, 1},
-            {"back", &P::back, -1, 1},
-            {"maxspeed", &P::maxspeed, 0, kAny},
-            {"roll", &P::roll, 0, 1},
-            {"footstep", &P::footstep, -kAny, kAny},
-            {"footextra", &P::footextra, -kAny, kAny},
-            // Health shown and highlights.
-            {"lsthealth", &P::lsthealth, -kAny, kAny},
-            {"last_hp", &P::last_hp, -kAny, kAny},
-            {"drawempty", &P::drawempty, -kAny, kAny},
-            {"drawlowhp", &P::drawlowhp, -kAny, kAny},
-            {"wave", &P::wave, -kAny, kAny},
-            // Character and mutation state.
-            {"spirit", &P::spirit, 0, 1},
-            {"can_spirit", &P::can_spirit, 0, 1},
-            {"spirit_y", &P::spirit_y, -kAny, kAny},
-            {"spirit_index", &P::spirit_index, -kAny, kAny},
-            {"bleed", &P::bleed, -kAny, kAny},
-            {"headloses", &P::headloses, -kAny, kAny},
-            {"rogue_ammo", &P::rogue_ammo, -kAny, kAny},
-            {"rogue_ammo_max", &P::rogue_ammo_max, -kAny, kAny},
-            {"hammerhead", &P::hammerhead, -kAny, kAny},
-            {"hammerheads", &P::hammerheads, -kAny, kAny},
-            {"froggas", &P::froggas, -kAny, kAny},
-            {"horrortime", &P::horrortime, -kAny, kAny},
-            {"horrornorad", &P::horrornorad, -kAny, kAny},
-            // Sprites and voices.
-            {"spr_gosit", &P::spr_gosit, -1, kAsset},
-            {"spr_sit", &P::spr_sit, -1, kAsset},
-            {"snd_lowa", &P::snd_lowa, -1, kAsset},
-            {"snd_lowh", &P::snd_lowh, -1, kAsset},
-            {"snd_crwn", &P::snd_crwn, -1, kAsset},
-            {"snd_chst", &P::snd_chst, -1, kAsset},
-            {"snd_wrld", &P::snd_wrld, -1, kAsset},
-            {"snd_hvrx", &P::snd_hvrx, -1, kAsset},
-            {"snd_valt", &P::snd_valt, -1, kAsset},
-            {"snd_spch", &P::snd_spch, -1, kAsset},
-            {"snd_cptn", &P::snd_cptn, -1, kAsset},
-            {"snd_cnfm", &P::snd_cnfm, -1, kAsset},
-        };
-        for (const auto& [name, member, lo, hi] : numbers)
-            t.number(name, member, lo, hi);
-        // Weapons: none (0) or an id of the weapon table.
-        for (const auto& [name, member] : {std::pair{"wep", &P::wep}, std::pair{"bwep", &P::bwep}}) {
-            t.custom(
-                name, [member = member](const P& o) { return Value(o.*member); },
-                [member = member](P& o, const Value& v) {
-                    if (!v.is_number()) return false;
-                    const double id = v.get<double>();
-                    if (!whole_in(id, 0, 255) || !weapon_exists(id)) return false;
-                    o.*member = id;
-                    return true;
-                });
-        }
+// Every field of a player, standing or downed, after the damageable base's;
+// a player's `index` is its slot. The order is the snapshot's.
+HVX_FIELDS(PlayerBase, t) {
+    using P = PlayerBase;
+    struct Range {
+        const char* name;
+        double P::*member;
+        double lo, hi;
+    };
+    constexpr double kAny = kAnyNumber;
+    t.number("index", &P::index, 0, 3);
+    const Range numbers[] = {
+        // Who and what.
+        {"is_me", &P::is_me, 0, 1},
+        {"p", &P::p, 0, 3},
+        {"race", &P::race, 1, 15},
+        {"bskin", &P::bskin, 0, 1},
+        {"crown", &P::crown, 0, 13},
+        {"ultra", &P::ultra, 0, 3},
+        {"level", &P::level, -kAny, kAny},
+        {"can_pick", &P::can_pick, 0, 1},
+        {"can_die", &P::can_die, 0, 1},
+        {"canwalk", &P::canwalk, 0, 1},
+        {"cantoxic", &P::cantoxic, 0, 1},
+        // Weapons.
+        {"curse", &P::curse, 0, 1},
+        {"bcurse", &P::bcurse, 0, 1},
+        {"reload", &P::reload, -kAny, kAny},
+        {"breload", &P::breload, -kAny, kAny},
+        {"can_shoot", &P::can_shoot, 0, 1},
+        {"bcan_shoot", &P::bcan_shoot, 0, 1},
+        {"clicked", &P::clicked, 0, 1},
+        {"wkick", &P::wkick, -kAny, kAny},
+        {"bwkick", &P::bwkick, -kAny, kAny},
+        {"wepflip", &P::wepflip, -1, 1},
+        {"bwepflip", &P::bwepflip, -1, 1},
+        {"wepangle", &P::wepangle, -kAny, kAny},
+        {"bwepangle", &P::bwepangle, -kAny, kAny},
+        {"accuracy", &P::accuracy, 0, kAny},
+        {"fingers", &P::fingers, -kAny, kAny},
+        {"infammo", &P::infammo, -kAny, kAny},
+        {"show_empty_cooldown", &P::show_empty_cooldown, -kAny, kAny},
+        // Aim, facing and motion.
+        {"gunangle", &P::gunangle, -kAny, kAny},
+        {"angle", &P::angle, -kAny, kAny},
+        {"right", &P::right, -1, 1},
+        {"wepright", &P::wepright, -1, 1},
+        {"bwepright", &P::bwepright, -1, 1},
+        {"back", &P::back, -1, 1},
+        {"maxspeed", &P::maxspeed, 0, kAny},
+        {"roll", &P::roll, 0, 1},
+        {"footstep", &P::footstep, -kAny, kAny},
+        {"footextra", &P::footextra, -kAny, kAny},
+        // Health shown and highlights.
+        {"lsthealth", &P::lsthealth, -kAny, kAny},
+        {"last_hp", &P::last_hp, -kAny, kAny},
+        {"drawempty", &P::drawempty, -kAny, kAny},
+        {"drawlowhp", &P::drawlowhp, -kAny, kAny},
+        {"wave", &P::wave, -kAny, kAny},
+        // Character and mutation state.
+        {"spirit", &P::spirit, 0, 1},
+        {"can_spirit", &P::can_spirit, 0, 1},
+        {"spirit_y", &P::spirit_y, -kAny, kAny},
+        {"spirit_index", &P::spirit_index, -kAny, kAny},
+        {"bleed", &P::bleed, -kAny, kAny},
+        {"headloses", &P::headloses, -kAny, kAny},
+        {"rogue_ammo", &P::rogue_ammo, -kAny, kAny},
+        {"rogue_ammo_max", &P::rogue_ammo_max, -kAny, kAny},
+        {"hammerhead", &P::hammerhead, -kAny, kAny},
+        {"hammerheads", &P::hammerheads, -kAny, kAny},
+        {"froggas", &P::froggas, -kAny, kAny},
+        {"horrortime", &P::horrortime, -kAny, kAny},
+        {"horrornorad", &P::horrornorad, -kAny, kAny},
+        // Sprites and voices.
+        {"spr_gosit", &P::spr_gosit, -1, kAssetMax},
+        {"spr_sit", &P::spr_sit, -1, kAssetMax},
+        {"snd_lowa", &P::snd_lowa, -1, kAssetMax},
+        {"snd_lowh", &P::snd_lowh, -1, kAssetMax},
+        {"snd_crwn", &P::snd_crwn, -1, kAssetMax},
+        {"snd_chst", &P::snd_chst, -1, kAssetMax},
+        {"snd_wrld", &P::snd_wrld, -1, kAssetMax},
+        {"snd_hvrx", &P::snd_hvrx, -1, kAssetMax},
+        {"snd_valt", &P::snd_valt, -1, kAssetMax},
+        {"snd_spch", &P::snd_spch, -1, kAssetMax},
+        {"snd_cptn", &P::snd_cptn, -1, kAssetMax},
+        {"snd_cnfm", &P::snd_cnfm, -1, kAssetMax},
+    };
+    for (const auto& [name, member, lo, hi] : numbers) t.number(name, member, lo, hi);
+    // Weapons: none (0) or an id of the weapon table.
+    for (const auto& [name, member] : {std::pair{"wep", &P::wep}, std::pair{"bwep", &P::bwep}}) {
         t.custom(
-            "pointer", [](const P& o) { return Value(Value::array({o.pointer.x, o.pointer.y})); },
-            [](P& o, const Value& v) {
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-                const double px = v[0].get<double>(), py = v[1].get<double>();
-                if (!std::isfinite(px) || !std::isfinite(py)) return false;
-                o.pointer = {px, py};
+            name, [member = member](const P& o) { return Value(o.*member); },
+            [member = member](P& o, const Value& v) {
+                if (!v.is_number()) return false;
+                const double id = v.get<double>();
+                if (!whole_in(id, 0, 255) || !weapon_exists(id)) return false;
+                o.*member = id;
                 return true;
             });
-        t.custom(
-            "ammo",
-            [](const P& o) {
-                Value v = Value::array();
-                for (double a : o.ammo)
-                    v.push_back(a);
-                return v;
-            },
-            [](P& o, const Value& v) {
-                if (!v.is_array() || v.size() != o.ammo.size()) return false;
-                std::array<double, 6> got{};
-                for (std::size_t i = 0; i < got.size(); ++i) {
-                    if (!v[i].is_number()) return false;
-                    got[i] = v[i].get<double>();
-                    if (!std::isfinite(got[i]) || got[i] < 0) return false;
-                }
-                o.ammo = got;
-                return true;
-            });
-        return t;
-    }();
-    return table;
+    }
+}
+
+HVX_FIELDS(Player, t) {
+    using P = Player;
+    t.custom(
+        "pointer", [](const P& o) { return Value(Value::array({o.pointer.x, o.pointer.y})); },
+        [](P& o, const Value& v) {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+            const double px = v[0].get<double>(), py = v[1].get<double>();
+            if (!std::isfinite(px) || !std::isfinite(py)) return false;
+            o.pointer = {px, py};
+            return true;
+        });
+    t.numbers("ammo", &P::ammo, 0, std::numeric_limits<double>::max());
 }
 
 namespace {

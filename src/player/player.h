@@ -45,8 +45,6 @@ public:
     void on_car(CarVenusFixed& o);
     void on_van(Van& o);
 
-    // Every own field by name, for the run snapshot and co-op.
-    static const FieldTable<Player>& fields();
 
     // Where this player's own pointer lies, fed from its own input slot
     // (the ion cannon strikes there on every peer).

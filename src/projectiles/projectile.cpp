@@ -1,6 +1,7 @@
 #include "projectiles/projectile.h"
 
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
@@ -15,6 +16,14 @@
 namespace hvx {
 
 HVX_REGISTER(projectile)
+HVX_FIELDS(projectile, t) {
+    t.asset("hit_id", &projectile::hit_id)
+        .number("team", &projectile::team, -1, 3)
+        .whole("typ", &projectile::typ, 0, 2)
+        .number("creator", &projectile::creator)
+        .number("dmg", &projectile::dmg)
+        .number("damage", &projectile::damage);
+}
 
 namespace {
 constexpr SoundId kSndHitWall = 161;

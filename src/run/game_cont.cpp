@@ -279,78 +279,73 @@ void GameCont::cleanup() {
     has_skills = false;
 }
 
-const FieldTable<GameCont>& GameCont::fields() {
-    static const FieldTable<GameCont> table = [] {
-        FieldTable<GameCont> t;
-        using G = GameCont;
-        // Fields that index tables or name places: whole numbers in their domains.
-        constexpr double kMany = 1e15;
-        const std::tuple<const char*, double G::*, double, double> wholes[] = {
-            {"subarea", &G::subarea, 0, 3}, {"lastsubarea", &G::lastsubarea, 0, 3},
-            {"hqsubarea", &G::hqsubarea, 0, 3}, {"loops", &G::loops, 0, kMany}, {"hard", &G::hard, 0, kMany},
-            {"waypoints", &G::waypoints, 0, kMany}, {"race", &G::race, 0, 15}, {"bskin", &G::bskin, 0, 1},
-            {"level", &G::level, 1, 10}, {"skillpoints", &G::skillpoints, 0, kMany},
-            {"ultrapoints", &G::ultrapoints, 0, kMany}, {"crownpoints", &G::crownpoints, 0, kMany},
-            {"ultra", &G::ultra, 0, 3}, {"coopultra", &G::coopultra, 0, 2}, {"crown", &G::crown, 0, 13},
-            {"kills", &G::kills, 0, kMany},
-        };
-        // Init-captures: clang 14 (the fuzz build) cannot capture a structured binding.
-        for (const auto& [name, member, lo, hi] : wholes)
-            t.custom(
-                name, [m = member](const G& g) { return Value(g.*m); },
-                [m = member, l = lo, h = hi](G& g, const Value& v) {
-                    if (!v.is_number() || !whole_in(v.get<double>(), l, h)) return false;
-                    g.*m = v.get<double>();
-                    return true;
-                });
-        const std::pair<const char*, double G::*> areas[] = {
-            {"area", &G::area}, {"lastarea", &G::lastarea}, {"hqarea", &G::hqarea}};
-        for (const auto& [name, member] : areas) {
-            t.custom(
-                name, [m = member](const G& g) { return Value(g.*m); },
-                [m = member](G& g, const Value& v) {
-                    if (!v.is_number() || !is_area_id(v.get<double>())) return false;
-                    g.*m = v.get<double>();
-                    return true;
-                });
-        }
-        const std::pair<const char*, double G::*> numbers[] = {
-            {"triedhq", &G::triedhq}, {"gocrib", &G::gocrib}, {"proto", &G::proto},
-            {"novans", &G::novans}, {"crownvisits", &G::crownvisits}, {"level_end", &G::level_end},
-            {"rad", &G::rad}, {"patiencepick", &G::patiencepick}, {"patienceskill", &G::patienceskill},
-            {"patient", &G::patient}, {"destiny", &G::destiny}, {"heavyheart", &G::heavyheart},
-            {"wantheavy", &G::wantheavy}, {"wasskeleton", &G::wasskeleton}, {"openminds", &G::openminds},
-            {"enemies", &G::enemies}, {"nochest", &G::nochest}, {"noradch", &G::noradch},
-            {"horror", &G::horror}, {"blacksword", &G::blacksword}, {"popolevel", &G::popolevel}, {"win", &G::win},
-            {"last_hit", &G::last_hit}, {"timer", &G::timer}, {"seconds", &G::seconds}, {"minutes", &G::minutes},
-            {"tottimer", &G::tottimer}, {"crownrad", &G::crownrad}, {"banditbosses", &G::banditbosses},
-            {"guitar", &G::guitar}, {"vans", &G::vans}, {"spawn_vans", &G::spawn_vans}, {"start", &G::start},
-            {"want_oasis", &G::want_oasis}, {"gonna_oasis", &G::gonna_oasis}, {"fromcrib", &G::fromcrib},
-            {"route", &G::route}, {"maxskill", &G::maxskill},
-        };
-        for (const auto& [name, member] : numbers) t.number(name, member);
-        t.value("waypnt", &G::waypnt, route_column(0, 0, true));
-        t.value("waysub", &G::waysub, route_column(0, 3));
-        t.value("waylps", &G::waylps, route_column(0, kMany));
+HVX_FIELDS(GameCont, t) {
+    using G = GameCont;
+    // Fields that index tables or name places: whole numbers in their domains.
+    constexpr double kMany = 1e15;
+    const std::tuple<const char*, double G::*, double, double> wholes[] = {
+        {"subarea", &G::subarea, 0, 3}, {"lastsubarea", &G::lastsubarea, 0, 3},
+        {"hqsubarea", &G::hqsubarea, 0, 3}, {"loops", &G::loops, 0, kMany}, {"hard", &G::hard, 0, kMany},
+        {"waypoints", &G::waypoints, 0, kMany}, {"race", &G::race, 0, 15}, {"bskin", &G::bskin, 0, 1},
+        {"level", &G::level, 1, 10}, {"skillpoints", &G::skillpoints, 0, kMany},
+        {"ultrapoints", &G::ultrapoints, 0, kMany}, {"crownpoints", &G::crownpoints, 0, kMany},
+        {"ultra", &G::ultra, 0, 3}, {"coopultra", &G::coopultra, 0, 2}, {"crown", &G::crown, 0, 13},
+        {"kills", &G::kills, 0, kMany},
+    };
+    // Init-captures: clang 14 (the fuzz build) cannot capture a structured binding.
+    for (const auto& [name, member, lo, hi] : wholes)
         t.custom(
-            "skills",
-            [](const G& g) {
-                Value v = Value::array();
-                for (double id : g.skills.ids()) v.push_back(id);
-                return v;
-            },
-            [](G& g, const Value& v) {
-                if (!v.is_array() || v.size() > 64) return false;
-                SkillList list;
-                for (const auto& e : v) {
-                    if (!e.is_number() || !list.add(e.get<double>())) return false;
-                }
-                g.skills = list;
+            name, [m = member](const G& g) { return Value(g.*m); },
+            [m = member, l = lo, h = hi](G& g, const Value& v) {
+                if (!v.is_number() || !whole_in(v.get<double>(), l, h)) return false;
+                g.*m = v.get<double>();
                 return true;
             });
-        return t;
-    }();
-    return table;
+    const std::pair<const char*, double G::*> areas[] = {
+        {"area", &G::area}, {"lastarea", &G::lastarea}, {"hqarea", &G::hqarea}};
+    for (const auto& [name, member] : areas) {
+        t.custom(
+            name, [m = member](const G& g) { return Value(g.*m); },
+            [m = member](G& g, const Value& v) {
+                if (!v.is_number() || !is_area_id(v.get<double>())) return false;
+                g.*m = v.get<double>();
+                return true;
+            });
+    }
+    const std::pair<const char*, double G::*> numbers[] = {
+        {"triedhq", &G::triedhq}, {"gocrib", &G::gocrib}, {"proto", &G::proto},
+        {"novans", &G::novans}, {"crownvisits", &G::crownvisits}, {"level_end", &G::level_end},
+        {"rad", &G::rad}, {"patiencepick", &G::patiencepick}, {"patienceskill", &G::patienceskill},
+        {"patient", &G::patient}, {"destiny", &G::destiny}, {"heavyheart", &G::heavyheart},
+        {"wantheavy", &G::wantheavy}, {"wasskeleton", &G::wasskeleton}, {"openminds", &G::openminds},
+        {"enemies", &G::enemies}, {"nochest", &G::nochest}, {"noradch", &G::noradch},
+        {"horror", &G::horror}, {"blacksword", &G::blacksword}, {"popolevel", &G::popolevel}, {"win", &G::win},
+        {"last_hit", &G::last_hit}, {"timer", &G::timer}, {"seconds", &G::seconds}, {"minutes", &G::minutes},
+        {"tottimer", &G::tottimer}, {"crownrad", &G::crownrad}, {"banditbosses", &G::banditbosses},
+        {"guitar", &G::guitar}, {"vans", &G::vans}, {"spawn_vans", &G::spawn_vans}, {"start", &G::start},
+        {"want_oasis", &G::want_oasis}, {"gonna_oasis", &G::gonna_oasis}, {"fromcrib", &G::fromcrib},
+        {"route", &G::route}, {"maxskill", &G::maxskill},
+    };
+    for (const auto& [name, member] : numbers) t.number(name, member);
+    t.value("waypnt", &G::waypnt, route_column(0, 0, true));
+    t.value("waysub", &G::waysub, route_column(0, 3));
+    t.value("waylps", &G::waylps, route_column(0, kMany));
+    t.custom(
+        "skills",
+        [](const G& g) {
+            Value v = Value::array();
+            for (double id : g.skills.ids()) v.push_back(id);
+            return v;
+        },
+        [](G& g, const Value& v) {
+            if (!v.is_array() || v.size() > 64) return false;
+            SkillList list;
+            for (const auto& e : v) {
+                if (!e.is_number() || !list.add(e.get<double>())) return false;
+            }
+            g.skills = list;
+            return true;
+        });
 }
 
 } // namespace hvx

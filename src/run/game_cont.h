@@ -22,8 +22,6 @@ public:
     // The run clock and the mutation row.
     void drawGui() override;
 
-    // Every own field by name, for the run snapshot.
-    static const FieldTable<GameCont>& fields();
 
     // Run position and difficulty.
     double area = area::desert, subarea = 0, loops = 0, hard = 0;

@@ -190,8 +190,9 @@ public:
             out_.skills = *list;
             out_.cont["skills"] = *list;
         }
+        if (!through_table(GameCont::static_type(), out_.cont, "the run state")) return false;
         GameCont scratch;
-        if (!through_table(scratch, out_.cont, "the run state")) return false;
+        fields_read(scratch, out_.cont, "the run state");
         // The route map reads as many entries as the count says.
         const std::size_t n = scratch.waypnt.size();
         if (scratch.waysub.size() != n || scratch.waylps.size() != n || scratch.waypoints >= static_cast<double>(n))
@@ -221,7 +222,7 @@ public:
             out_.image_speed = s.get<double>();
             out_.player.erase("image_speed");
         }
-        return through_table(*std::make_unique<Player>(), out_.player, "the local player");
+        return through_table(Player::static_type(), out_.player, "the local player");
     }
 
     bool carried(const Value& c) {
@@ -236,10 +237,9 @@ public:
 private:
     // Every member through the type's field table, set on an instance
     // outside the world: what it refuses, a restore would refuse.
-    template <class T> bool through_table(T& scratch, const Value& v, const char* what) {
-        std::vector<std::string> refused;
-        T::fields().restore(scratch, v, &refused);
-        return refused.empty() || fail(std::string(what) + ": " + refused.front() + " unknown or out of range");
+    bool through_table(const TypeInfo& type, const Value& v, const char* what) {
+        const auto refused = fields_refusal(type, v);
+        return !refused || fail(std::string(what) + ": " + *refused + " unknown or out of range");
     }
 
     // A PlayerInstance: its index is its key; the other members may be
@@ -378,11 +378,11 @@ void scrGameSave(World& w) {
     if (!gc) return;
     const UberCont* uc = uber(w);
     Player* me = find_local_player(w);
-    Value cont = GameCont::fields().write(*gc);
+    Value cont = fields_write(*gc);
     cont["skills"] = value_dump(cont["skills"]);
     Value player = Value::object();
     if (me) {
-        player = Player::fields().write(*me);
+        player = fields_write(*me);
         player["image_speed"] = me->image_speed;
     }
     const Texts texts = {value_dump(header_of(w, *gc, me)),
@@ -465,10 +465,10 @@ bool scrGameLoad(World& w) {
     g.time = c.time;
     drop_globals(w).party_gun_dropped = c.party_gun_dropped;
     g.crownpick = c.crownpick;
-    GameCont::fields().restore(*gc, c.cont);
+    fields_read(*gc, c.cont, "the run snapshot");
     Value player = c.player;
     header_into(c.header, player);
-    Player::fields().restore(*p, player);
+    fields_read(*p, player, "the run snapshot");
     p->image_speed = c.image_speed;
     g._KeyCont.players = 1;
     player_tables(w, *p, *gc);

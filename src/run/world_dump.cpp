@@ -1,18 +1,10 @@
 #include "run/world_dump.h"
 
-#include "core/uber_cont.h"
 #include "engine/data/files.h"
+#include "engine/fields.h"
 #include "engine/sprites.h"
-#include "player/player.h"
-#include "run/game_cont.h"
 
 namespace hvx {
-
-namespace {
-template <class T> void add_fields(Instance& inst, Value& out) {
-    if (inst.is<T>()) out["fields"] = T::fields().write(static_cast<const T&>(inst));
-}
-} // namespace
 
 Value instance_json(Instance& inst) {
     Value e = Value::object();
@@ -25,10 +17,7 @@ Value instance_json(Instance& inst) {
     e["sprite"] = s ? Value(s->name) : Value();
     e["depth"] = inst.depth;
     e["active"] = inst.is_active();
-    // Every type with a field table.
-    add_fields<GameCont>(inst, e);
-    add_fields<UberCont>(inst, e);
-    add_fields<Player>(inst, e);
+    if (!fields_of(inst).empty()) e["fields"] = fields_write(inst);
     return e;
 }
 

@@ -39,9 +39,9 @@ struct PlayerWorld {
 };
 
 double field(const Player& p, const char* name) {
-    const auto* f = Player::fields().find(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f ? value_number(f->get(p)) : -99;
+    const auto v = field_get(p, name);
+    EXPECT_TRUE(v.has_value()) << name;
+    return v ? value_number(*v) : -99;
 }
 
 TEST(PlayerStart, CreationGivesTheStartTable) {
@@ -142,15 +142,13 @@ TEST(PlayerFields, RoundTripAndCheckedRestore) {
     PlayerWorld pw;
     Player& p = *pw.w.create<Player>(0, 0);
     p.race = 7, p.wep = 255, p.bwep = 1, p.hp = 3.5, p.ammo = {999, 40, 2, 0, 0, 1}, p.gunangle = 135;
-    const Value saved = Player::fields().write(p);
+    const Value saved = fields_write(p);
     EXPECT_EQ(saved["wep"], 255);
     EXPECT_EQ(saved["ammo"], Value::array({999, 40, 2, 0, 0, 1}));
 
     Player& other = *pw.w.create<Player>(0, 0);
-    std::vector<std::string> problems;
-    Player::fields().restore(other, saved, &problems);
-    EXPECT_TRUE(problems.empty());
-    EXPECT_EQ(Player::fields().write(other), saved);
+    EXPECT_TRUE(fields_read(other, saved, "test"));
+    EXPECT_EQ(fields_write(other), saved);
 
     // Refused, each leaving the field as it was.
     const std::pair<const char*, Value> kBad[] = {
@@ -170,11 +168,11 @@ TEST(PlayerFields, RoundTripAndCheckedRestore) {
     for (const auto& [name, v] : kBad) {
         Value in = Value::object();
         in[name] = v;
-        problems.clear();
-        Player::fields().restore(other, in, &problems);
-        EXPECT_EQ(problems, std::vector<std::string>{name}) << name << " " << value_dump(v);
+        EXPECT_EQ(fields_refusal(Player::static_type(), in), std::optional<std::string>(name))
+            << name << " " << value_dump(v);
+        EXPECT_FALSE(fields_read(other, in, "test")) << name;
     }
-    EXPECT_EQ(Player::fields().write(other), saved);
+    EXPECT_EQ(fields_write(other), saved);
 }
 
 } // namespace

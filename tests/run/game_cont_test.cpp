@@ -117,23 +117,23 @@ TEST(GameCont, FieldsByName) {
     RunWorld r;
     r.gc->area = 5, r.gc->kills = 12;
     r.gc->skills.add(3);
-    const Value saved = GameCont::fields().write(*r.gc);
+    const Value saved = fields_write(*r.gc);
     EXPECT_EQ(saved["area"], 5);
     EXPECT_EQ(saved["skills"], Value::array({3}));
     RunWorld other;
-    std::vector<std::string> problems;
-    GameCont::fields().restore(*other.gc, saved, &problems);
-    EXPECT_TRUE(problems.empty());
-    EXPECT_EQ(GameCont::fields().write(*other.gc), saved);
-    // Refused: wrong kinds, unknown members, a repeated mutation.
-    Value bad = Value::object();
-    bad["area"] = "five";
-    bad["nosuch"] = 1;
-    bad["skills"] = Value::array({2, 2});
-    bad["waypnt"] = Value::array({"x"});
-    problems.clear();
-    GameCont::fields().restore(*other.gc, bad, &problems);
-    EXPECT_EQ(problems.size(), 4u);
+    EXPECT_TRUE(fields_read(*other.gc, saved, "test"));
+    EXPECT_EQ(fields_write(*other.gc), saved);
+    // Refused, each alone and beside good members: wrong kinds, unknown
+    // members, a repeated mutation. A refused record changes nothing.
+    const std::pair<const char*, Value> kBad[] = {
+        {"area", "five"}, {"nosuch", 1}, {"skills", Value::array({2, 2})}, {"waypnt", Value::array({"x"})}};
+    for (const auto& [name, v] : kBad) {
+        Value bad = Value::object();
+        bad["kills"] = 99;
+        bad[name] = v;
+        EXPECT_FALSE(fields_read(*other.gc, bad, "test")) << name;
+    }
+    EXPECT_EQ(other.gc->kills, 12);
     EXPECT_EQ(other.gc->area, 5);
     EXPECT_TRUE(other.gc->skills.contains(3));
 }

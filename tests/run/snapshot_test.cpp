@@ -44,8 +44,8 @@ std::string with_raw_text(std::size_t n, const std::string& raw) {
 Value run_state(GameWorld& gw) {
     Game& g = gw.g();
     Value v = Value::object();
-    v["run"] = GameCont::fields().write(*gw.world.first<GameCont>());
-    v["player"] = Player::fields().write(*gw.world.first<Player>());
+    v["run"] = fields_write(*gw.world.first<GameCont>());
+    v["player"] = fields_write(*gw.world.first<Player>());
     v["rng"] = g.rng.rng_state_value();
     v["seed"] = g.rng.seed();
     v["globals"] = {g.load.index, g.is_server, g.time, g.crownpick, drop_globals(gw.world).party_gun_dropped, g._KeyCont.players};

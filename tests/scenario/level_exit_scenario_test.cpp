@@ -159,8 +159,8 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     Value player_then, run_then;
     const int ended = gw.until([&] {
         if (gc->subarea != 2) return false;
-        player_then = Player::fields().write(*p);
-        run_then = GameCont::fields().write(*gc);
+        player_then = fields_write(*p);
+        run_then = fields_write(*gc);
         return true;
     }, 120);
     ASSERT_GT(ended, 0) << "the portal ended the level";
@@ -195,8 +195,8 @@ TEST(LevelExitScenario, ClearedLevelLeavesByThePortalAndTheRunContinuesAtTheNext
     ASSERT_EQ(next.world.count<GameCont>(), 1);
     EXPECT_EQ(next.uc()->continued_run, 1);
     EXPECT_EQ(next.g()._KeyCont.players, 1);
-    EXPECT_EQ(Player::fields().write(*next.world.first<Player>()), player_then);
-    EXPECT_EQ(GameCont::fields().write(*next.world.first<GameCont>()), run_then);
+    EXPECT_EQ(fields_write(*next.world.first<Player>()), player_then);
+    EXPECT_EQ(fields_write(*next.world.first<GameCont>()), run_then);
     EXPECT_EQ(next.g().rng.seed(), kSeed);
     EXPECT_EQ(drop_globals(next.world).party_gun_dropped, 1) << "the calendar day's gun stays dropped";
     ASSERT_TRUE(next.finish_level());
