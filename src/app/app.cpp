@@ -125,6 +125,9 @@ const Option kOptions[] = {
          o.start_run = static_cast<double>(n);
          return true;
      }},
+    {"--http-loopback", Arg::None, "", 0, 0, "",
+     "headless: web requests reach this machine's own addresses (127.0.0.1, [::1]) and nothing else",
+     [](LaunchOptions& o, const std::string&, long long) { return o.http_loopback = true; }},
     {"--bot", Arg::None, "", 0, 0, "",
      "headless, with --start-run: a robot plays, pressing RETRY after each death",
      [](LaunchOptions& o, const std::string&, long long) { return o.bot = true; }},
@@ -257,8 +260,12 @@ int run_game(const LaunchOptions& opts) {
     sprites.load_manifest(assets + "/sprites.txt");
 
     Services services(opts);
-    // A headless run must not depend on what the network answers.
-    if (opts.headless) services.http.set_online(false);
+    // A headless run must not depend on what the network answers; tests
+    // may let it reach servers of their own on this machine.
+    if (opts.headless) {
+        services.http.set_online(opts.http_loopback);
+        services.http.set_loopback_only(true);
+    }
 
     // Made before the world so that it outlives the world's clean-up.
     Audio audio(opts.headless ? AudioOutput::Loopback : AudioOutput::Device);
@@ -276,6 +283,7 @@ int run_game(const LaunchOptions& opts) {
         // The open dialog took this frame's presses; the game must not see them too.
         if (dialog_open) world.input.begin_frame();
     };
+    services.listen([&world](const AsyncEvent& e) { dispatch_to_world(world, e); });
     Renderer renderer(sprites, assets);
     renderer.attach(world);
     attach_dialog_painter(world, renderer, services);

@@ -31,6 +31,14 @@ std::size_t Game::next_part_slot() {
 }
 
 void OfflineHost::show_message(const std::string& text) { log_info("message: " + text); }
+double OfflineHost::show_question(const std::string& text) {
+    log_info("question (no answer comes): " + text);
+    return -1;
+}
+double OfflineHost::get_string(const std::string& caption, const std::string&) {
+    log_info("text input (no answer comes): " + caption);
+    return -1;
+}
 
 Host& offline_host() {
     static OfflineHost host;

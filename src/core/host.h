@@ -18,6 +18,12 @@ public:
     virtual double http_request(const HttpRequest& req) = 0;
     // Shows an asynchronous message box.
     virtual void show_message(const std::string& text) = 0;
+    // Asks a yes-or-no question, or for a line of text; the answer comes
+    // later as a dialog event with the returned id (-1: none will come).
+    virtual double show_question(const std::string& text) = 0;
+    virtual double get_string(const std::string& caption, const std::string& default_text) = 0;
+    // Phones: whether the game takes the hardware volume keys.
+    virtual void set_volume_control(bool on) = 0;
     // Datagrams on the local network: a socket id, or -1 when the port cannot be bound.
     virtual int udp_open(int port, bool shared) = 0;
     virtual void udp_close(int socket) = 0;
@@ -35,6 +41,9 @@ class OfflineHost : public Host {
 public:
     double http_request(const HttpRequest&) override { return -1; }
     void show_message(const std::string& text) override;
+    double show_question(const std::string& text) override;
+    double get_string(const std::string& caption, const std::string&) override;
+    void set_volume_control(bool) override {}
     int udp_open(int, bool) override { return -1; }
     void udp_close(int) override {}
     bool udp_send(int, const std::string&, int, std::span<const std::uint8_t>) override { return false; }

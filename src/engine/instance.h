@@ -11,6 +11,10 @@
 namespace hvx {
 
 class World;
+struct HttpEvent;
+struct DialogEvent;
+struct Datagram;
+struct SystemEvent;
 
 // Instance ids as the game stores them in fields: numbers, never reused.
 using InstId = double;
@@ -85,6 +89,14 @@ public:
     virtual void globalDragStart(const Gesture&) {}
     virtual void globalDragging(const Gesture&) {}
     virtual void globalDragEnd(const Gesture&) {}
+    // Asynchronous results, handed to every active instance that handles
+    // them, in creation order, at the start of the frame they arrive in: a
+    // web answer (or a failed request), a dialog's answer, a datagram, and a
+    // system event (a phone's volume keys).
+    virtual void asyncHttp(const HttpEvent&) {}
+    virtual void asyncDialog(const DialogEvent&) {}
+    virtual void asyncNetworking(const Datagram&) {}
+    virtual void asyncSystem(const SystemEvent&) {}
 
     // Draws the instance's sprite as the default draw handler does.
     void draw_self();
@@ -209,6 +221,10 @@ template <class T> constexpr unsigned handler_mask() {
     HVX_HANDLER_BIT(roomEnd, void (Instance::*)(), handler_bit::room_end)
     HVX_HANDLER_BIT(pointerEnter, void (Instance::*)(), handler_bit::pointer_over)
     HVX_HANDLER_BIT(pointerLeave, void (Instance::*)(), handler_bit::pointer_over)
+    HVX_HANDLER_BIT(asyncHttp, void (Instance::*)(const HttpEvent&), handler_bit::async)
+    HVX_HANDLER_BIT(asyncDialog, void (Instance::*)(const DialogEvent&), handler_bit::async)
+    HVX_HANDLER_BIT(asyncNetworking, void (Instance::*)(const Datagram&), handler_bit::async)
+    HVX_HANDLER_BIT(asyncSystem, void (Instance::*)(const SystemEvent&), handler_bit::async)
 #undef HVX_HANDLER_BIT
     return m;
 }

@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::optional<double> start_run;        // a run of this character right after start-up
     bool start_area = false;                // --area, --subarea or --loop was given
     bool bot = false;                       // a robot plays the --start-run run
+    bool http_loopback = false;             // headless: web requests to 127.0.0.1 and [::1] only
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

@@ -29,7 +29,7 @@ namespace handler_bit {
 constexpr unsigned begin_step = 1u << 0, step = 1u << 1, end_step = 1u << 2, alarm = 1u << 3,
                    draw_gui_begin = 1u << 4, draw_gui = 1u << 5, draw_gui_end = 1u << 6,
                    animation_end = 1u << 7, room_start = 1u << 8, room_end = 1u << 9, draw = 1u << 10,
-                   pointer_over = 1u << 11;
+                   pointer_over = 1u << 11, async = 1u << 12;
 }
 
 struct TypeInfo {

@@ -738,6 +738,19 @@ void World::run_pointer_handlers() {
     }
 }
 
+template <class E> void World::each_async(const E& e, void (Instance::*h)(const E&)) {
+    Snapshot snap(*this, all());
+    for (Instance* p : snap) {
+        Instance* i = current(p);
+        if (i && (i->handlers_ & handler_bit::async)) (i->*h)(e);
+    }
+}
+
+void World::dispatch_http(const HttpEvent& e) { each_async(e, &Instance::asyncHttp); }
+void World::dispatch_dialog(const DialogEvent& e) { each_async(e, &Instance::asyncDialog); }
+void World::dispatch_datagram(const Datagram& e) { each_async(e, &Instance::asyncNetworking); }
+void World::dispatch_system(const SystemEvent& e) { each_async(e, &Instance::asyncSystem); }
+
 void World::step_frame() {
     ++frame_;
     if (on_async) on_async();

@@ -66,6 +66,12 @@ public:
     RuntimeRandom rand;
     // Dispatches asynchronous results at the start of each frame.
     std::function<void()> on_async;
+    // Hands one asynchronous result to every active instance whose type
+    // handles it, in creation order (Instance::asyncHttp and kin).
+    void dispatch_http(const HttpEvent& e);
+    void dispatch_dialog(const DialogEvent& e);
+    void dispatch_datagram(const Datagram& e);
+    void dispatch_system(const SystemEvent& e);
     // The renderer's hook around the draw passes.
     std::function<void(DrawStage)> draw_hook;
 
@@ -290,6 +296,7 @@ private:
         const World& w_;
         std::vector<Instance*>* items_;
     };
+    template <class E> void each_async(const E& e, void (Instance::*h)(const E&));
     void ensure_type_slots();
     void note_solid(Instance& inst);
     // With still_met the pair is known to meet: neither moved since the query found it.

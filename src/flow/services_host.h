@@ -11,6 +11,11 @@ public:
     explicit ServicesHost(Services& s) : s_(s) {}
     double http_request(const HttpRequest& req) override { return s_.http.request(req); }
     void show_message(const std::string& text) override;
+    double show_question(const std::string& text) override { return s_.dialogs.question(text); }
+    double get_string(const std::string& caption, const std::string& default_text) override {
+        return s_.dialogs.input(caption, default_text);
+    }
+    void set_volume_control(bool on) override { s_.set_volume_control(on); }
     int udp_open(int port, bool shared) override { return s_.udp_open(port, shared); }
     void udp_close(int socket) override { s_.udp_close(socket); }
     bool udp_send(int socket, const std::string& address, int port, std::span<const std::uint8_t> bytes) override {

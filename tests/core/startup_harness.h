@@ -52,6 +52,24 @@ public:
     std::vector<std::string> opened; // addresses sent to the browser
     double http_request(const HttpRequest& r) override { return on_http ? on_http(r) : -1; }
     void show_message(const std::string& text) override { shown.push_back(text); }
+    // Dialogs asked: their ids count from 1; a test answers one by handing
+    // a DialogEvent with that id to World::dispatch_dialog.
+    struct Asked {
+        double id;
+        std::string text, default_text;
+        bool input;
+    };
+    std::vector<Asked> asked;
+    bool volume_control = false;
+    double show_question(const std::string& text) override {
+        asked.push_back({static_cast<double>(asked.size() + 1), text, "", false});
+        return asked.back().id;
+    }
+    double get_string(const std::string& caption, const std::string& default_text) override {
+        asked.push_back({static_cast<double>(asked.size() + 1), caption, default_text, true});
+        return asked.back().id;
+    }
+    void set_volume_control(bool on) override { volume_control = on; }
     bool network_available() override { return online; }
     bool open_url(const std::string& url) override {
         opened.push_back(url);

@@ -2,17 +2,11 @@
 #include "engine/data/files.h"
 #include "engine/log.h"
 #include "engine/net/http.h"
+#include "support/test_server.h"
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace hvx;
 using namespace hvx::testing;
@@ -26,113 +20,10 @@ std::string file_payload() {
     return s;
 }
 
-// A minimal HTTP/1.1 responder on 127.0.0.1, one connection at a time, each
-// answered and closed. "/hang" is read and then never answered.
-class TestServer {
+// The transport's routes, with the file answer it downloads.
+class TestServer : public hvx::test::TestServer {
 public:
-    TestServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        ::listen(fd_, 16);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~TestServer() {
-        stop_ = true;
-        thread_.join();
-        for (int h : held_) ::close(h);
-        ::close(fd_);
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    int requests() const { return requests_; }
-
-private:
-    void run() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0) continue;
-            timeval tv{5, 0};
-            ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-            if (handle(c)) ::close(c);
-        }
-    }
-
-    static void send_all(int c, const std::string& s) {
-        std::size_t done = 0;
-        while (done < s.size()) {
-            const ssize_t n = ::send(c, s.data() + done, s.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            done += static_cast<std::size_t>(n);
-        }
-    }
-
-    static void respond(int c, int status, const std::string& reason, const std::string& body) {
-        send_all(c, "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-                        std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    }
-
-    // Returns false when the connection is to be held open.
-    bool handle(int c) {
-        std::string req;
-        char buf[4096];
-        while (req.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) return true;
-            req.append(buf, static_cast<std::size_t>(n));
-        }
-        ++requests_;
-        const std::size_t head_end = req.find("\r\n\r\n");
-        std::string head = req.substr(0, head_end);
-        std::string body = req.substr(head_end + 4);
-        std::size_t length = 0;
-        std::string headers;
-        std::size_t line_start = head.find("\r\n") + 2;
-        while (line_start < head.size() + 2 && line_start > 1) {
-            std::size_t end = head.find("\r\n", line_start);
-            if (end == std::string::npos) end = head.size();
-            std::string line = head.substr(line_start, end - line_start);
-            std::string lower = line;
-            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            if (lower.rfind("content-length:", 0) == 0) length = std::stoul(line.substr(15));
-            if (lower.rfind("x-", 0) == 0) headers += lower.substr(0, lower.find(':')) + line.substr(line.find(':')) + "\n";
-            line_start = end + 2;
-        }
-        while (body.size() < length) {
-            const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            body.append(buf, static_cast<std::size_t>(n));
-        }
-        const std::string method = head.substr(0, head.find(' '));
-        const std::size_t p0 = head.find(' ') + 1;
-        const std::string path = head.substr(p0, head.find(' ', p0) - p0);
-
-        if (path == "/hang") {
-            held_.push_back(c);
-            return false;
-        }
-        if (path == "/text") respond(c, 200, "OK", "hello from the server");
-        else if (path == "/echo") respond(c, 200, "OK", method + "\n" + headers + "\n" + body);
-        else if (path == "/file") respond(c, 200, "OK", file_payload());
-        else if (path == "/short") send_all(c, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nonly a little");
-        else respond(c, 404, "Not Found", "not here");
-        return true;
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> requests_{0};
-    std::thread thread_;
-    std::vector<int> held_;
+    TestServer() { answer("/file", file_payload()); }
 };
 
 // Polls the client, keeping every event, until the request with this id has
@@ -303,4 +194,26 @@ TEST(NetHttp, WebAddressCheck) {
     for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://", "http:///x", "ftp://a",
                             "https://a b", "https://a\n", "-https://a", "mailto:x@y"})
         EXPECT_FALSE(url_is_web(bad)) << bad;
+}
+
+TEST(NetHttp, LoopbackOnlyReachesThisMachineAndNothingElse) {
+    TestServer server;
+    HttpClient http;
+    http.set_loopback_only(true);
+    Pump pump(http);
+    QuietLog q;
+    EXPECT_TRUE(pump.final_event(http.get(server.url("/text"))).ok());
+    // Names, other hosts and a loopback address used as a user name all fail
+    // before any connection is tried.
+    const std::string port = std::to_string(server.port());
+    const std::string refused[] = {"http://localhost:" + port + "/text", "http://192.0.2.1/text",
+                                   "http://127.0.0.1@192.0.2.1/text", "https://example.invalid/"};
+    for (const std::string& url : refused) {
+        const HttpEvent e = pump.final_event(http.get(url));
+        EXPECT_EQ(e.state, HttpState::Failed) << url;
+        EXPECT_EQ(e.error, "offline (loopback only)") << url;
+    }
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_TRUE(url_is_loopback("http://[::1]:80/x"));
+    EXPECT_FALSE(url_is_loopback("http://127.0.0.2/"));
 }

@@ -28,6 +28,18 @@ bool url_is_web(const std::string& url) {
     return true;
 }
 
+bool url_is_loopback(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    char* host = nullptr;
+    bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+              curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host &&
+              (std::strcmp(host, "127.0.0.1") == 0 || std::strcmp(host, "[::1]") == 0);
+    curl_free(host);
+    curl_url_cleanup(u);
+    return ok;
+}
+
 namespace {
 void global_init() {
     static std::once_flag once;
@@ -150,6 +162,10 @@ int HttpClient::request(HttpRequest req) {
         fail_later(id, "bad address");
         return id;
     }
+    if (loopback_only_ && !url_is_loopback(req.url)) {
+        fail_later(id, "offline (loopback only)");
+        return id;
+    }
     if (!is_token(req.method)) {
         fail_later(id, "bad method");
         return id;
@@ -193,7 +209,7 @@ int HttpClient::request(HttpRequest req) {
     curl_easy_setopt(e, CURLOPT_URL, t->req.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, loopback_only_ ? 0L : 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeout);

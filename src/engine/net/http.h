@@ -52,6 +52,10 @@ public:
     // Offline: every request fails at the next poll without any network use.
     void set_online(bool on) { online_ = on; }
     bool online() const { return online_; }
+    // Only addresses on this machine (127.0.0.1, [::1]) are reached, with no
+    // redirects; others fail as offline. A testing aid.
+    void set_loopback_only(bool on) { loopback_only_ = on; }
+    bool loopback_only() const { return loopback_only_; }
 
     int get(const std::string& url);
     int get_file(const std::string& url, const std::string& path);
@@ -70,6 +74,7 @@ private:
 
     void* multi_ = nullptr;
     bool online_ = true;
+    bool loopback_only_ = false;
     int next_id_ = 1;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     std::vector<HttpEvent> failed_;
@@ -77,5 +82,7 @@ private:
 
 // http:// or https:// with a host and no blanks or control characters.
 bool url_is_web(const std::string& url);
+// The address's host is 127.0.0.1 or [::1].
+bool url_is_loopback(const std::string& url);
 
 } // namespace hvx

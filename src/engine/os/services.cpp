@@ -1,6 +1,9 @@
 #include "engine/os/services.h"
 
 #include "engine/input.h"
+#include "engine/world.h"
+
+#include <type_traits>
 
 namespace hvx {
 
@@ -31,6 +34,9 @@ void Services::dispatch(const InputState& input, double gui_w, double gui_h) {
     dialogs.update(input, gui_w, gui_h, answers);
     for (auto& a : answers) events.emplace_back(std::move(a));
 
+    for (auto& e : system_events_) events.emplace_back(std::move(e));
+    system_events_.clear();
+
     launcher.reap();
 
     for (const AsyncEvent& e : events) {
@@ -44,6 +50,18 @@ void Services::dispatch(const InputState& input, double gui_w, double gui_h) {
             fn(e);
         }
     }
+}
+
+void dispatch_to_world(World& world, const AsyncEvent& e) {
+    std::visit(
+        [&world](const auto& ev) {
+            using E = std::decay_t<decltype(ev)>;
+            if constexpr (std::is_same_v<E, HttpEvent>) world.dispatch_http(ev);
+            else if constexpr (std::is_same_v<E, Datagram>) world.dispatch_datagram(ev);
+            else if constexpr (std::is_same_v<E, DialogEvent>) world.dispatch_dialog(ev);
+            else world.dispatch_system(ev);
+        },
+        e);
 }
 
 int Services::udp_open(int port, bool shared) {

@@ -22,8 +22,16 @@
 namespace hvx {
 
 class InputState;
+class World;
 
-using AsyncEvent = std::variant<HttpEvent, Datagram, DialogEvent>;
+// A system event: on phones the volume keys ("volumeButtonPressed" or
+// "volumeButtonReleased", with "down" or "up"); a desktop sends none.
+struct SystemEvent {
+    std::string type;
+    std::string volume;
+};
+
+using AsyncEvent = std::variant<HttpEvent, Datagram, DialogEvent, SystemEvent>;
 using AsyncListener = std::function<void(const AsyncEvent&)>;
 
 class Services {
@@ -78,7 +86,11 @@ public:
     void request_storage_permission() {}
     void set_volume_control(bool) {}
 
+    // A system event to hand out with the next dispatch.
+    void post_system(SystemEvent e) { system_events_.push_back(std::move(e)); }
+
 private:
+    std::vector<SystemEvent> system_events_;
     std::map<int, AsyncListener> listeners_;
     int next_listener_ = 1;
     std::map<int, UdpSocket> sockets_;
@@ -86,5 +98,8 @@ private:
     std::string device_id_;
     std::vector<std::string> args_;
 };
+
+// Hands an event to the world's instances (World::dispatch_http and kin).
+void dispatch_to_world(World& world, const AsyncEvent& e);
 
 } // namespace hvx
