@@ -8,6 +8,7 @@
 #include "enemies/enemy.h"
 #include "enemies/enemy_sounds.h"
 #include "enemies/police.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/player.h"
@@ -24,12 +25,36 @@
 namespace hvx {
 
 HVX_REGISTER(CrystalShield)
+HVX_FIELDS(CrystalShield, t) {
+    t.number("creator", &CrystalShield::creator)
+        .number("team", &CrystalShield::team, -1, 3)
+        .number("time", &CrystalShield::time, 0, kAnyNumber)
+        .flag("hold", &CrystalShield::hold)
+        .number("walk", &CrystalShield::walk)
+        .number("shieldright", &CrystalShield::shieldright, -1, 1)
+        .asset("spr_idle", &CrystalShield::spr_idle)
+        .asset("spr_disappear", &CrystalShield::spr_disappear);
+}
 HVX_REGISTER(TangleSeed)
 HVX_REGISTER(Tangle)
 HVX_REGISTER(Sapling)
+HVX_FIELDS(Sapling, t) {
+    t.number("target", &Sapling::target).number("walk", &Sapling::walk).asset("snd_mele", &Sapling::snd_mele);
+}
 HVX_REGISTER(MeltGhost)
 HVX_REGISTER(GammaGuts)
+HVX_FIELDS(GammaGuts, t) {
+    t.number("owner", &GammaGuts::owner);
+}
 HVX_REGISTER(PortalStrike)
+HVX_FIELDS(PortalStrike, t) {
+    t.number("creator", &PortalStrike::creator)
+        .whole("ammo", &PortalStrike::ammo, 0, kAnyNumber)
+        .number("expl_x", &PortalStrike::expl_x)
+        .number("expl_y", &PortalStrike::expl_y)
+        .asset("snd", &PortalStrike::snd)
+        .whole("touch", &PortalStrike::touch, -1, InputState::kTouches - 1);
+}
 HVX_COLLISION(CrystalShield, projectile, on_projectile)
 HVX_COLLISION(CrystalShield, hitme, on_hitme)
 HVX_COLLISION(TangleSeed, Wall, on_wall)

@@ -5,6 +5,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "enemies/looks.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/player.h"
@@ -28,8 +29,29 @@
 namespace hvx {
 
 HVX_REGISTER(Ally)
+HVX_FIELDS(Ally, t) {
+    t.number("creator", &Ally::creator)
+        .number("target", &Ally::target)
+        .number("meleedamage", &Ally::meleedamage)
+        .number("gunangle", &Ally::gunangle)
+        .number("wkick", &Ally::wkick)
+        .number("walk", &Ally::walk)
+        .number("right", &Ally::right, -1, 1)
+        .asset("spr_appear", &Ally::spr_appear)
+        .asset("spr_stand", &Ally::spr_stand)
+        .asset("spr_gun", &Ally::spr_gun);
+}
 HVX_REGISTER(BigDogMissile)
+HVX_FIELDS(BigDogMissile, t) {
+    t.number("creator", &BigDogMissile::creator);
+}
 HVX_REGISTER(DogSpinAttack)
+HVX_FIELDS(DogSpinAttack, t) {
+    t.number("team", &DogSpinAttack::team, -1, 3)
+        .whole("ammo", &DogSpinAttack::ammo, 0, kAnyNumber)
+        .number("turn", &DogSpinAttack::turn, -1, 1)
+        .number("creator", &DogSpinAttack::creator);
+}
 HVX_COLLISION(Ally, Wall, on_wall)
 HVX_COLLISION(Ally, hitme, on_hitme)
 HVX_COLLISION(BigDogMissile, enemy, on_enemy)

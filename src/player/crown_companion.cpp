@@ -1,7 +1,9 @@
 #include "player/crown_companion.h"
 
+#include "core/progress.h"
 #include "core/utils.h"
 #include "enemies/enemy.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "run/game_cont.h"
@@ -10,6 +12,15 @@
 namespace hvx {
 
 HVX_REGISTER(Crown)
+HVX_FIELDS(Crown, t) {
+    t.whole("crown", &Crown::crown, 0, kCrownMax)
+        .flag("is_new", &Crown::is_new)
+        .asset("spr_idle", &Crown::spr_idle)
+        .asset("spr_walk", &Crown::spr_walk)
+        .number("targetx", &Crown::targetx)
+        .number("targety", &Crown::targety)
+        .number("walk", &Crown::walk);
+}
 HVX_COLLISION(Crown, Wall, on_wall)
 HVX_COLLISION(Crown, hitme, on_hitme)
 

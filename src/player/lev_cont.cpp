@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/level_icons.h"
@@ -22,7 +23,16 @@
 namespace hvx {
 
 HVX_REGISTER(LevCont)
+HVX_FIELDS(LevCont, t) {
+    t.numbers("mutseed", &LevCont::mutseed, 0, 999999)
+        .flag("placeonpatience", &LevCont::placeonpatience)
+        .flag("splat", &LevCont::splat)
+        .number("appear", &LevCont::appear);
+}
 HVX_REGISTER(SkillText)
+HVX_FIELDS(SkillText, t) {
+    t.text("txt", &SkillText::txt).number("disappear", &SkillText::disappear);
+}
 
 namespace {
 

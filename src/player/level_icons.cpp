@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "frontend/achievements.h"
 #include "frontend/char_select.h"
@@ -29,9 +30,24 @@
 namespace hvx {
 
 HVX_REGISTER(LevelIcon)
+HVX_FIELDS(LevelIcon, t) {
+    t.whole("num", &LevelIcon::num, 0, kAnyNumber)
+        .whole("selected", &LevelIcon::selected, 0, 3)
+        .number("appeary", &LevelIcon::appeary)
+        .boolean("drawn_once", &LevelIcon::drawn_once);
+}
 HVX_REGISTER(SkillIcon)
+HVX_FIELDS(SkillIcon, t) {
+    t.whole("skill", &SkillIcon::skill, -1, skill_count - 1);
+}
 HVX_REGISTER(UltraIcon)
+HVX_FIELDS(UltraIcon, t) {
+    t.whole("race", &UltraIcon::race, 0, 15);
+}
 HVX_REGISTER(CrownIcon)
+HVX_FIELDS(CrownIcon, t) {
+    t.whole("crown", &CrownIcon::crown, 0, kCrownMax);
+}
 
 namespace {
 

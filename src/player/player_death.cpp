@@ -7,6 +7,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "enemies/police.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
 #include "frontend/unlock_screen.h"
@@ -38,6 +39,9 @@
 namespace hvx {
 
 HVX_REGISTER(Revive)
+HVX_FIELDS(Revive, t) {
+    t.number("starttimer", &Revive::starttimer);
+}
 HVX_COLLISION(Revive, Player, on_player)
 HVX_COLLISION(Revive, Wall, on_wall)
 

@@ -83,6 +83,9 @@ bool blacklisted(double wep) {
 } // namespace
 
 HVX_REGISTER(AimAssist)
+HVX_FIELDS(AimAssist, t) {
+    t.number("team", &AimAssist::team, -1, 3);
+}
 
 void AimAssist::step() { instance_destroy(); }
 

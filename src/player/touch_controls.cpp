@@ -19,11 +19,30 @@
 namespace hvx {
 
 HVX_REGISTER(MobileUI)
+HVX_FIELDS(MobileUI, t) {
+    t.number("player", &MobileUI::player)
+        .whole("index", &MobileUI::index, -1, InputState::kTouches - 1)
+        .number("fancyrad", &MobileUI::fancyrad, 0, 1);
+}
 HVX_REGISTER(JoystickMove)
 HVX_REGISTER(JoystickAttack)
+HVX_FIELDS(JoystickAttack, t) {
+    t.number("dis", &JoystickAttack::dis, 0, kAnyNumber)
+        .number("vdis", &JoystickAttack::vdis, 0, kAnyNumber)
+        .number("hold", &JoystickAttack::hold, 0, kAnyNumber);
+}
 HVX_REGISTER(ButtonActive)
+HVX_FIELDS(ButtonActive, t) {
+    synthetic_button_fields(t).flag("rogue_bombing", &ButtonActive::rogue_bombing);
+}
 HVX_REGISTER(ButtonAct)
+HVX_FIELDS(ButtonAct, t) {
+    t.flag("active", &ButtonAct::active).number("alpha", &ButtonAct::alpha);
+}
 HVX_REGISTER(ButtonSwap)
+HVX_FIELDS(ButtonSwap, t) {
+    synthetic_button_fields(t);
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 // the game. In touch mode their end steps write the local slot of the input
 // record, so the player sees the touches in the next frame's step. Each
 // keeps its place in the main save; the options' layout editor drags them.
+#include "engine/fields.h"
 #include "engine/instance.h"
 
 #include <string>
@@ -63,6 +64,11 @@ struct SyntheticButton {
     double do_thing = 0;
     void advance() { do_thing = do_thing == 1 || do_thing == 2 ? 2 : 0; }
 };
+
+// The fields of the buttons that carry a synthetic state.
+template <class T> FieldTable<T>& synthetic_button_fields(FieldTable<T>& t) {
+    return t.whole("do_thing", &T::do_thing, -1, 2);
+}
 
 class ButtonActive : public MobileUI, public SyntheticButton {
     HVX_OBJECT(ButtonActive, MobileUI)

@@ -15,6 +15,9 @@
 namespace hvx {
 
 HVX_REGISTER(Slash)
+HVX_FIELDS(Slash, t) {
+    arc_fields(t);
+}
 HVX_COLLISION(Slash, Grenade, on_grenade)
 HVX_COLLISION(Slash, projectile, on_projectile)
 HVX_COLLISION(Slash, Wall, on_wall)
@@ -22,27 +25,45 @@ HVX_COLLISION(Slash, hitme, on_hitme)
 HVX_REGISTER(UltraSlash)
 HVX_REGISTER(LightningSlash)
 HVX_REGISTER(BloodSlash)
+HVX_FIELDS(BloodSlash, t) {
+    t.flag("hitted", &BloodSlash::hitted);
+}
 HVX_REGISTER(EnergySlash)
 HVX_REGISTER(EnergyHammerSlash)
 HVX_REGISTER(Shank)
+HVX_FIELDS(Shank, t) {
+    arc_fields(t);
+}
 HVX_COLLISION(Shank, Grenade, on_grenade)
 HVX_COLLISION(Shank, projectile, on_projectile)
 HVX_COLLISION(Shank, Wall, on_wall)
 HVX_COLLISION(Shank, hitme, on_hitme)
 HVX_REGISTER(EnergyShank)
+HVX_FIELDS(EnergyShank, t) {
+    arc_fields(t);
+}
 HVX_COLLISION(EnergyShank, Grenade, on_grenade)
 HVX_COLLISION(EnergyShank, projectile, on_projectile)
 HVX_COLLISION(EnergyShank, Wall, on_wall)
 HVX_COLLISION(EnergyShank, hitme, on_hitme)
 HVX_REGISTER(EnemySlash)
+HVX_FIELDS(EnemySlash, t) {
+    arc_fields(t);
+}
 HVX_COLLISION(EnemySlash, projectile, on_projectile)
 HVX_COLLISION(EnemySlash, Wall, on_wall)
 HVX_COLLISION(EnemySlash, hitme, on_hitme)
 HVX_REGISTER(GuardianDeflect)
+HVX_FIELDS(GuardianDeflect, t) {
+    arc_fields(t);
+}
 HVX_COLLISION(GuardianDeflect, projectile, on_projectile)
 HVX_COLLISION(GuardianDeflect, Wall, on_wall)
 HVX_COLLISION(GuardianDeflect, hitme, on_hitme)
 HVX_REGISTER(SharpTeeth)
+HVX_FIELDS(SharpTeeth, t) {
+    t.number("target", &SharpTeeth::target);
+}
 
 namespace {
 constexpr SoundId kSndArcWall = 192, kSndBlast = 61;

@@ -3,6 +3,7 @@
 // Each lives one play of its animation, hurts a foe at most once per 5
 // frames, acts on foreign shots by their kind, bats or blows up grenades and
 // never enters a wall.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 
 namespace hvx {
@@ -53,6 +54,11 @@ protected:
     virtual double damage_now() const;
     void play_guitar();
 };
+
+// The fields every arc carries.
+template <class T> FieldTable<T>& arc_fields(FieldTable<T>& t) {
+    return t.flag("walled", &T::walled).flag("guitar", &T::guitar).number("longarms", &T::longarms);
+}
 
 class Slash : public ArcShot {
     HVX_OBJECT(Slash, projectile)

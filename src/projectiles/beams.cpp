@@ -12,10 +12,19 @@
 namespace hvx {
 
 HVX_REGISTER(Laser)
+HVX_FIELDS(Laser, t) {
+    beam_fields(t);
+}
 HVX_COLLISION(Laser, hitme, on_hitme)
 HVX_REGISTER(EnemyLaser)
+HVX_FIELDS(EnemyLaser, t) {
+    beam_fields(t);
+}
 HVX_COLLISION(EnemyLaser, hitme, on_hitme)
 HVX_REGISTER(LaserCannon)
+HVX_FIELDS(LaserCannon, t) {
+    t.whole("ammo", &LaserCannon::ammo, 0, kAnyNumber).number("time", &LaserCannon::time, 0, kAnyNumber);
+}
 HVX_COLLISION(LaserCannon, hitme, on_hitme)
 
 namespace {

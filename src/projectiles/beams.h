@@ -3,6 +3,7 @@
 // again every 2 frames while they fade, hurting everything under their body
 // in every frame. The beam stands at its far end; `xstart`, `ystart` is where
 // it was fired from.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 
 namespace hvx {
@@ -33,6 +34,11 @@ protected:
     virtual const Look& look() const = 0;
     void make();
 };
+
+// The fields both beams carry.
+template <class T> FieldTable<T>& beam_fields(FieldTable<T>& t) {
+    return t.number("img", &T::img);
+}
 
 class Laser : public BeamShot {
     HVX_OBJECT(Laser, projectile)

@@ -16,6 +16,9 @@
 namespace hvx {
 
 HVX_REGISTER(Explosion)
+HVX_FIELDS(Explosion, t) {
+    blast_fields(t);
+}
 HVX_COLLISION(Explosion, hitme, on_hitme)
 HVX_COLLISION(Explosion, Wall, on_wall)
 HVX_COLLISION(Explosion, Explosion, on_blast)
@@ -24,6 +27,9 @@ HVX_REGISTER(GreenExplosion)
 HVX_REGISTER(PopoExplosion)
 HVX_COLLISION(PopoExplosion, projectile, on_projectile)
 HVX_REGISTER(MeatExplosion)
+HVX_FIELDS(MeatExplosion, t) {
+    blast_fields(t);
+}
 HVX_COLLISION(MeatExplosion, hitme, on_hitme)
 HVX_COLLISION(MeatExplosion, projectile, on_projectile)
 HVX_COLLISION(MeatExplosion, MeatExplosion, on_meat)

@@ -4,6 +4,7 @@
 // are no projectiles, so arcs and shields never act on them. Whatever reacts
 // to an `Explosion` reacts to every member of its family; `MeatExplosion`
 // and `PlasmaImpact` stand outside it.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 
 namespace hvx {
@@ -34,6 +35,11 @@ protected:
     // in a random direction.
     void part_from(double ox, double oy, double by);
 };
+
+// The fields every blast carries; the working values of its creation are none.
+template <class T> FieldTable<T>& blast_fields(FieldTable<T>& t) {
+    return t.asset("hit_id", &T::hit_id).number("team", &T::team, -1, 3).number("dmg", &T::dmg);
+}
 
 class Explosion : public BlastBody {
     HVX_OBJECT(Explosion, Instance)

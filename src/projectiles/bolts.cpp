@@ -19,28 +19,55 @@
 namespace hvx {
 
 HVX_REGISTER(Bolt)
+HVX_FIELDS(Bolt, t) {
+    bolt_fields(t).flag("damage", &Bolt::damage);
+}
 HVX_COLLISION(Bolt, hitme, on_hitme)
 HVX_COLLISION(Bolt, Wall, on_wall)
 HVX_REGISTER(RainbowBolt)
+HVX_FIELDS(RainbowBolt, t) {
+    bolt_fields(t).number("col", &RainbowBolt::col, 0, 255);
+}
 HVX_COLLISION(RainbowBolt, hitme, on_hitme)
 HVX_COLLISION(RainbowBolt, Wall, on_wall)
 HVX_REGISTER(UltraBolt)
+HVX_FIELDS(UltraBolt, t) {
+    bolt_fields(t).flag("damage", &UltraBolt::damage);
+}
 HVX_COLLISION(UltraBolt, hitme, on_hitme)
 HVX_COLLISION(UltraBolt, Wall, on_wall)
 HVX_REGISTER(HeavyBolt)
+HVX_FIELDS(HeavyBolt, t) {
+    bolt_fields(t);
+}
 HVX_COLLISION(HeavyBolt, hitme, on_hitme)
 HVX_COLLISION(HeavyBolt, Wall, on_wall)
 HVX_REGISTER(Seeker)
+HVX_FIELDS(Seeker, t) {
+    bolt_fields(t).flag("boost", &Seeker::boost);
+}
 HVX_COLLISION(Seeker, hitme, on_hitme)
 HVX_COLLISION(Seeker, Wall, on_wall)
 HVX_REGISTER(ToxicBolt)
+HVX_FIELDS(ToxicBolt, t) {
+    bolt_fields(t);
+}
 HVX_COLLISION(ToxicBolt, hitme, on_hitme)
 HVX_COLLISION(ToxicBolt, Wall, on_wall)
 HVX_REGISTER(Splinter)
+HVX_FIELDS(Splinter, t) {
+    bolt_fields(t);
+}
 HVX_COLLISION(Splinter, hitme, on_hitme)
 HVX_COLLISION(Splinter, Wall, on_wall)
 HVX_REGISTER(BoltStick)
+HVX_FIELDS(BoltStick, t) {
+    t.number("target", &BoltStick::target);
+}
 HVX_REGISTER(Disc)
+HVX_FIELDS(Disc, t) {
+    t.whole("dist", &Disc::dist, 0, kAnyNumber);
+}
 HVX_COLLISION(Disc, hitme, on_hitme)
 HVX_COLLISION(Disc, Wall, on_wall)
 

@@ -4,6 +4,7 @@
 // bolt stays in it) or pass clean through a weak one. BOLT MARROW pulls
 // them onto nearby enemies. The disc bounces and, once clear of its firer,
 // cuts every side.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 
 namespace hvx {
@@ -50,6 +51,11 @@ protected:
     // The trail it left this frame, if it moved.
     Instance* lay_trail();
 };
+
+// The fields every bolt carries.
+template <class T> FieldTable<T>& bolt_fields(FieldTable<T>& t) {
+    return t.number("target", &T::target);
+}
 
 // `damage` is its live flag: 0 from the frame after it sticks in a wall.
 class Bolt : public BoltShot {

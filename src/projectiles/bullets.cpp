@@ -1,5 +1,6 @@
 #include "projectiles/bullets.h"
 
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "player/player.h"
 #include "projectiles/recoil.h"
@@ -26,6 +27,9 @@ HVX_REGISTER(HeavyBullet)
 HVX_COLLISION(HeavyBullet, hitme, on_hitme)
 HVX_COLLISION(HeavyBullet, Wall, on_wall)
 HVX_REGISTER(BouncerBullet)
+HVX_FIELDS(BouncerBullet, t) {
+    t.flag("bounce", &BouncerBullet::bounce);
+}
 HVX_COLLISION(BouncerBullet, hitme, on_hitme)
 HVX_COLLISION(BouncerBullet, Wall, on_wall)
 HVX_REGISTER(HorrorBullet)

@@ -20,16 +20,66 @@
 namespace hvx {
 
 HVX_REGISTER(Burst)
+HVX_FIELDS(Burst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(HeavyBurst)
+HVX_FIELDS(HeavyBurst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(ROVUBurst)
+HVX_FIELDS(ROVUBurst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(ProjectileBurst)
+// `proj` by its type's name (null for none): ids follow the registration order.
+HVX_FIELDS(ProjectileBurst, t) {
+    burst_fields(t)
+        .custom(
+            "proj", [](const ProjectileBurst& b) { return b.proj ? Value(b.proj->name) : Value(); },
+            [](ProjectileBurst& b, const Value& v) {
+                if (v.is_null()) {
+                    b.proj = nullptr;
+                    return true;
+                }
+                if (!v.is_string()) return false;
+                const TypeInfo* kind = TypeRegistry::get().find(v.get_ref<const std::string&>());
+                if (!kind || !kind->is_a(projectile::static_type())) return false;
+                b.proj = kind;
+                return true;
+            })
+        .number("spd", &ProjectileBurst::spd)
+        .number("spread", &ProjectileBurst::spread)
+        .asset("snd", &ProjectileBurst::snd);
+}
 HVX_REGISTER(SlugBurst)
+HVX_FIELDS(SlugBurst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(WaveBurst)
+HVX_FIELDS(WaveBurst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(SawBurst)
+HVX_FIELDS(SawBurst, t) {
+    burst_fields(t).number("gunangle", &SawBurst::gunangle);
+}
 HVX_REGISTER(FlameBurst)
+HVX_FIELDS(FlameBurst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(DragonBurst)
+HVX_FIELDS(DragonBurst, t) {
+    burst_fields(t);
+}
 HVX_REGISTER(IonBurst)
+HVX_FIELDS(IonBurst, t) {
+    burst_fields(t).asset("hit_id", &IonBurst::hit_id);
+}
 HVX_REGISTER(SplinterBurst)
+HVX_FIELDS(SplinterBurst, t) {
+    burst_fields(t);
+}
 
 namespace {
 constexpr SoundId kSndMachinegun = 131, kSndROVUBurst = 740, kSndSlug = 699, kSndShotgun = 108, kSndSaw = 54;

@@ -2,6 +2,7 @@
 // Burst spawners: paid for once by the firing, they fire one tick of shots
 // every `time` frames from their creator's position and aim until `ammo`
 // runs out. They are no shots and take part in no collision.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 #include "render/snd.h"
 
@@ -28,6 +29,14 @@ protected:
     // The direction from the spawner to the local pointer, turned half round.
     double against_pointer() const;
 };
+
+// The fields every spawner carries.
+template <class T> FieldTable<T>& burst_fields(FieldTable<T>& t) {
+    return t.whole("ammo", &T::ammo, 0, kAnyNumber)
+        .number("time", &T::time, 0, kAnyNumber)
+        .number("creator", &T::creator)
+        .number("team", &T::team, -1, 3);
+}
 
 // What sets the rifle bursts apart.
 struct RifleBurstLook {

@@ -29,9 +29,15 @@ HVX_REGISTER(Fireball)
 HVX_COLLISION(Fireball, hitme, on_hitme)
 HVX_COLLISION(Fireball, Wall, on_wall)
 HVX_REGISTER(LHBouncer)
+HVX_FIELDS(LHBouncer, t) {
+    t.flag("bounce", &LHBouncer::bounce).number("rot", &LHBouncer::rot);
+}
 HVX_COLLISION(LHBouncer, hitme, on_hitme)
 HVX_COLLISION(LHBouncer, Wall, on_wall)
 HVX_REGISTER(EnemyBullet3)
+HVX_FIELDS(EnemyBullet3, t) {
+    t.boolean("fading", &EnemyBullet3::fading);
+}
 HVX_COLLISION(EnemyBullet3, hitme, on_hitme)
 HVX_COLLISION(EnemyBullet3, Wall, on_wall)
 HVX_REGISTER(EnemyFlak)

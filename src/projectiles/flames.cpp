@@ -18,9 +18,15 @@
 namespace hvx {
 
 HVX_REGISTER(Flame)
+HVX_FIELDS(Flame, t) {
+    t.whole("immune", &Flame::immune, 0, 2);
+}
 HVX_COLLISION(Flame, hitme, on_hitme)
 HVX_COLLISION(Flame, Wall, on_wall)
 HVX_REGISTER(FlameBall)
+HVX_FIELDS(FlameBall, t) {
+    t.asset("snd", &FlameBall::snd);
+}
 HVX_COLLISION(FlameBall, hitme, on_hitme)
 HVX_COLLISION(FlameBall, Wall, on_wall)
 HVX_REGISTER(TrapFire)
@@ -28,6 +34,9 @@ HVX_COLLISION(TrapFire, hitme, on_hitme)
 HVX_COLLISION(TrapFire, Wall, on_wall)
 HVX_COLLISION(TrapFire, Tangle, on_tangle)
 HVX_REGISTER(BloodBall)
+HVX_FIELDS(BloodBall, t) {
+    t.asset("snd", &BloodBall::snd).number("spin", &BloodBall::spin);
+}
 HVX_COLLISION(BloodBall, hitme, on_hitme)
 HVX_COLLISION(BloodBall, Wall, on_wall)
 

@@ -22,10 +22,16 @@
 namespace hvx {
 
 HVX_REGISTER(Grenade)
+HVX_FIELDS(Grenade, t) {
+    grenade_fields(t);
+}
 HVX_COLLISION(Grenade, hitme, on_hitme)
 HVX_COLLISION(Grenade, Wall, on_wall)
 HVX_COLLISION(Grenade, Explosion, on_blast)
 HVX_REGISTER(UltraGrenade)
+HVX_FIELDS(UltraGrenade, t) {
+    t.flag("attract", &UltraGrenade::attract).number("raddrop", &UltraGrenade::raddrop, 0, kAnyNumber);
+}
 HVX_REGISTER(HeavyGrenade)
 HVX_REGISTER(SmallGrenade)
 HVX_REGISTER(BloodGrenade)
@@ -34,7 +40,13 @@ HVX_REGISTER(ClusterNade)
 HVX_REGISTER(PopoNade)
 HVX_REGISTER(Flare)
 HVX_REGISTER(ConfettiBall)
+HVX_FIELDS(ConfettiBall, t) {
+    t.whole("col", &ConfettiBall::col, 0, 0xFFFFFF);
+}
 HVX_REGISTER(ToxicGrenade)
+HVX_FIELDS(ToxicGrenade, t) {
+    grenade_fields(t);
+}
 HVX_COLLISION(ToxicGrenade, hitme, on_hitme)
 HVX_COLLISION(ToxicGrenade, Wall, on_wall)
 HVX_COLLISION(ToxicGrenade, Explosion, on_blast)

@@ -2,6 +2,7 @@
 // Grenades: shots with a fuse that bounce or stick, flash before the end and
 // burst into something bigger. `Grenade` is the base of the family that
 // melee arcs bat; `ToxicGrenade` behaves as a sticky one but stands alone.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 #include "render/snd.h"
 
@@ -39,6 +40,14 @@ protected:
     // A Player with inframes lets it pass.
     static bool passes(const hitme& t);
 };
+
+// The fields the grenade family and the toxic grenade carry.
+template <class T> FieldTable<T>& grenade_fields(FieldTable<T>& t) {
+    return t.flag("sticky", &T::sticky)
+        .number("flash_at", &T::flash_at, 0, kAnyNumber)
+        .number("offx", &T::offx)
+        .number("offy", &T::offy);
+}
 
 class Grenade : public GrenadeShot {
     HVX_OBJECT(Grenade, projectile)

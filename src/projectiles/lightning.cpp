@@ -20,10 +20,19 @@
 namespace hvx {
 
 HVX_REGISTER(Lightning)
+HVX_FIELDS(Lightning, t) {
+    lightning_fields(t);
+}
 HVX_COLLISION(Lightning, hitme, on_hitme)
 HVX_REGISTER(EnemyLightning)
+HVX_FIELDS(EnemyLightning, t) {
+    lightning_fields(t);
+}
 HVX_COLLISION(EnemyLightning, hitme, on_hitme)
 HVX_REGISTER(LightningBall)
+HVX_FIELDS(LightningBall, t) {
+    t.asset("snd", &LightningBall::snd);
+}
 HVX_COLLISION(LightningBall, hitme, on_hitme)
 HVX_COLLISION(LightningBall, Wall, on_wall)
 

@@ -2,6 +2,7 @@
 // Lightning: a chain of short segments built all at once, each made by the
 // one before, jittered and bent toward the nearest foe, turning back at
 // walls. A segment stands at its end and is drawn back toward its start.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 
 namespace hvx {
@@ -36,6 +37,11 @@ protected:
     LightningShot* next_segment(const TypeInfo& kind);
     void make(double brain_speed);
 };
+
+// The fields both chains carry.
+template <class T> FieldTable<T>& lightning_fields(FieldTable<T>& t) {
+    return t.number("ammo", &T::ammo).number("dir", &T::dir);
+}
 
 class Lightning : public LightningShot {
     HVX_OBJECT(Lightning, projectile)

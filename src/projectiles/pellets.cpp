@@ -14,24 +14,45 @@
 namespace hvx {
 
 HVX_REGISTER(Bullet2)
+HVX_FIELDS(Bullet2, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(Bullet2, hitme, on_hitme)
 HVX_COLLISION(Bullet2, Wall, on_wall)
 HVX_REGISTER(UltraShell)
+HVX_FIELDS(UltraShell, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(UltraShell, hitme, on_hitme)
 HVX_COLLISION(UltraShell, Wall, on_wall)
 HVX_REGISTER(FlameShell)
+HVX_FIELDS(FlameShell, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(FlameShell, hitme, on_hitme)
 HVX_COLLISION(FlameShell, Wall, on_wall)
 HVX_REGISTER(Slug)
+HVX_FIELDS(Slug, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(Slug, hitme, on_hitme)
 HVX_COLLISION(Slug, Wall, on_wall)
 HVX_REGISTER(HyperSlug)
+HVX_FIELDS(HyperSlug, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(HyperSlug, hitme, on_hitme)
 HVX_COLLISION(HyperSlug, Wall, on_wall)
 HVX_REGISTER(HeavySlug)
+HVX_FIELDS(HeavySlug, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(HeavySlug, hitme, on_hitme)
 HVX_COLLISION(HeavySlug, Wall, on_wall)
 HVX_REGISTER(PopoSlug)
+HVX_FIELDS(PopoSlug, t) {
+    pellet_fields(t);
+}
 HVX_COLLISION(PopoSlug, hitme, on_hitme)
 HVX_COLLISION(PopoSlug, Wall, on_wall)
 HVX_REGISTER(FlakBullet)

@@ -2,6 +2,7 @@
 // Pellets, slugs and flak: heavy shots that slow down, ricochet off walls
 // (harder with SHOTGUN SHOULDERS), fade once slow and hit harder at point
 // blank; flak bursts into pellets.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 
 namespace hvx {
@@ -21,8 +22,9 @@ public:
 
     double wallbounce = 0; // speed a bounce adds; it shrinks with each
     double bonus = 0;      // the point-blank damage term
+    bool fading = false;   // in its fade; it ends at the fade's end
 
-protected:
+  protected:
     // Friction, the bounce allowance with and without SHOTGUN SHOULDERS,
     // the bonus and how long it lasts (0: its whole life).
     void make(const char* sprite, double fric, double bounce, double bounce_ss, double bonus_v, double bonus_frames);
@@ -37,8 +39,12 @@ protected:
     // A small pellet's hit (2 and the bonus, 5 frames spared, a capped
     // push): the shotgun's and the flame shell's are one rule.
     void small_pellet_hit(hitme& t);
-    bool fading = false;
 };
+
+// The fields every pellet and slug carries.
+template <class T> FieldTable<T>& pellet_fields(FieldTable<T>& t) {
+    return t.number("wallbounce", &T::wallbounce).number("bonus", &T::bonus).boolean("fading", &T::fading);
+}
 
 class Bullet2 : public PelletShot {
     HVX_OBJECT(Bullet2, projectile)

@@ -27,6 +27,9 @@ HVX_REGISTER(PlasmaHuge)
 HVX_COLLISION(PlasmaHuge, hitme, on_hitme)
 HVX_COLLISION(PlasmaHuge, Wall, on_wall)
 HVX_REGISTER(PlasmaImpact)
+HVX_FIELDS(PlasmaImpact, t) {
+    blast_fields(t);
+}
 HVX_COLLISION(PlasmaImpact, hitme, on_hitme)
 HVX_REGISTER(Devastator)
 HVX_COLLISION(Devastator, hitme, on_hitme)

@@ -13,18 +13,30 @@
 namespace hvx {
 
 HVX_REGISTER(Rocket)
+HVX_FIELDS(Rocket, t) {
+    rocket_fields(t);
+}
 HVX_COLLISION(Rocket, hitme, on_hitme)
 HVX_COLLISION(Rocket, Wall, on_wall)
 HVX_COLLISION(Rocket, Explosion, on_blast)
 HVX_REGISTER(ROVURocket)
+HVX_FIELDS(ROVURocket, t) {
+    rocket_fields(t);
+}
 HVX_COLLISION(ROVURocket, hitme, on_hitme)
 HVX_COLLISION(ROVURocket, Wall, on_wall)
 HVX_COLLISION(ROVURocket, Explosion, on_blast)
 HVX_REGISTER(JockRocket)
+HVX_FIELDS(JockRocket, t) {
+    rocket_fields(t);
+}
 HVX_COLLISION(JockRocket, hitme, on_hitme)
 HVX_COLLISION(JockRocket, Wall, on_wall)
 HVX_COLLISION(JockRocket, Explosion, on_blast)
 HVX_REGISTER(Nuke)
+HVX_FIELDS(Nuke, t) {
+    rocket_fields(t);
+}
 HVX_COLLISION(Nuke, hitme, on_hitme)
 HVX_COLLISION(Nuke, Wall, on_wall)
 HVX_COLLISION(Nuke, Explosion, on_blast)

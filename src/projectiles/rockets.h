@@ -1,6 +1,7 @@
 #pragma once
 // Rockets: unarmed for a few frames, then armed and accelerating (the nuke
 // steered by its firer's aim); each ends at its first wall, target or blast.
+#include "engine/fields.h"
 #include "projectiles/projectile.h"
 #include "render/snd.h"
 
@@ -41,6 +42,11 @@ protected:
     // Each frame while armed.
     virtual void fly();
 };
+
+// The fields every rocket carries.
+template <class T> FieldTable<T>& rocket_fields(FieldTable<T>& t) {
+    return t.flag("active", &T::active).asset("snd", &T::snd);
+}
 
 class Rocket : public RocketShot {
     HVX_OBJECT(Rocket, projectile)

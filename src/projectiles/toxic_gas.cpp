@@ -1,5 +1,6 @@
 #include "projectiles/toxic_gas.h"
 
+#include "engine/fields.h"
 #include "player/player.h"
 #include "run/game_cont.h"
 #include "run/tiles.h"
@@ -7,6 +8,9 @@
 namespace hvx {
 
 HVX_REGISTER(ToxicGas)
+HVX_FIELDS(ToxicGas, t) {
+    t.number("growspeed", &ToxicGas::growspeed).number("rot", &ToxicGas::rot);
+}
 HVX_COLLISION(ToxicGas, hitme, on_hitme)
 HVX_COLLISION(ToxicGas, Wall, on_wall)
 

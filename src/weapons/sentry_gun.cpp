@@ -2,6 +2,7 @@
 
 #include "bosses/bosses.h"
 #include "enemies/enemy.h"
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
@@ -18,6 +19,14 @@
 namespace hvx {
 
 HVX_REGISTER(SentryGun)
+HVX_FIELDS(SentryGun, t) {
+    t.number("meleedamage", &SentryGun::meleedamage)
+        .whole("ammo", &SentryGun::ammo, 0, kAnyNumber)
+        .number("gunangle", &SentryGun::gunangle)
+        .number("right", &SentryGun::right, -1, 1)
+        .number("creator", &SentryGun::creator)
+        .number("target", &SentryGun::target);
+}
 HVX_COLLISION(SentryGun, Wall, on_wall)
 
 namespace {

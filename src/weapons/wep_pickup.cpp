@@ -2,6 +2,7 @@
 
 #include "core/print.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
@@ -17,6 +18,19 @@
 namespace hvx {
 
 HVX_REGISTER(WepPickup)
+// `name` and `type` follow `wep`, which is set as a whole weapon.
+HVX_FIELDS(WepPickup, t) {
+    t.custom(
+         "wep", [](const WepPickup& p) { return Value(p.wep); },
+         [](WepPickup& p, const Value& v) {
+             return v.is_number() && weapon_row(v.get<double>()) && p.set_weapon(v.get<double>());
+         })
+        .number("ammo", &WepPickup::ammo, 0, kAnyNumber)
+        .flag("curse", &WepPickup::curse)
+        .number("creator", &WepPickup::creator)
+        .number("team", &WepPickup::team, -1, 3)
+        .number("rotspeed", &WepPickup::rotspeed);
+}
 HVX_COLLISION(WepPickup, WepPickup, on_pickup)
 HVX_COLLISION(WepPickup, hitme, on_hitme)
 HVX_COLLISION(WepPickup, Portal, on_portal)
