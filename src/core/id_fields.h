@@ -10,7 +10,7 @@
 namespace hvx {
 
 template <class T, class Owner>
-    requires std::is_base_of_v<Owner, T>
+requires std::is_base_of_v<Owner, T>
 void checked_field(FieldTable<T>& t, std::string name, double Owner::*of_owner, bool (*ok)(double)) {
     double T::*const member = of_owner;
     t.custom(
@@ -23,7 +23,7 @@ void checked_field(FieldTable<T>& t, std::string name, double Owner::*of_owner, 
 }
 
 template <class T, class Owner>
-    requires std::is_base_of_v<Owner, T>
+requires std::is_base_of_v<Owner, T>
 void area_field(FieldTable<T>& t, std::string name, double Owner::*member) {
     checked_field(t, std::move(name), member, [](double a) { return is_area_id(a); });
 }

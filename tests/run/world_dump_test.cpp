@@ -22,13 +22,15 @@ using test::quote;
 
 std::vector<std::string> declared(const TypeInfo& t) {
     std::vector<std::string> out;
-    for (const auto& f : fields_of(t).defs) out.push_back(f.name);
+    for (const auto& f : fields_of(t).defs)
+        out.push_back(f.name);
     return out;
 }
 
 std::vector<std::string> shown(const Value& fields) {
     std::vector<std::string> out;
-    for (auto it = fields.begin(); it != fields.end(); ++it) out.push_back(it.key());
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        out.push_back(it.key());
     return out;
 }
 
@@ -48,7 +50,8 @@ TEST(WorldDump, AGeneratedFirstLevelShowsEveryEnemysHealthAndTheFieldsOfChestsAn
         const std::string name = i["type"].get<std::string>();
         const TypeInfo* t = TypeRegistry::get().find(name);
         ASSERT_NE(t, nullptr) << name;
-        if (name == "GameCont") EXPECT_EQ(i["fields"]["area"].get<double>() * 10 + i["fields"]["subarea"].get<double>(), 11);
+        if (name == "GameCont")
+            EXPECT_EQ(i["fields"]["area"].get<double>() * 10 + i["fields"]["subarea"].get<double>(), 11);
         // Its type's whole list, in order, each value one the list itself accepts.
         const auto names = declared(*t);
         if (names.empty()) {
@@ -69,6 +72,7 @@ TEST(WorldDump, AGeneratedFirstLevelShowsEveryEnemysHealthAndTheFieldsOfChestsAn
     }
     EXPECT_GT(enemies, 0);
     ASSERT_NE(chest, nullptr) << "the seed's first level has a chest";
+    EXPECT_FALSE((*chest)["fields"].empty()) << (*chest)["type"];
     ASSERT_NE(prop_seen, nullptr) << "the seed's first level has a prop";
     EXPECT_GT((*prop_seen)["fields"]["max_hp"].get<double>(), 0);
     EXPECT_EQ((*prop_seen)["fields"]["team"], 0) << "props are neutral";
