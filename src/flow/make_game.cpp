@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/uber_cont.h"
 #include "engine/data/files.h"
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
@@ -26,6 +27,16 @@
 namespace hvx {
 
 HVX_REGISTER(MakeGame)
+HVX_FIELDS(MakeGame, t) {
+    t.number("firstry", &MakeGame::firstry)
+        .number("message", &MakeGame::message)
+        .number("loading", &MakeGame::loading)
+        .value("cont", &MakeGame::cont, [](const Value& v) { return v.is_object(); })
+        .value("player", &MakeGame::player, [](const Value& v) { return v.is_object(); })
+        .value("skills", &MakeGame::skills, [](const Value& v) { return v.is_array(); })
+        .number("pos", &MakeGame::pos)
+        .number("posy", &MakeGame::posy);
+}
 
 namespace {
 constexpr const char* kSnapshot = kSnapshotFile;

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/uber_cont.h"
 #include "engine/data/files.h"
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/renderer.h"
@@ -29,6 +30,9 @@
 namespace hvx {
 
 HVX_REGISTER(Tolvanek)
+HVX_FIELDS(Tolvanek, t) {
+    t.whole("mode", &Tolvanek::mode, 0, 3).number("da", &Tolvanek::da);
+}
 
 namespace {
 void replace_music(World& w) {

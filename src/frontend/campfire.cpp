@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "frontend/char_select.h"
 #include "projectiles/blasts.h"
@@ -20,6 +21,14 @@ HVX_REGISTER(Campfire)
 HVX_REGISTER(LogMenu)
 HVX_REGISTER(TV)
 HVX_REGISTER(CampChar)
+HVX_FIELDS(CampChar, t) {
+    t.whole("num", &CampChar::num, 0, kCharacterMax)
+        .whole("race", &CampChar::race, 0, kCharacterMax)
+        .asset("spr_menu", &CampChar::spr_menu)
+        .asset("spr_to", &CampChar::spr_to)
+        .asset("spr_slct", &CampChar::spr_slct)
+        .asset("spr_from", &CampChar::spr_from);
+}
 HVX_REGISTER(TopDecalNightDesert)
 HVX_COLLISION(Campfire, prop, on_prop)
 HVX_COLLISION(LogMenu, prop, on_prop)

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "frontend/campfire.h"
@@ -27,7 +28,28 @@
 namespace hvx {
 
 HVX_REGISTER(Menu)
+HVX_FIELDS(Menu, t) {
+    t.number("widescreen", &Menu::widescreen)
+        .whole("race", &Menu::race, 0, kCharacterMax)
+        .numbers("char", &Menu::char_)
+        .text("hint", &Menu::hint)
+        .number("port_x", &Menu::port_x)
+        .numbers("ports_x", &Menu::ports_x)
+        .number("splat_index", &Menu::splat_index)
+        .number("dailylistfavor", &Menu::dailylistfavor)
+        .flag("weekly", &Menu::weekly)
+        .flag("loadout", &Menu::loadout)
+        .number("loadout_frame", &Menu::loadout_frame)
+        .number("loadout_wep", &Menu::loadout_wep)
+        .number("loadout_skin", &Menu::loadout_skin)
+        .number("loadout_crown", &Menu::loadout_crown);
+}
 HVX_REGISTER(CharSelect)
+HVX_FIELDS(CharSelect, t) {
+    t.whole("num", &CharSelect::num, 0, kCharacterMax)
+        .number("pos", &CharSelect::pos)
+        .flag("selected", &CharSelect::selected);
+}
 HVX_REGISTER(GoButton)
 
 namespace {

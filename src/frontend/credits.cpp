@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "engine/audio/audio.h"
 #include "engine/data/files.h"
+#include "engine/fields.h"
 #include "engine/input.h"
 #include "engine/world.h"
 #include "core/utils.h"
@@ -20,6 +21,9 @@
 namespace hvx {
 
 HVX_REGISTER(Credits)
+HVX_FIELDS(Credits, t) {
+    t.whole("show", &Credits::show, 0, Credits::kPages).asset("song", &Credits::song);
+}
 
 std::vector<std::string> credits_pages(const std::string& text) {
     std::vector<std::string> pages;

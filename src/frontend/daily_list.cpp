@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/utils.h"
 #include "core/view_size.h"
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gmath.h"
 #include "engine/sprites.h"
@@ -25,6 +26,12 @@
 namespace hvx {
 
 HVX_REGISTER(DailyList)
+HVX_FIELDS(DailyList, t) {
+    t.text("viewtype", &DailyList::viewtype)
+        .number("page", &DailyList::page)
+        .number("veil", &DailyList::veil)
+        .number("frame", &DailyList::frame);
+}
 
 namespace {
 

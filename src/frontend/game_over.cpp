@@ -9,6 +9,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/data/files.h"
+#include "engine/fields.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/renderer.h"
 #include "frontend/menu_art.h"
@@ -20,6 +21,16 @@
 namespace hvx {
 
 HVX_REGISTER(GameOver)
+HVX_FIELDS(GameOver, t) {
+    t.text("text", &GameOver::text)
+        .number("death_pos", &GameOver::death_pos)
+        .number("offsety", &GameOver::offsety)
+        .number("killed_frame", &GameOver::killed_frame)
+        .number("first_button", &GameOver::first_button)
+        .number("second_button", &GameOver::second_button)
+        .number("first_y", &GameOver::first_y)
+        .number("second_y", &GameOver::second_y);
+}
 
 const char* game_over_verdict(const GameCont* gc, bool cinematic) {
     const char* v = "YOU DID NOT REACH THE HALVORAX";

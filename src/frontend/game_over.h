@@ -18,12 +18,11 @@ class GameOver : public Instance {
     std::string text;
     double death_pos = 0, offsety = 128;
     double killed_frame = 0; // the killed-by sprite animates at 0.4
-
-    static constexpr double kSlide = 32;
-
-  private:
+    // Its two buttons and where they come to rest.
     InstId first_button = noone, second_button = noone;
     double first_y = 0, second_y = 0;
+
+    static constexpr double kSlide = 32;
 };
 
 // The verdict key for where the run ended (before localisation).

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/gpad_bindings.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
@@ -16,6 +17,9 @@
 namespace hvx {
 
 HVX_REGISTER(Logo)
+HVX_FIELDS(Logo, t) {
+    t.number("shake", &Logo::shake).number("wave", &Logo::wave);
+}
 
 void Logo::create() {
     World& w = world();

@@ -11,8 +11,11 @@
 namespace hvx {
 
 HVX_REGISTER(MainMenuButton)
+HVX_FIELDS(MainMenuButton, t) { MenuButtonLooks::fields(t); }
 HVX_REGISTER(ButtonDiscord)
+HVX_FIELDS(ButtonDiscord, t) { CornerButton::fields(t); }
 HVX_REGISTER(ButtonAchievements)
+HVX_FIELDS(ButtonAchievements, t) { CornerButton::fields(t); }
 
 namespace {
 bool choice_ready(MainMenuChoice c) {

@@ -26,6 +26,9 @@ class CornerButton : public Instance {
     void step() override;
     void draw() override;
     double available = 1, hover = 0;
+    template <class T> static void fields(FieldTable<T>& t) {
+        t.flag("available", &T::available).number("hover", &T::hover);
+    }
 
   protected:
     // Where it stands, from the view's bottom-right corner.

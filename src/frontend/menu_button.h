@@ -2,6 +2,7 @@
 // What the menu buttons share: the digit keys press them, and the stacked
 // buttons of the main menu and the run-mode choice drop into place, light
 // under the pointer and act on release.
+#include "engine/fields.h"
 #include "engine/instance.h"
 #include "engine/world.h"
 
@@ -42,6 +43,14 @@ class MenuButtonLooks : public ParButton {
     void key_press() override { leftReleased(); }
 
     double hover = 0, light = 0, splat = 0, gpadsel = 0, available = 1;
+    // These fields, for a kind's own declaration to start with.
+    template <class T> static void fields(FieldTable<T>& t) {
+        t.number("hover", &T::hover)
+            .flag("light", &T::light)
+            .number("splat", &T::splat)
+            .flag("gpadsel", &T::gpadsel)
+            .flag("available", &T::available);
+    }
 
   protected:
     // The press as this kind handles it; the checks above have passed.

@@ -2,6 +2,7 @@
 
 #include "core/game.h"
 #include "core/uber_cont.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
 #include "frontend/campfire.h"
@@ -26,6 +27,9 @@
 namespace hvx {
 
 HVX_REGISTER(MenuGen)
+HVX_FIELDS(MenuGen, t) {
+    t.number("dix", &MenuGen::dix).number("diy", &MenuGen::diy);
+}
 
 namespace {
 constexpr double kCell = 32;

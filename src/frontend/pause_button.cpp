@@ -10,6 +10,7 @@
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/audio/audio.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "frontend/back_button.h"
 #include "frontend/game_over.h"
@@ -22,6 +23,12 @@
 namespace hvx {
 
 HVX_REGISTER(PauseButton)
+HVX_FIELDS(PauseButton, t) {
+    t.flag("light", &PauseButton::light)
+        .flag("clicked", &PauseButton::clicked)
+        .number("hover", &PauseButton::hover)
+        .number("appear", &PauseButton::appear);
+}
 
 void PauseButton::create() {
     depth = depth::pause_button;

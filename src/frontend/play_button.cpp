@@ -17,6 +17,10 @@
 namespace hvx {
 
 HVX_REGISTER(PlayButton)
+HVX_FIELDS(PlayButton, t) {
+    MenuButtonLooks::fields(t);
+    t.number("wait", &PlayButton::wait);
+}
 
 namespace {
 

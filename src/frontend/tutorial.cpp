@@ -9,6 +9,7 @@
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
 #include "engine/data/files.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "frontend/text_assets.h"
@@ -28,6 +29,11 @@
 namespace hvx {
 
 HVX_REGISTER(TutorialCont)
+HVX_FIELDS(TutorialCont, t) {
+    t.whole("pos", &TutorialCont::pos, 0, kAnyNumber)
+        .flag("doin", &TutorialCont::doin)
+        .number("pulse", &TutorialCont::pulse);
+}
 
 namespace {
 constexpr const char* kPromptFile = "tutorial.json";

@@ -1,6 +1,7 @@
 #include "frontend/unlock_screen.h"
 
 #include "core/print.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/ids.h"
@@ -13,6 +14,12 @@
 namespace hvx {
 
 HVX_REGISTER(UnlockScreen)
+HVX_FIELDS(UnlockScreen, t) {
+    t.number("race", &UnlockScreen::race)
+        .number("skin", &UnlockScreen::skin)
+        .number("splatimg", &UnlockScreen::splatimg)
+        .number("addy", &UnlockScreen::addy);
+}
 
 void UnlockScreen::create() {
     // A card belongs to a run: made outside one, it goes at once.

@@ -3,6 +3,7 @@
 #include "bosses/bosses.h"
 #include "bosses/scene_kinds.h"
 #include "core/game.h"
+#include "core/id_fields.h"
 #include "core/print.h"
 #include "core/save.h"
 #include "player/touch_controls.h"
@@ -39,6 +40,13 @@
 namespace hvx {
 
 HVX_REGISTER(BackCont)
+HVX_FIELDS(BackCont, t) {
+    t.number("viewx2", &BackCont::viewx2)
+        .number("viewy2", &BackCont::viewy2)
+        .number("shake", &BackCont::shake, 0)
+        .number("shadow_color", &BackCont::shadow_color);
+    area_field(t, "area", &BackCont::area);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "bosses/scene_kinds.h"
 #include "core/game.h"
+#include "core/id_fields.h"
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
 #include "engine/data/files.h"
@@ -23,6 +24,13 @@
 namespace hvx {
 
 HVX_REGISTER(MusCont)
+HVX_FIELDS(MusCont, t) {
+    t.asset("song", &MusCont::song)
+        .asset("amb", &MusCont::amb)
+        .number("ambfilter", &MusCont::ambfilter, 0, 1);
+    area_field(t, "area", &MusCont::area);
+    t.flag("wantmusic", &MusCont::wantmusic);
+}
 
 namespace {
 

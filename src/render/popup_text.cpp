@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "core/uber_cont.h"
 #include "core/print.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/world.h"
 #include "render/overlay_sprites.h"
@@ -11,6 +12,9 @@
 namespace hvx {
 
 HVX_REGISTER(PopupText)
+HVX_FIELDS(PopupText, t) {
+    t.text("mytext", &PopupText::mytext).number("time", &PopupText::time);
+}
 
 namespace {
 constexpr double kRise = 2;

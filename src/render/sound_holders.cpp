@@ -1,5 +1,6 @@
 #include "render/sound_holders.h"
 
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "projectiles/bursts.h"
 #include "render/snd.h"
@@ -7,7 +8,13 @@
 namespace hvx {
 
 HVX_REGISTER(FlameSound)
+HVX_FIELDS(FlameSound, t) {
+    t.number("counter", &FlameSound::counter);
+}
 HVX_REGISTER(DragonSound)
+HVX_FIELDS(DragonSound, t) {
+    t.number("counter", &DragonSound::counter);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "bosses/bosses.h"
 #include "bosses/scene_kinds.h"
+#include "core/id_fields.h"
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
@@ -30,7 +31,27 @@
 namespace hvx {
 
 HVX_REGISTER(SpiralCont)
+HVX_FIELDS(SpiralCont, t) {
+    t.custom(
+        "type", [](const SpiralCont& s) { return Value(static_cast<int>(s.type)); },
+        [](SpiralCont& s, const Value& v) {
+            constexpr int kFirst = static_cast<int>(SpiralLook::rings),
+                          kLast = static_cast<int>(SpiralLook::stars);
+            const auto look = v.is_number() ? id_index(v.get<double>(), kFirst, kLast) : std::nullopt;
+            if (look) s.type = static_cast<SpiralLook>(*look);
+            return look.has_value();
+        });
+    t.number("time", &SpiralCont::time);
+    area_field(t, "area", &SpiralCont::area);
+    t.flag("bossfight", &SpiralCont::bossfight).flag("active", &SpiralCont::active);
+}
 HVX_REGISTER(Spiral)
+HVX_FIELDS(Spiral, t) {
+    t.number("grow", &Spiral::grow)
+        .number("langle", &Spiral::langle)
+        .number("lanim", &Spiral::lanim)
+        .flag("lsound", &Spiral::lsound);
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "player/touch_controls.h"
 #include "render/mobile_controls.h"
 #include "core/uber_cont.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/text.h"
 #include "engine/gmath.h"
@@ -46,6 +47,12 @@
 namespace hvx {
 
 HVX_REGISTER(TopCont)
+HVX_FIELDS(TopCont, t) {
+    t.flag("darkness", &TopCont::darkness)
+        .number("crosshair", &TopCont::crosshair)
+        .number("fogscroll", &TopCont::fogscroll, 0, TopCont::kFogTileW)
+        .flag("drawcontrols", &TopCont::drawcontrols);
+}
 
 namespace {
 

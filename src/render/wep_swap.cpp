@@ -1,5 +1,6 @@
 #include "render/wep_swap.h"
 
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
@@ -8,6 +9,9 @@
 namespace hvx {
 
 HVX_REGISTER(WepSwap)
+HVX_FIELDS(WepSwap, t) {
+    t.number("target", &WepSwap::target);
+}
 
 void WepSwap::create() {
     sprite_index = overlay_sprites(world()).wep_swap;

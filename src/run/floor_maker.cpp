@@ -2,6 +2,7 @@
 
 #include "bosses/bosses.h"
 #include "core/game.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "frontend/tutorial.h"
 #include "frontend/menu_gen.h"
@@ -19,6 +20,9 @@
 namespace hvx {
 
 HVX_REGISTER(FloorMaker)
+HVX_FIELDS(FloorMaker, t) {
+    t.flag("styleb", &FloorMaker::styleb).number("goal", &FloorMaker::goal);
+}
 
 namespace {
 using Offset = std::pair<int, int>;

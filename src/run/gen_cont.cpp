@@ -9,6 +9,7 @@
 #include "core/text_colours.h"
 #include "core/utils.h"
 #include "enemies/police.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
@@ -44,6 +45,14 @@
 namespace hvx {
 
 HVX_REGISTER(GenCont)
+HVX_FIELDS(GenCont, t) {
+    t.number("goal", &GenCont::goal)
+        .text("tip", &GenCont::tip)
+        .text("textgenerating", &GenCont::textgenerating)
+        .flag("safespawn", &GenCont::safespawn)
+        .number("safedir", &GenCont::safedir)
+        .boolean("walls_built", &GenCont::walls_built);
+}
 
 namespace {
 constexpr std::array<double, 3> kNoPlayerBackground{106, 122, 175};

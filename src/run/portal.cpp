@@ -29,7 +29,12 @@
 namespace hvx {
 
 HVX_REGISTER(Portal)
+HVX_FIELDS(Portal, t) {
+    PortalBase::fields(t);
+    t.whole("type", &Portal::type, portal_type::unset, portal_type::proto);
+}
 HVX_REGISTER(BigPortal)
+HVX_FIELDS(BigPortal, t) { PortalBase::fields(t); }
 HVX_REGISTER(PortalShock)
 HVX_COLLISION(Portal, Player, on_player)
 HVX_COLLISION(Portal, Wall, on_wall)

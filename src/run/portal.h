@@ -4,6 +4,7 @@
 // the shock wave both release when they open. A portal pulls the players
 // and the weapons lying near it (a weapon that touches it rides along to
 // the next level) and ends the level once a player has gone in.
+#include "engine/fields.h"
 #include "engine/instance.h"
 
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     double endgame = kUntouched;
     static constexpr double kUntouched = 100;
     static constexpr double kCloseAfterTouch = 30;
+    template <class T> static void fields(FieldTable<T>& t) {
+        t.number("endgame", &T::endgame, -kAnyNumber, kUntouched);
+    }
 
     bool is_open() const;
     bool is_closing() const;

@@ -6,6 +6,7 @@
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
@@ -30,6 +31,15 @@
 namespace hvx {
 
 HVX_REGISTER(SitDown)
+HVX_FIELDS(SitDown, t) {
+    t.flag("sit", &SitDown::sit)
+        .flag("do_thing", &SitDown::do_thing)
+        .flag("force_sit", &SitDown::force_sit)
+        .asset("spr_gosit", &SitDown::spr_gosit)
+        .asset("spr_sit", &SitDown::spr_sit)
+        .asset("weapon", &SitDown::weapon)
+        .asset("bweapon", &SitDown::bweapon);
+}
 
 namespace {
 

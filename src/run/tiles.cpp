@@ -3,6 +3,7 @@
 #include "run/run_globals.h"
 
 #include "core/game.h"
+#include "core/id_fields.h"
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "frontend/char_select.h"
@@ -21,8 +22,21 @@ namespace hvx {
 
 HVX_REGISTER(Tile)
 HVX_REGISTER(Floor)
+HVX_FIELDS(Floor, t) {
+    t.flag("styleb", &Floor::styleb).number("material", &Floor::material);
+    area_field(t, "spawnarea", &Floor::spawnarea);
+}
 HVX_REGISTER(FloorExplo)
 HVX_REGISTER(Wall)
+HVX_FIELDS(Wall, t) {
+    t.asset("topspr", &Wall::topspr)
+        .asset("outspr", &Wall::outspr)
+        .number("outindex", &Wall::outindex)
+        .number("l", &Wall::l)
+        .number("w", &Wall::w)
+        .number("r", &Wall::r)
+        .number("h", &Wall::h);
+}
 HVX_REGISTER(InvisiWall)
 HVX_REGISTER(Top)
 HVX_REGISTER(TopSmall)

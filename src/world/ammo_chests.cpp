@@ -4,6 +4,7 @@
 #include "core/game.h"
 #include "core/utils.h"
 #include "enemies/police.h"
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "player/player.h"
 #include "render/snd.h"
@@ -36,6 +37,9 @@ void every_type(Player& p, const Instance& at, double times, AmmoType skip_a = -
 } // namespace
 
 HVX_REGISTER(AmmoChest)
+HVX_FIELDS(AmmoChest, t) {
+    t.whole("type", &AmmoChest::type, 0, ammo_type::count - 1);
+}
 
 void AmmoChest::create() {
     World& w = world();
@@ -138,6 +142,9 @@ void ROVUChest::open_by(Player& p) { spill(&p); }
 void ROVUChest::shocked() { spill(nullptr); }
 
 HVX_REGISTER(HealthChest)
+HVX_FIELDS(HealthChest, t) {
+    t.number("num", &HealthChest::num);
+}
 
 void HealthChest::destroy() {
     chestprop::destroy();

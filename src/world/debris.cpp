@@ -1,6 +1,7 @@
 #include "world/debris.h"
 
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "frontend/char_select.h"
@@ -16,6 +17,9 @@
 namespace hvx {
 
 HVX_REGISTER(Debris)
+HVX_FIELDS(Debris, t) {
+    t.number("size", &Debris::size);
+}
 HVX_COLLISION(Debris, Explosion, on_explosion)
 HVX_COLLISION(Debris, Wall, on_wall)
 HVX_COLLISION(Debris, hitme, on_hitme)

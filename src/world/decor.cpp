@@ -1,5 +1,7 @@
 #include "world/decor.h"
 
+#include "engine/fields.h"
+
 namespace hvx {
 
 HVX_REGISTER(TopDecal)
@@ -18,5 +20,8 @@ HVX_REGISTER(FloorMiddle)
 HVX_REGISTER(CampfireOff)
 HVX_REGISTER(ZezezCarpet)
 HVX_REGISTER(CarVenusFixed)
+HVX_FIELDS(CarVenusFixed, t) {
+    t.text("name", &CarVenusFixed::name);
+}
 
 } // namespace hvx

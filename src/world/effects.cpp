@@ -8,6 +8,7 @@
 #include "core/utils.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "frontend/char_select.h"
 #include "frontend/menu_gen.h"
@@ -30,6 +31,9 @@
 namespace hvx {
 
 HVX_REGISTER(Corpse)
+HVX_FIELDS(Corpse, t) {
+    t.number("size", &Corpse::size);
+}
 
 void Corpse::create() {
     size = 0;

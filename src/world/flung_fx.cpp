@@ -1,5 +1,6 @@
 #include "world/flung_fx.h"
 
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "engine/world.h"
@@ -21,6 +22,9 @@ void bounce_halved(Instance& self) {
 } // namespace
 
 HVX_REGISTER(Shell)
+HVX_FIELDS(Shell, t) {
+    t.number("time", &Shell::time);
+}
 HVX_COLLISION(Shell, Wall, on_wall)
 
 void Shell::create() {
@@ -42,6 +46,9 @@ void Shell::alarm(int n) {
 void Shell::on_wall(Instance&) { bounce_halved(*this); }
 
 HVX_REGISTER(Feather)
+HVX_FIELDS(Feather, t) {
+    t.number("fall", &Feather::fall).number("rot", &Feather::rot);
+}
 HVX_COLLISION(Feather, Wall, on_wall)
 
 void Feather::create() {
@@ -74,6 +81,11 @@ void Feather::alarm(int n) {
 void Feather::on_wall(Instance&) { bounce_halved(*this); }
 
 HVX_REGISTER(Confetti)
+HVX_FIELDS(Confetti, t) {
+    t.number("rotspeed", &Confetti::rotspeed)
+        .number("z", &Confetti::z)
+        .whole("col", &Confetti::col, 0, 0xFFFFFF);
+}
 HVX_COLLISION(Confetti, Wall, on_wall)
 
 void Confetti::create() {

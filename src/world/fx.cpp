@@ -1,5 +1,6 @@
 #include "world/fx.h"
 
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "player/player.h"
 #include "render/back_cont.h"
@@ -181,6 +182,9 @@ void SmokeOLD::create() {
 void SmokeOLD::on_wall(Instance&) { world().move_bounce_solid(*this); }
 
 HVX_REGISTER(StrongSpiritRefill)
+HVX_FIELDS(StrongSpiritRefill, t) {
+    t.number("creator", &StrongSpiritRefill::creator);
+}
 void StrongSpiritRefill::endStep() {
     if (Instance* c = world().find(creator)) x = c->x, y = c->y;
 }
@@ -191,6 +195,9 @@ void RobotEat::endStep() {
 }
 
 HVX_REGISTER(AnimParticle)
+HVX_FIELDS(AnimParticle, t) {
+    t.number("creator", &AnimParticle::creator);
+}
 void AnimParticle::create() {
     OneShot::create();
     depth = depth::particle;

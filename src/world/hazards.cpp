@@ -1,6 +1,7 @@
 #include "world/hazards.h"
 
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "player/hitme.h"
 #include "projectiles/blasts.h"
@@ -61,6 +62,9 @@ void Mine::on_wall(Instance&) {
 }
 
 HVX_REGISTER(Trap)
+HVX_FIELDS(Trap, t) {
+    t.flag("side", &Trap::side).number("fire", &Trap::fire);
+}
 
 void Trap::create() {
     World& w = world();

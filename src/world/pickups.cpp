@@ -51,6 +51,11 @@ template <class F> void other_players(World& w, const Player& p, F&& f) {
         if (&o != &p) f(o);
     });
 }
+
+template <class T> void ammo_pickup_fields(FieldTable<T>& t) {
+    Pickup::fields(t);
+    t.whole("type", &T::type, 0, ammo_type::count - 1).number("extra", &T::extra);
+}
 } // namespace
 
 // ---------------------------------------------------------------- life
@@ -75,6 +80,10 @@ void Pickup::alarm(int n) {
 // ---------------------------------------------------------------- rads
 
 HVX_REGISTER(Rad)
+HVX_FIELDS(Rad, t) {
+    Pickup::fields(t);
+    t.number("target", &Rad::target);
+}
 HVX_COLLISION(Rad, Player, on_player)
 HVX_COLLISION(Rad, Portal, on_portal)
 HVX_COLLISION(Rad, HostileHorror, on_horror)
@@ -236,6 +245,10 @@ template <class P> void take_ammo(P& self, Player& p, const AmmoTake& how) {
 } // namespace
 
 HVX_REGISTER(HPPickup)
+HVX_FIELDS(HPPickup, t) {
+    Pickup::fields(t);
+    t.number("num", &HPPickup::num);
+}
 HVX_COLLISION(HPPickup, Player, on_player)
 HVX_COLLISION(HPPickup, Portal, on_portal)
 HVX_COLLISION(HPPickup, HPPickup, on_hp)
@@ -289,6 +302,7 @@ AmmoType pickup_ammo_type(Player& p, bool exactly_full, bool viz_rule) {
 }
 
 HVX_REGISTER(AmmoPickup)
+HVX_FIELDS(AmmoPickup, t) { ammo_pickup_fields(t); }
 HVX_COLLISION(AmmoPickup, Player, on_player)
 HVX_COLLISION(AmmoPickup, Portal, on_portal)
 HVX_COLLISION(AmmoPickup, HPPickup, on_pickup)
@@ -318,6 +332,7 @@ void AmmoPickup::on_portal(Instance&) {
 void AmmoPickup::faded() { fade_out(); }
 
 HVX_REGISTER(CursedPickup)
+HVX_FIELDS(CursedPickup, t) { ammo_pickup_fields(t); }
 HVX_COLLISION(CursedPickup, Player, on_player)
 HVX_COLLISION(CursedPickup, HPPickup, on_pickup)
 HVX_COLLISION(CursedPickup, AmmoPickup, on_pickup)

@@ -3,6 +3,7 @@
 // flies to the player once near enough (from anywhere while the level's
 // exit is open), blinks out 62 frames after its life runs out, and is taken
 // by walking over it.
+#include "engine/fields.h"
 #include "engine/instance.h"
 #include "weapons/weapon_ids.h"
 
@@ -15,6 +16,7 @@ class Pickup : public Instance {
 public:
     void alarm(int n) override;
     double blink = 30; // visibility toggles left once the life has run out
+    template <class T> static void fields(FieldTable<T>& t) { t.number("blink", &T::blink); }
 
 protected:
     // Frame alarm 0, shorter under CROWN OF HASTE while a player exists.

@@ -2,6 +2,7 @@
 
 #include "core/utils.h"
 #include "enemies/kinds.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "render/snd.h"
@@ -348,6 +349,9 @@ void ZezezCouch::create() {
 }
 
 HVX_REGISTER(JungleFlower)
+HVX_FIELDS(JungleFlower, t) {
+    t.number("feed", &JungleFlower::feed).text("name", &JungleFlower::name);
+}
 void JungleFlower::create() { prop::create(); }
 
 } // namespace hvx

@@ -1,6 +1,7 @@
 #include "world/proto_chest.h"
 
 #include "coop/coop_kinds.h"
+#include "core/id_fields.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
@@ -31,6 +32,9 @@ bool proto_weapon_ok(double wep) {
 }
 
 HVX_REGISTER(ProtoChest)
+HVX_FIELDS(ProtoChest, t) {
+    checked_field(t, "wep", &ProtoChest::wep, proto_weapon_ok);
+}
 HVX_COLLISION(ProtoChest, WepPickup, on_weapon)
 HVX_COLLISION(ProtoChest, Wall, on_wall)
 HVX_COLLISION(ProtoChest, CrownPed, on_pedestal)

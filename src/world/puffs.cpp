@@ -1,6 +1,7 @@
 #include "world/puffs.h"
 
 #include "core/areas.h"
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "run/tiles.h"
 #include "world/fx.h"
@@ -54,6 +55,9 @@ template <class Puff> bool puff_grow(Puff& p, double drop) {
 } // namespace
 
 HVX_REGISTER(Smoke)
+HVX_FIELDS(Smoke, t) {
+    t.number("rot", &Smoke::rot).number("growspeed", &Smoke::growspeed);
+}
 HVX_COLLISION(Smoke, Wall, on_wall)
 
 void Smoke::create() {
@@ -68,6 +72,9 @@ void Smoke::step() { puff_grow(*this, 0.001); }
 void Smoke::on_wall(Instance&) { world().move_bounce_solid(*this); }
 
 HVX_REGISTER(Dust)
+HVX_FIELDS(Dust, t) {
+    t.number("rot", &Dust::rot).number("growspeed", &Dust::growspeed);
+}
 
 void Dust::create() {
     if (!puff_stays(*this)) return;

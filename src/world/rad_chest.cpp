@@ -3,6 +3,7 @@
 #include "core/areas.h"
 #include "core/utils.h"
 #include "enemies/kinds.h"
+#include "engine/fields.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "player/player.h"
@@ -182,6 +183,9 @@ void RadMaggotExplosion::animationEnd() { instance_destroy(); }
 // ---------------------------------------------------------------- the rogue chest
 
 HVX_REGISTER(RogueChest)
+HVX_FIELDS(RogueChest, t) {
+    t.number("size", &RogueChest::size);
+}
 HVX_COLLISION(RogueChest, Player, on_player)
 HVX_COLLISION(RogueChest, PortalShock, on_shock)
 

@@ -55,6 +55,10 @@ void SpiralPiece::fly() {
 }
 
 HVX_REGISTER(SpiralDebris)
+HVX_FIELDS(SpiralDebris, t) {
+    SpiralPiece::fields(t);
+    t.flag("still", &SpiralDebris::still);
+}
 
 void SpiralDebris::create() {
     SpiralPiece::create();
@@ -87,6 +91,7 @@ void SpiralDebris::step() {
 }
 
 HVX_REGISTER(SpiralStar)
+HVX_FIELDS(SpiralStar, t) { SpiralPiece::fields(t); }
 
 void SpiralStar::create() {
     SpiralPiece::create();

@@ -2,6 +2,7 @@
 // Pieces flying out of the transition spiral: debris of the area (now and
 // then a creature) and stars. They grow as they fly outward; the spiral's
 // own drawing shows them.
+#include "engine/fields.h"
 #include "engine/instance.h"
 
 namespace hvx {
@@ -13,6 +14,13 @@ public:
     // One step of the flight outward.
     void fly();
     double dist = 0, angle = 0, turnspeed = 0, rotspeed = 0, grow = 0;
+    template <class T> static void fields(FieldTable<T>& t) {
+        t.number("dist", &T::dist)
+            .number("angle", &T::angle)
+            .number("turnspeed", &T::turnspeed)
+            .number("rotspeed", &T::rotspeed)
+            .number("grow", &T::grow);
+    }
 };
 
 class SpiralDebris : public SpiralPiece {

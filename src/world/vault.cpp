@@ -5,6 +5,7 @@
 #include "enemies/bandit.h"
 #include "enemies/kinds.h"
 #include "enemies/police.h"
+#include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "player/player.h"
@@ -25,6 +26,13 @@
 namespace hvx {
 
 HVX_REGISTER(ProtoStatue)
+HVX_FIELDS(ProtoStatue, t) {
+    t.number("rad", &ProtoStatue::rad)
+        .flag("charged", &ProtoStatue::charged)
+        .number("anim", &ProtoStatue::anim)
+        .number("canim", &ProtoStatue::canim)
+        .boolean("called_police", &ProtoStatue::called_police);
+}
 HVX_REGISTER(VaultStatue)
 HVX_REGISTER(CrownPickup)
 HVX_REGISTER(CrownPed)

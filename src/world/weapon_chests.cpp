@@ -3,6 +3,7 @@
 #include "core/areas.h"
 #include "core/game.h"
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/world.h"
 #include "player/player.h"
 #include "render/snd.h"
@@ -71,6 +72,9 @@ double stream_state_less(double state, double amount) {
 // ---------------------------------------------------------------- the plain chest
 
 HVX_REGISTER(WeaponChest)
+HVX_FIELDS(WeaponChest, t) {
+    t.flag("curse", &WeaponChest::curse);
+}
 
 void WeaponChest::create() {
     World& w = world();
@@ -186,6 +190,9 @@ void CursedBigChest::shocked() { big_chest_pays(*this, nullptr, 3, 1); }
 // ---------------------------------------------------------------- gold and giant chests
 
 HVX_REGISTER(GoldChest)
+HVX_FIELDS(GoldChest, t) {
+    t.flag("curse", &GoldChest::curse);
+}
 
 void GoldChest::create() {
     chestprop::create();
@@ -218,9 +225,15 @@ void giant_create(chestprop& c, double& curse, const char* look) {
 } // namespace
 
 HVX_REGISTER(GiantWeaponChest)
+HVX_FIELDS(GiantWeaponChest, t) {
+    t.flag("curse", &GiantWeaponChest::curse);
+}
 void GiantWeaponChest::create() { giant_create(*this, curse, "sprGiantWepChest"); }
 
 HVX_REGISTER(GiantAmmoChest)
+HVX_FIELDS(GiantAmmoChest, t) {
+    t.flag("curse", &GiantAmmoChest::curse);
+}
 void GiantAmmoChest::create() { giant_create(*this, curse, "sprGiantAmmoChest"); }
 
 } // namespace hvx

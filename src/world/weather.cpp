@@ -1,6 +1,7 @@
 #include "world/weather.h"
 
 #include "core/utils.h"
+#include "engine/fields.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
@@ -24,6 +25,9 @@ void draw_at_offset(Instance& i, double dx, double dy) {
 } // namespace
 
 HVX_REGISTER(SnowFlake)
+HVX_FIELDS(SnowFlake, t) {
+    t.number("addx", &SnowFlake::addx).number("addy", &SnowFlake::addy).number("wave", &SnowFlake::wave);
+}
 
 void SnowFlake::create() {
     World& w = world();
@@ -47,6 +51,9 @@ void SnowFlake::step() {
 void SnowFlake::draw() { draw_at_offset(*this, addx, -std::max(addy, 0.0)); }
 
 HVX_REGISTER(RainDrop)
+HVX_FIELDS(RainDrop, t) {
+    t.number("addx", &RainDrop::addx).number("addy", &RainDrop::addy);
+}
 
 void RainDrop::create() {
     sprite_index = sprite_named(world(), "sprRainDrop");

@@ -94,7 +94,7 @@ TEST(HeadlessRunTest, DumpWorldWritesEveryInstanceInCreationOrderWithItsFields) 
     EXPECT_FALSE(uc["local_id"].get<std::string>().empty());
     EXPECT_EQ(uc["saveData"]["cgot_2"], 1);
     EXPECT_EQ(all[1]["type"], "Tolvanek");
-    EXPECT_FALSE(all[1].contains("fields"));
+    EXPECT_EQ(all[1]["fields"]["mode"], 0) << "the first splash card";
 
     // A dump that cannot be written fails the run.
     const auto bad = run_game_process("--headless --frames 1 --data-dir " + quote((dir.path() / "d").string()) +
