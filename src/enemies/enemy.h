@@ -1,7 +1,7 @@
 #pragma once
 // The enemy base: what every enemy and boss shares. Health scaled by the
 // loop and the run's rules, the upkeep of each owner step, the death
-// bookkeeping and the contacts. Each kind adds its stats, its decision
+// bookkeeping and the contacts. Each kind adds its row of figures, its decision
 // tick (alarm 1), its attacks (mostly alarm 2) and its motion (user event 0),
 // written in the vocabulary below.
 #include "enemies/enemy_sounds.h"
@@ -61,9 +61,10 @@ struct EnemySounds {
 
 // An enemy kind's figures, one named row beside its handlers:
 //   constexpr EnemyRow kRat{.hp = 7, .rads = 4, .bite = 2,
-//                           .sprites = {"sprRatIdle", "sprRatWalk", "sprRatHurt", "sprRatDead"},
+//                           .sprites = {.idle = "sprRatIdle", .walk = "sprRatWalk", ...},
 //                           .sounds = {.hurt = enemy_snd::rat_hurt, ...}};
-// and its creation starts with create_with(kRat).
+// and its creation starts with create_with(kRat). A figure that grows with
+// the run is the row's, changed in a copy before the call.
 struct EnemyRow {
     double hp = 1;   // before the run's scaling
     double rads = 0;
@@ -80,7 +81,7 @@ struct EnemyRow {
 class enemy : public hitme, public EnemyFields {
     HVX_OBJECT(enemy, hitme)
 public:
-    // The base's own part of creation; a kind runs it through create_with.
+    // The base's own part of creation; a built kind runs it through create_with.
     void create() override;
     void step() override;
     void destroy() override;
