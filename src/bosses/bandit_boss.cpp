@@ -33,6 +33,28 @@ HVX_REGISTER(CanSpawnBoss)
 HVX_REGISTER(BanditBoss)
 HVX_COLLISION(BanditBoss, Wall, on_wall)
 
+HVX_FIELDS(WantBoss, t) {
+    t.whole("enemies", &WantBoss::enemies, 0, kAnyNumber)
+        .whole("number", &WantBoss::number, 0, kAnyNumber)
+        .flag("losthope", &WantBoss::losthope)
+        .number("treshhold", &WantBoss::treshhold, 0, 1);
+}
+HVX_FIELDS(BanditBoss, t) {
+    t.flag("shot", &BanditBoss::shot)
+        .number("chargewait", &BanditBoss::chargewait)
+        .whole("charge", &BanditBoss::charge, -1, 1)
+        .flag("intro", &BanditBoss::intro)
+        .flag("sndhalfhp", &BanditBoss::sndhalfhp)
+        .flag("sndtaunt", &BanditBoss::sndtaunt)
+        .number("tauntdelay", &BanditBoss::tauntdelay)
+        .asset("spr_idle_normal", &BanditBoss::spr_idle_normal)
+        .asset("spr_walk_normal", &BanditBoss::spr_walk_normal)
+        .asset("spr_fire_normal", &BanditBoss::spr_fire_normal)
+        .asset("spr_idle_charge", &BanditBoss::spr_idle_charge)
+        .asset("spr_walk_charge", &BanditBoss::spr_walk_charge)
+        .asset("spr_fire_charge", &BanditBoss::spr_fire_charge);
+}
+
 namespace {
 
 namespace bb_snd {
@@ -42,6 +64,21 @@ constexpr SoundId enemy_fire = 167;
 } // namespace bb_snd
 
 constexpr int kAchievementBanditStopper = 30;
+
+// Its health grows with the loops and the players.
+constexpr EnemyRow kBanditBoss{
+    .hp = 100,
+    .rads = 30,
+    .size = 3,
+    .sprites = {.idle = "sprBanditBossIdle",
+                .walk = "sprBanditBossWalk",
+                .hurt = "sprBanditBossHurt",
+                .dead = "sprBanditBossDead",
+                .fire = "sprBanditBossFire"},
+    .shadow = "sprShadowBig",
+    .shadow_y = 4,
+    .sounds = {.hurt = bb_snd::hurt, .dead = bb_snd::dead},
+};
 
 double loops_of(World& w) {
     const GameCont* gc = game_cont(w);
@@ -157,22 +194,15 @@ void WantBoss::search() {
 
 void BanditBoss::create() {
     World& w = world();
-    const double loops = loops_of(w);
-    max_hp = std::ceil(100 * (1 + loops / 3));
+    EnemyRow row = kBanditBoss;
+    row.hp = std::ceil(row.hp * (1 + loops_of(w) / 3));
     const double players = game(w)._KeyCont.players;
-    if (players > 1) max_hp = round_even(max_hp * (1 + players / 2));
-    raddrop = 30;
-    meleedamage = 0;
-    size = 3;
-    looks("sprBanditBossIdle", "sprBanditBossWalk", "sprBanditBossHurt", "sprBanditBossDead");
-    spr_fire = sprite_named(w, "sprBanditBossFire");
+    if (players > 1) row.hp = round_even(row.hp * (1 + players / 2));
+    create_with(row);
     spr_idle_normal = spr_idle, spr_walk_normal = spr_walk, spr_fire_normal = spr_fire;
     spr_idle_charge = sprite_named(w, "sprBanditBossDash");
     spr_walk_charge = sprite_named(w, "sprBanditBossDashWalk");
     spr_fire_charge = sprite_named(w, "sprBanditBossDashFire");
-    sprite_index = spr_idle;
-    enemy::create();
-    sounds(bb_snd::hurt, bb_snd::dead, snd_mele);
     ammo = 10;
     walk = 0;
     shot = 0;
@@ -183,7 +213,6 @@ void BanditBoss::create() {
     gunangle = t ? toward(*t) : r(360);
     intro = 0;
     wkick = 0;
-    shadow("sprShadowBig", 4);
     sndhalfhp = sndtaunt = tauntdelay = 0;
     alarm_[1] = 1;
 }

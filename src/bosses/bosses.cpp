@@ -12,9 +12,10 @@ HVX_REGISTER(HyperCrystal)
 HVX_REGISTER(BallMum)
 HVX_REGISTER(TechnoMancer)
 HVX_REGISTER(HostileHorror)
+HVX_FIELDS(HostileHorror, t) { t.flag("charge", &HostileHorror::charge); }
 HVX_REGISTER(LastIntro)
 HVX_REGISTER(Nothing2Appear)
-HVX_REGISTER(LastBall)
-HVX_REGISTER(Halvorax2Ball)
+
+void UnbuiltBoss::create() { create_unbuilt(*this); }
 
 } // namespace hvx

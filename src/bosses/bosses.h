@@ -1,27 +1,41 @@
 #pragma once
-// The bosses and fixed-room pieces that generation places. Their fights
-// come with the bosses subsystem; here they are kinds with a position.
+// The bosses and fixed-room pieces that generation places. The built
+// bosses have their own files; the rest stand in until their fights come.
 #include "enemies/kinds.h"
-#include "projectiles/projectile.h"
 #include "world/looks.h"
 
 namespace hvx {
 
-class boss_enemy : public UnbuiltEnemy {
+// Every boss, built or waiting.
+class boss_enemy : public enemy {
     HVX_OBJECT(boss_enemy, enemy)
 };
 
-HVX_KIND(ScrapBoss, boss_enemy)
+// A boss whose fight is not built yet: it stands in as an UnbuiltEnemy does.
+class UnbuiltBoss : public boss_enemy {
+public:
+    void create() override;
+};
+
+#define HVX_UNBUILT_BOSS(Name)                                                                                         \
+    class Name : public UnbuiltBoss {                                                                                  \
+        HVX_OBJECT(Name, boss_enemy)                                                                                   \
+    };
+
+HVX_UNBUILT_BOSS(ScrapBoss)
 // The second seat fight: the aim assist and the off-floor kill spare it.
-HVX_KIND(Nothing2, boss_enemy)
-HVX_KIND(Last, boss_enemy)
-HVX_KIND(BecomeScrapBoss, boss_enemy)
-HVX_KIND(LilHunter, boss_enemy)
-HVX_KIND(HyperCrystal, boss_enemy)
-HVX_KIND(BallMum, boss_enemy)
-HVX_KIND(TechnoMancer, boss_enemy)
+HVX_UNBUILT_BOSS(Nothing2)
+HVX_UNBUILT_BOSS(Last)
+HVX_UNBUILT_BOSS(BecomeScrapBoss)
+HVX_UNBUILT_BOSS(LilHunter)
+HVX_UNBUILT_BOSS(HyperCrystal)
+HVX_UNBUILT_BOSS(BallMum)
+HVX_UNBUILT_BOSS(TechnoMancer)
+
+#undef HVX_UNBUILT_BOSS
+
 // The rad-hoarding horror; rads feed it while it is not firing.
-class HostileHorror : public boss_enemy {
+class HostileHorror : public UnbuiltBoss {
     HVX_OBJECT(HostileHorror, boss_enemy)
 public:
     double charge = 0; // 1 while it fires
@@ -39,10 +53,6 @@ class LastIntro : public PieceLooks {
 // The second seat-boss fight's appearance, opened by the last corpse of
 // area 0.
 HVX_KIND(Nothing2Appear, Instance)
-
-// The police captain's and the second seat boss's glowing shots.
-HVX_KIND(LastBall, projectile)
-HVX_KIND(Halvorax2Ball, projectile)
 
 } // namespace hvx
 

@@ -42,6 +42,39 @@ HVX_COLLISION(Nothing, Wall, on_wall)
 HVX_COLLISION(NothingBeam, hitme, on_hitme)
 HVX_COLLISION(NothingBeamParticle, Wall, on_wall)
 
+HVX_FIELDS(Nothing, t) {
+    t.number("walkdir", &Nothing::walkdir)
+        .flag("introwalk", &Nothing::introwalk)
+        .flag("mode", &Nothing::mode)
+        .number("addangle", &Nothing::addangle)
+        .number("dmg", &Nothing::dmg)
+        .number("wave", &Nothing::wave)
+        .number("footstep", &Nothing::footstep)
+        .asset("flame", &Nothing::flame)
+        .number("flanim", &Nothing::flanim)
+        .flag("sndhalfhp", &Nothing::sndhalfhp)
+        .flag("sndtaunt", &Nothing::sndtaunt)
+        .number("tauntdelay", &Nothing::tauntdelay)
+        .whole("voice", &Nothing::voice, 0, 2);
+}
+HVX_FIELDS(NothingBeam, t) {
+    t.number("creator", &NothingBeam::creator)
+        .number("team", &NothingBeam::team, -1, 3)
+        .asset("hit_id", &NothingBeam::hit_id)
+        .flag("charge", &NothingBeam::charge)
+        .flag("disappear", &NothingBeam::disappear)
+        .number("anim", &NothingBeam::anim);
+}
+HVX_FIELDS(NothingBeamChargeParticle, t) {
+    t.number("tx", &NothingBeamChargeParticle::tx).number("ty", &NothingBeamChargeParticle::ty);
+}
+HVX_FIELDS(NothingDeath, t) {
+    t.number("team", &NothingDeath::team, -1, 3)
+        .asset("hit_id", &NothingDeath::hit_id)
+        .asset("spr_idle", &NothingDeath::spr_idle)
+        .asset("spr_dead", &NothingDeath::spr_dead);
+}
+
 namespace {
 
 constexpr int kAchievementSeat = 33;
@@ -63,6 +96,15 @@ void break_into_floor(World& w, Instance& wall) {
     w.create<FloorExplo>(wx, wy);
 }
 
+// Its health grows with the loops; its voice is named, not numbered.
+constexpr EnemyRow kNothing{
+    .hp = 1500,
+    .rads = 500,
+    .bite = 10,
+    .size = 8,
+    .sprites = {.idle = "sprNothingIdle", .walk = "sprNothingIdle", .hurt = "sprNothingHurt", .dead = ""},
+};
+
 template <class F> void remove_shots_of(World& w, double team, F&& also) {
     w.with<projectile>([&](projectile& s) {
         if (s.team == team) s.instance_destroy(false);
@@ -76,18 +118,14 @@ template <class F> void remove_shots_of(World& w, double team, F&& also) {
 
 void Nothing::create() {
     World& w = world();
-    const double loops = loops_of(w);
-    raddrop = 500;
-    max_hp = 1500 * (1 + loops / 3);
-    meleedamage = 10;
-    size = 8;
-    looks("sprNothingIdle", "sprNothingIdle", "sprNothingHurt", "");
-    sprite_index = spr_idle;
-    enemy::create();
+    EnemyRow row = kNothing;
+    row.hp *= 1 + loops_of(w) / 3;
+    create_with(row);
     hp = max_hp;
     snd_play(w, "sndNothingAppear");
     swap_generators<BigGeneratorInactive, BigGenerator>(w);
-    sounds(snd_named(w, "sndNothingHurt"), snd_named(w, "sndNothingDeath"), snd_mele);
+    snd_hurt = snd_named(w, "sndNothingHurt");
+    snd_dead = snd_named(w, "sndNothingDeath");
     walk = 0;
     mode = 0;
     introwalk = 0;

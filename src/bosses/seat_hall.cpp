@@ -42,6 +42,18 @@ HVX_COLLISION(BigGeneratorInactive, Player, on_player)
 HVX_COLLISION(BigGeneratorInactive, Wall, on_wall_cell)
 HVX_COLLISION(BigGenerator, Wall, on_wall_cell)
 
+HVX_FIELDS(NothingInactive, t) {
+    t.flag("hitable", &NothingInactive::hitable)
+        .asset("flame", &NothingInactive::flame)
+        .number("flameanim", &NothingInactive::flameanim);
+}
+HVX_FIELDS(BecomeNothing, t) {
+    t.number("deadanim", &BecomeNothing::deadanim)
+        .number("team", &BecomeNothing::team, -1, 3)
+        .asset("hit_id", &BecomeNothing::hit_id);
+}
+HVX_FIELDS(HalvoraxStatue, t) { t.flag("canbreak", &HalvoraxStatue::canbreak); }
+
 namespace {
 
 // The four braziers of the seat, from its position.

@@ -15,14 +15,27 @@ namespace hvx {
 
 HVX_REGISTER(Bandit)
 
+namespace {
+constexpr EnemyRow kBandit{
+    .hp = 4,
+    .rads = 2,
+    .sprites = {.idle = "sprBanditIdle", .walk = "sprBanditWalk", .hurt = "sprBanditHurt", .dead = "sprBanditDead"},
+    .sounds = {.hurt = enemy_snd::bandit_hurt, .dead = enemy_snd::bandit_dead},
+    .wet = EnemySounds{.hurt = enemy_snd::water_hurt, .dead = enemy_snd::water_dead},
+};
+constexpr EnemySprites kWinter{.idle = "sprWinterBanditIdle",
+                               .walk = "sprWinterBanditWalk",
+                               .hurt = "sprWinterBanditHurt",
+                               .dead = "sprWinterBanditDead"};
+constexpr EnemySprites kHalloween{.idle = "sprHalloweenBanditIdle",
+                                  .walk = "sprHalloweenBanditWalk",
+                                  .hurt = "sprHalloweenBanditHurt",
+                                  .dead = "sprHalloweenBanditDead"};
+} // namespace
+
 void Bandit::create() {
     World& w = world();
-    stats(2, 4, 0, 1);
-    looks("sprBanditIdle", "sprBanditWalk", "sprBanditHurt", "sprBanditDead");
-    enemy::create();
-    const bool wet = flooded(w);
-    sounds(wet ? enemy_snd::water_hurt : enemy_snd::bandit_hurt, wet ? enemy_snd::water_dead : enemy_snd::bandit_dead,
-           snd_mele);
+    create_with(kBandit);
     walk = 0;
     gunangle = r(360);
     alarm_[1] = 30 + r(90);
@@ -31,11 +44,10 @@ void Bandit::create() {
     // carry the festive one.
     const UberCont* uc = uber(w);
     if (r(1) < 0.1 && uc) {
-        if (uc->xmas > 0.5) looks("sprWinterBanditIdle", "sprWinterBanditWalk", "sprWinterBanditHurt", "sprWinterBanditDead");
-        else if (uc->halloween > 0.5)
-            looks("sprHalloweenBanditIdle", "sprHalloweenBanditWalk", "sprHalloweenBanditHurt", "sprHalloweenBanditDead");
+        if (uc->xmas > 0.5) looks(kWinter);
+        else if (uc->halloween > 0.5) looks(kHalloween);
     }
-    if (winter_bandits(w)) looks("sprWinterBanditIdle", "sprWinterBanditWalk", "sprWinterBanditHurt", "sprWinterBanditDead");
+    if (winter_bandits(w)) looks(kWinter);
     sprite_index = spr_idle;
 }
 

@@ -6,6 +6,7 @@
 #include "coop/coop_message.h"
 #include "core/utils.h"
 #include "enemies/enemy_sounds.h"
+#include "enemies/looks.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
@@ -81,7 +82,10 @@ void enemy::create() {
     hit_id = spr_idle;
     givekill = 1;
     corpse = 1;
-    sounds(enemy_snd::hurt, enemy_snd::dead, enemy_snd::melee);
+    const EnemySounds plain;
+    snd_hurt = plain.hurt;
+    snd_dead = plain.dead;
+    snd_mele = plain.melee;
     index = 0;
     if (w.exists<CoopController>()) {
         CoopGlobals& cg = coop_globals(w);
@@ -121,18 +125,32 @@ void enemy::alarm(int n) {
 
 void enemy::draw() { draw_body(); }
 
-void enemy::looks(std::string_view idle, std::string_view walk, std::string_view hurt, std::string_view dead) {
-    const World& w = world();
-    auto named = [&](std::string_view n) { return n.empty() ? -1.0 : sprite_named(w, n); };
-    spr_idle = named(idle);
-    spr_walk = named(walk);
-    spr_hurt = named(hurt);
-    spr_dead = named(dead);
+void enemy::create_with(const EnemyRow& row) {
+    max_hp = row.hp;
+    raddrop = row.rads;
+    meleedamage = row.bite;
+    size = row.size;
+    looks(row.sprites);
+    enemy::create();
+    const EnemySounds& s = row.wet && flooded(world()) ? *row.wet : row.sounds;
+    snd_hurt = s.hurt;
+    snd_dead = s.dead;
+    snd_mele = s.melee;
+    if (!row.shadow.empty()) {
+        spr_shadow = sprite_named(world(), row.shadow);
+        spr_shadow_y = row.shadow_y;
+    }
 }
 
-void enemy::shadow(std::string_view sprite, double offset_y) {
-    spr_shadow = sprite_named(world(), sprite);
-    spr_shadow_y = offset_y;
+void enemy::looks(const EnemySprites& s) {
+    const World& w = world();
+    auto named = [&](std::string_view n) { return n.empty() ? -1.0 : sprite_named(w, n); };
+    spr_idle = named(s.idle);
+    spr_walk = named(s.walk);
+    spr_hurt = named(s.hurt);
+    spr_dead = named(s.dead);
+    spr_fire = named(s.fire);
+    spr_chrg = named(s.chrg);
 }
 
 // ---------------------------------------------------------------- contacts

@@ -1,14 +1,16 @@
 #pragma once
 // The enemy base: what every enemy and boss shares. Health scaled by the
 // loop and the run's rules, the upkeep of each owner step, the death
-// bookkeeping and the contacts. Each kind adds its stats, its decision
+// bookkeeping and the contacts. Each kind adds its row of figures, its decision
 // tick (alarm 1), its attacks (mostly alarm 2) and its motion (user event 0),
 // written in the vocabulary below.
+#include "enemies/enemy_sounds.h"
 #include "engine/data/buffer.h"
 #include "engine/fields.h"
 #include "player/hitme.h"
 #include "projectiles/projectile.h"
 
+#include <optional>
 #include <string_view>
 
 namespace hvx {
@@ -47,11 +49,39 @@ template <class T> void enemy_fields(FieldTable<T>& t) {
         .asset("snd_mele", &T::snd_mele);
 }
 
+// A kind's sprite set by manifest name; "" leaves one unset (-1).
+struct EnemySprites {
+    std::string_view idle, walk, hurt, dead, fire = "", chrg = "";
+};
+
+// A kind's own sounds; what it leaves out is the base's.
+struct EnemySounds {
+    SoundId hurt = enemy_snd::hurt, dead = enemy_snd::dead, melee = enemy_snd::melee;
+};
+
+// An enemy kind's figures, one named row beside its handlers:
+//   constexpr EnemyRow kRat{.hp = 7, .rads = 4, .bite = 2,
+//                           .sprites = {.idle = "sprRatIdle", .walk = "sprRatWalk", ...},
+//                           .sounds = {.hurt = enemy_snd::rat_hurt, ...}};
+// and its creation starts with create_with(kRat). A figure that grows with
+// the run is the row's, changed in a copy before the call.
+struct EnemyRow {
+    double hp = 1;   // before the run's scaling
+    double rads = 0;
+    double bite = 0; // contact damage
+    double size = 1;
+    EnemySprites sprites;
+    std::string_view shadow = ""; // "" keeps the standard one
+    double shadow_y = 0;
+    EnemySounds sounds = {};
+    // In place of `sounds` where the level is flooded.
+    std::optional<EnemySounds> wet = std::nullopt;
+};
+
 class enemy : public hitme, public EnemyFields {
     HVX_OBJECT(enemy, hitme)
 public:
-    // A kind sets its stats and sprites, runs this, then sets its sounds
-    // and arms its tick.
+    // The base's own part of creation; a built kind runs it through create_with.
     void create() override;
     void step() override;
     void destroy() override;
@@ -106,23 +136,10 @@ public:
     void draw_gunner(double gun_sprite, double gun_frame);
 
 protected:
-    // The kind's figures, set before the base's creation.
-    void stats(double rads, double health, double bite, double body) {
-        raddrop = rads;
-        max_hp = health;
-        meleedamage = bite;
-        size = body;
-    }
-    // The kind's own sounds, set after the base's creation.
-    void sounds(double hurt, double dead, double melee) {
-        snd_hurt = hurt;
-        snd_dead = dead;
-        snd_mele = melee;
-    }
-    // A shadow other than the standard one, set after the base's creation.
-    void shadow(std::string_view sprite, double offset_y = 0);
-    // The kind's sprite set by manifest name; "" leaves one unset (-1).
-    void looks(std::string_view idle, std::string_view walk, std::string_view hurt, std::string_view dead);
+    // The row's figures and sprites, the base's creation, then the row's
+    // sounds and shadow. A kind arms its tick after.
+    void create_with(const EnemyRow& row);
+    void looks(const EnemySprites& sprites);
 
 private:
     void sprite_state();

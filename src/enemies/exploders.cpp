@@ -23,6 +23,30 @@ HVX_COLLISION(SuperFrog, Player, on_player)
 HVX_COLLISION(SuperFrog, Wall, on_wall)
 HVX_COLLISION(SuperFrog, ToxicGas, on_gas)
 
+HVX_FIELDS(Exploder, t) { t.flag("close", &Exploder::close); }
+HVX_FIELDS(SuperFrog, t) { t.flag("close", &SuperFrog::close); }
+
+namespace {
+constexpr EnemyRow kExploder{
+    .hp = 5,
+    .rads = 5,
+    .sprites = {.idle = "sprExploderIdle",
+                .walk = "sprExploderWalk",
+                .hurt = "sprExploderHurt",
+                .dead = "sprExploderDead"},
+    .sounds = {.dead = enemy_snd::exploder_burst},
+};
+constexpr EnemyRow kSuperFrog{
+    .hp = 21,
+    .rads = 8,
+    .sprites = {.idle = "sprSuperFrogIdle",
+                .walk = "sprSuperFrogWalk",
+                .hurt = "sprSuperFrogHurt",
+                .dead = "sprSuperFrogDead"},
+    .sounds = {.dead = enemy_snd::super_frog_dead},
+};
+} // namespace
+
 void Runner::started() {
     alarm_[1] = 40 + r(40);
     if (const Player* p = world().first<Player>()) push_away(*this, p->x, p->y, 1);
@@ -75,10 +99,7 @@ void Runner::bursts(int n) {
 }
 
 void Exploder::create() {
-    stats(5, 5, 0, 1);
-    looks("sprExploderIdle", "sprExploderWalk", "sprExploderHurt", "sprExploderDead");
-    enemy::create();
-    snd_dead = enemy_snd::exploder_burst;
+    create_with(kExploder);
     started();
 }
 
@@ -111,10 +132,7 @@ void Exploder::destroy() {
 
 void SuperFrog::create() {
     World& w = world();
-    stats(8, 21, 0, 1);
-    looks("sprSuperFrogIdle", "sprSuperFrogWalk", "sprSuperFrogHurt", "sprSuperFrogDead");
-    enemy::create();
-    snd_dead = enemy_snd::super_frog_dead;
+    create_with(kSuperFrog);
     started();
     alarm_[2] = 5;
     for (int i = 0; i < 10; ++i) w.create<ToxicGas>(x, y);

@@ -16,6 +16,8 @@ public:
     void on_player(Player& p);
     void on_wall(Wall& wall) { reflect(); }
 
+    double close = 0; // 1 once the warning has played
+
 protected:
     // After the base: the first tick, a step back from the first player.
     void started();
@@ -23,8 +25,6 @@ protected:
     // A ring of n bullets from a random angle, each with a streak of acid.
     void ring(int n, bool named_killer);
     void bursts(int n);
-
-    double close = 0; // 1 once the warning has played
 };
 
 class Exploder : public Runner {

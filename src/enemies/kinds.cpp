@@ -4,12 +4,14 @@
 
 namespace hvx {
 
-void UnbuiltEnemy::create() {
-    dress_kind(*this, object_type().name, kEnemyMask);
-    spr_idle = spr_walk = sprite_index;
-    if (max_hp <= 0) max_hp = 1;
-    enemy::create();
+void create_unbuilt(enemy& e) {
+    dress_kind(e, e.object_type().name, kEnemyMask);
+    e.spr_idle = e.spr_walk = e.sprite_index;
+    if (e.max_hp <= 0) e.max_hp = 1;
+    e.enemy::create();
 }
+
+void UnbuiltEnemy::create() { create_unbuilt(*this); }
 
 HVX_REGISTER(JungleFly)
 HVX_REGISTER(JungleBandit)

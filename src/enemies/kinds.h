@@ -18,6 +18,9 @@ public:
     void create() override;
 };
 
+// The creation of such a stand-in, an enemy's or a boss's.
+void create_unbuilt(enemy& e);
+
 #define HVX_UNBUILT_ENEMY(Name)                                                                                        \
     class Name : public UnbuiltEnemy {                                                                                 \
         HVX_OBJECT(Name, enemy)                                                                                        \

@@ -12,8 +12,6 @@
 #include "world/effects.h"
 #include "world/props.h"
 
-#include <string>
-
 namespace hvx {
 
 HVX_REGISTER(Maggot)
@@ -33,15 +31,74 @@ HVX_COLLISION(MaggotSpawn, enemy, on_enemy)
 HVX_COLLISION(BigMaggot, Barrel, on_barrel)
 HVX_COLLISION(BigMaggot, Wall, on_wall)
 
+HVX_FIELDS(BigMaggot, t) { t.flag("rage", &BigMaggot::rage); }
+// What it keeps of the maggot, and the timers that bring it up.
+HVX_FIELDS(BigMaggotBurrow, t) {
+    enemy_fields(t);
+    t.numbers("alarm", &BigMaggotBurrow::alarm_)
+        .flag("rage", &BigMaggotBurrow::rage)
+        .boolean("surfacing", &BigMaggotBurrow::surfacing);
+}
+
+namespace {
+constexpr EnemyRow kMaggot{
+    .hp = 2,
+    .rads = 1,
+    .bite = 1,
+    .size = 0,
+    .sprites = {.idle = "sprMaggotIdle", .walk = "sprMaggotIdle", .hurt = "sprMaggotHurt", .dead = "sprMaggotDead"},
+    .shadow = "sprShadowSmall",
+};
+constexpr EnemyRow kRadMaggot{
+    .hp = 2,
+    .rads = 2,
+    .bite = 1,
+    .size = 0,
+    .sprites = {.idle = "sprRadMaggotIdle",
+                .walk = "sprRadMaggotIdle",
+                .hurt = "sprRadMaggotHurt",
+                .dead = "sprRadMaggotDead"},
+    .shadow = "sprShadowSmall",
+};
+constexpr EnemyRow kFiredMaggot{
+    .hp = 1,
+    .rads = 1,
+    .bite = 1,
+    .size = 0,
+    .sprites = {.idle = "sprFiredMaggot", .walk = "sprFiredMaggot", .hurt = "sprFiredMaggot", .dead = "sprMaggotDead"},
+    .shadow = "sprFiredMaggotShadow",
+};
+constexpr EnemyRow kMaggotSpawn{
+    .hp = 12,
+    .rads = 5,
+    .size = 2,
+    .sprites = {.idle = "sprMaggotSpawnIdle",
+                .walk = "sprMaggotSpawnIdle",
+                .hurt = "sprMaggotSpawnHurt",
+                .dead = "sprMaggotSpawnDead",
+                .chrg = "sprMaggotSpawnChrg"},
+    .sounds = {.dead = enemy_snd::maggot_spawn_dead},
+};
+constexpr EnemyRow kBigMaggot{
+    .hp = 22,
+    .rads = 10,
+    .bite = 1,
+    .sprites = {.idle = "sprBigMaggotIdle",
+                .walk = "sprBigMaggotIdle",
+                .hurt = "sprBigMaggotHurt",
+                .dead = "sprBigMaggotDead"},
+    .shadow = "sprShadowBig",
+    .sounds = {.hurt = enemy_snd::big_maggot_hurt,
+               .dead = enemy_snd::big_maggot_dead,
+               .melee = enemy_snd::big_maggot_melee},
+};
+} // namespace
+
 // ---------------------------------------------------------------- crawlers
 
-void Crawler::crawler_stats(double drop, std::string_view name) {
-    const std::string n(name);
-    stats(drop, 2, 1, 0);
-    looks("spr" + n + "Idle", "spr" + n + "Idle", "spr" + n + "Hurt", "spr" + n + "Dead");
-    enemy::create();
+void Crawler::start(const EnemyRow& row) {
+    create_with(row);
     alarm_[1] = 10 + r(10);
-    shadow("sprShadowSmall");
 }
 
 void Crawler::alarm(int n) {
@@ -63,7 +120,7 @@ void Crawler::user(int n) {
     if (speed > cap) speed = cap;
 }
 
-void Maggot::create() { crawler_stats(1, "Maggot"); }
+void Maggot::create() { start(kMaggot); }
 
 void Maggot::tick() {
     Crawler::tick();
@@ -83,7 +140,7 @@ void Maggot::on_wall(Wall& wall) {
 
 void RadMaggot::create() {
     cap = 2.5;
-    crawler_stats(2, "RadMaggot");
+    start(kRadMaggot);
 }
 
 void RadMaggot::on_barrel(Barrel& b) { push_away(*this, b.x, b.y, 1); }
@@ -96,12 +153,9 @@ void RadMaggot::on_player(Player& p) {
 // ---------------------------------------------------------------- flung maggot
 
 void FiredMaggot::create() {
-    stats(1, 1, 1, 0);
-    looks("sprFiredMaggot", "sprFiredMaggot", "sprFiredMaggot", "sprMaggotDead");
-    enemy::create();
+    create_with(kFiredMaggot);
     friction = 0;
     walk = 0;
-    shadow("sprFiredMaggotShadow");
 }
 
 void FiredMaggot::user(int n) {
@@ -132,11 +186,7 @@ void FiredMaggot::on_player(Player& p) {
 // ---------------------------------------------------------------- nest
 
 void MaggotSpawn::create() {
-    stats(5, 12, 0, 2);
-    looks("sprMaggotSpawnIdle", "sprMaggotSpawnIdle", "sprMaggotSpawnHurt", "sprMaggotSpawnDead");
-    spr_chrg = sprite_named(world(), "sprMaggotSpawnChrg");
-    enemy::create();
-    snd_dead = enemy_snd::maggot_spawn_dead;
+    create_with(kMaggotSpawn);
 }
 
 void MaggotSpawn::user(int n) {
@@ -206,13 +256,9 @@ void MaggotExplosion::animationEnd() { instance_destroy(); }
 // ---------------------------------------------------------------- big maggot
 
 void BigMaggot::create() {
-    stats(10, 22, 1, 1);
-    looks("sprBigMaggotIdle", "sprBigMaggotIdle", "sprBigMaggotHurt", "sprBigMaggotDead");
-    enemy::create();
-    sounds(enemy_snd::big_maggot_hurt, enemy_snd::big_maggot_dead, enemy_snd::big_maggot_melee);
+    create_with(kBigMaggot);
     alarm_[1] = 45 + r(10);
     rage = 0;
-    shadow("sprShadowBig");
 }
 
 void BigMaggot::alarm(int n) {

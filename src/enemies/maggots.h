@@ -15,8 +15,8 @@ public:
     virtual void tick();
 
 protected:
-    // Stats, sprites and the small shadow.
-    void crawler_stats(double raddrop, std::string_view name);
+    // The row, then the first tick.
+    void start(const EnemyRow& row);
     double cap = 2;
 };
 

@@ -9,8 +9,6 @@
 #include "world/drops.h"
 #include "world/world_kinds.h"
 
-#include <string>
-
 namespace hvx {
 
 HVX_REGISTER(Mimic)
@@ -18,16 +16,23 @@ HVX_REGISTER(SuperMimic)
 HVX_COLLISION(Mimic, Wall, on_wall)
 HVX_COLLISION(SuperMimic, Wall, on_wall)
 
+namespace {
+constexpr EnemySounds kMimicSounds{
+    .hurt = enemy_snd::mimic_hurt, .dead = enemy_snd::mimic_dead, .melee = enemy_snd::mimic_melee};
+// The chest it sits as between blinks, and its blink.
+template <class T> void mimic_fields(FieldTable<T>& t) {
+    t.asset("spr_closed", &T::spr_closed).asset("spr_blink", &T::spr_blink);
+}
+} // namespace
+HVX_FIELDS(Mimic, t) { mimic_fields(t); }
+HVX_FIELDS(SuperMimic, t) { mimic_fields(t); }
+
 void MimicBody::start() {
     World& w = world();
     const Figures& f = figures();
-    const std::string n(f.name);
-    stats(f.raddrop, f.max_hp, f.meleedamage, 0);
-    looks("spr" + n + "Idle", "spr" + n + "Walk", "spr" + n + "Hurt", "spr" + n + "Dead");
+    create_with(f.row);
     spr_closed = spr_idle;
-    spr_blink = sprite_named(w, "spr" + n + "Blink");
-    enemy::create();
-    sounds(enemy_snd::mimic_hurt, enemy_snd::mimic_dead, enemy_snd::mimic_melee);
+    spr_blink = sprite_named(w, f.blink);
     alarm_[1] = 90 + r(150);
     // It sits a little higher than the chest it took over, where there is room.
     if (w.place_free(*this, x, y - 12)) w.move_contact_solid(*this, 90, 12);
@@ -67,7 +72,22 @@ void MimicBody::destroy() {
 }
 
 const MimicBody::Figures& Mimic::figures() const {
-    static constexpr Figures f{6, 4, 3, "Mimic", 90, 150, 30, enemy_snd::mimic_blink};
+    static constexpr Figures f{
+        .row = {.hp = 4,
+                .rads = 6,
+                .bite = 3,
+                .size = 0,
+                .sprites = {.idle = "sprMimicIdle",
+                            .walk = "sprMimicWalk",
+                            .hurt = "sprMimicHurt",
+                            .dead = "sprMimicDead"},
+                .sounds = kMimicSounds},
+        .blink = "sprMimicBlink",
+        .blink_base = 90,
+        .blink_range = 150,
+        .blink_length = 30,
+        .blink_sound = enemy_snd::mimic_blink,
+    };
     return f;
 }
 
@@ -77,7 +97,22 @@ void Mimic::draw() {
 }
 
 const MimicBody::Figures& SuperMimic::figures() const {
-    static constexpr Figures f{15, 15, 4, "SuperMimic", 150, 180, 25, enemy_snd::super_mimic_blink};
+    static constexpr Figures f{
+        .row = {.hp = 15,
+                .rads = 15,
+                .bite = 4,
+                .size = 0,
+                .sprites = {.idle = "sprSuperMimicIdle",
+                            .walk = "sprSuperMimicWalk",
+                            .hurt = "sprSuperMimicHurt",
+                            .dead = "sprSuperMimicDead"},
+                .sounds = kMimicSounds},
+        .blink = "sprSuperMimicBlink",
+        .blink_base = 150,
+        .blink_range = 180,
+        .blink_length = 25,
+        .blink_sound = enemy_snd::super_mimic_blink,
+    };
     return f;
 }
 

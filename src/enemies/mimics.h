@@ -13,19 +13,19 @@ public:
     void destroy() override;
     void on_wall(Wall& wall) { reflect(); }
 
+    double spr_closed = -1, spr_blink = -1;
+
 protected:
     struct Figures {
-        double raddrop, max_hp, meleedamage;
-        std::string_view name;                      // of its sprites
+        EnemyRow row;
+        std::string_view blink;                        // its blinking sprite
         double blink_base, blink_range, blink_length; // the next blink after base + r(range)
-        double blink_sound;
+        SoundId blink_sound;
     };
     virtual const Figures& figures() const = 0;
     // What it leaves besides its two drops.
     virtual void extra_drop() {}
     void start();
-
-    double spr_closed = -1, spr_blink = -1;
 };
 
 class Mimic : public MimicBody {

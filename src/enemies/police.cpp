@@ -18,6 +18,9 @@ HVX_REGISTER(WantPopo)
 HVX_REGISTER(WantVan)
 HVX_REGISTER(Van)
 HVX_REGISTER(ReviveCircle)
+HVX_FIELDS(WantPopo, t) { t.whole("enemies_at_start", &WantPopo::enemies_at_start, 0, kAnyNumber); }
+HVX_FIELDS(WantVan, t) { t.whole("enemies_at_start", &WantVan::enemies_at_start, 0, kAnyNumber); }
+HVX_FIELDS(Van, t) { t.flag("can_hq", &Van::can_hq).asset("drawspr", &Van::drawspr).text("name", &Van::name); }
 
 namespace {
 bool police_free_here(World& w) {

@@ -18,12 +18,48 @@ HVX_COLLISION(Ratking, Wall, on_wall)
 HVX_COLLISION(RatkingRage, Wall, on_wall)
 
 namespace {
+// The king's own fields, carried across its change.
+template <class T> void king_fields(FieldTable<T>& t) {
+    t.whole("spawns", &T::spawns, 0, kAnyNumber).number("mydir", &T::mydir);
+}
+
+constexpr EnemyRow kRat{
+    .hp = 7,
+    .rads = 4,
+    .bite = 2,
+    .sprites = {.idle = "sprRatIdle", .walk = "sprRatWalk", .hurt = "sprRatHurt", .dead = "sprRatDead"},
+    .sounds = {.hurt = enemy_snd::rat_hurt, .dead = enemy_snd::rat_dead, .melee = enemy_snd::rat_melee},
+};
+constexpr EnemyRow kFastRat{
+    .hp = 4,
+    .rads = 0,
+    .bite = 2,
+    .sprites = {.idle = "sprFastRatIdle", .walk = "sprFastRatWalk", .hurt = "sprFastRatHurt", .dead = "sprFastRatDead"},
+    .sounds = {.hurt = enemy_snd::fast_rat_hurt, .dead = enemy_snd::fast_rat_dead, .melee = enemy_snd::fast_rat_melee},
+};
+constexpr EnemyRow kRatking{
+    .hp = 35,
+    .rads = 20,
+    .size = 2,
+    .sprites = {.idle = "sprRatkingIdle",
+                .walk = "sprRatkingWalk",
+                .hurt = "sprRatkingHurt",
+                .dead = "sprRatkingDead",
+                .fire = "sprRatkingFire"},
+    .shadow = "sprShadowBig",
+    .shadow_y = 4,
+    .sounds = {.hurt = enemy_snd::ratking_hurt, .dead = enemy_snd::ratking_dead},
+};
+
 void acid_along(World& w, double x, double y, double dir) {
     auto* a = w.create<AcidStreak>(x, y);
     a->motion_add(dir, 8);
     a->image_angle = a->direction;
 }
 } // namespace
+
+HVX_FIELDS(Ratking, t) { king_fields(t); }
+HVX_FIELDS(RatkingRage, t) { king_fields(t); }
 
 // ---------------------------------------------------------------- rats
 
@@ -48,20 +84,14 @@ void RatBody::user(int n) {
 }
 
 void Rat::create() {
-    stats(4, 7, 2, 1);
-    looks("sprRatIdle", "sprRatWalk", "sprRatHurt", "sprRatDead");
-    enemy::create();
-    sounds(enemy_snd::rat_hurt, enemy_snd::rat_dead, enemy_snd::rat_melee);
+    create_with(kRat);
     walk = 0;
     alarm_[1] = 30 + r(90);
 }
 
 void FastRat::create() {
-    stats(0, 4, 2, 1);
     cap = 4.5;
-    looks("sprFastRatIdle", "sprFastRatWalk", "sprFastRatHurt", "sprFastRatDead");
-    enemy::create();
-    sounds(enemy_snd::fast_rat_hurt, enemy_snd::fast_rat_dead, enemy_snd::fast_rat_melee);
+    create_with(kFastRat);
     walk = 0;
     alarm_[1] = 1 + r(90);
     alarm_[3] = 900;
@@ -92,18 +122,13 @@ void RatkingBody::drop_and_die() {
 
 void Ratking::create() {
     World& w = world();
-    stats(20, 35, 0, 2);
-    looks("sprRatkingIdle", "sprRatkingWalk", "sprRatkingHurt", "sprRatkingDead");
-    spr_fire = sprite_named(w, "sprRatkingFire");
-    enemy::create();
-    sounds(enemy_snd::ratking_hurt, enemy_snd::ratking_dead, snd_mele);
+    create_with(kRatking);
     ammo = w.rand.choose({3.0, 4.0, 5.0});
     walk = 0;
     gunangle = r(360);
     alarm_[1] = 1 + r(90);
     spawns = 0;
     mydir = 0;
-    shadow("sprShadowBig", 4);
 }
 
 void Ratking::alarm(int n) {

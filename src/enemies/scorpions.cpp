@@ -18,13 +18,45 @@ HVX_REGISTER(GoldScorpion)
 HVX_COLLISION(Scorpion, Wall, on_wall)
 HVX_COLLISION(GoldScorpion, Wall, on_wall)
 
-void ScorpionBody::armed(double hurt, double dead, double melee) {
-    sounds(hurt, dead, melee);
+namespace {
+constexpr EnemyRow kScorpion{
+    .hp = 16,
+    .rads = 10,
+    .bite = 5,
+    .size = 2,
+    .sprites = {.idle = "sprScorpionIdle",
+                .walk = "sprScorpionWalk",
+                .hurt = "sprScorpionHurt",
+                .dead = "sprScorpionDead",
+                .fire = "sprScorpionFire"},
+    .shadow = "sprShadowBig",
+    .shadow_y = 4,
+    .sounds = {.hurt = enemy_snd::scorpion_hurt, .dead = enemy_snd::scorpion_dead, .melee = enemy_snd::scorpion_melee},
+};
+constexpr EnemyRow kGoldScorpion{
+    .hp = 40,
+    .rads = 30,
+    .bite = 5,
+    .size = 2,
+    .sprites = {.idle = "sprGoldScorpionIdle",
+                .walk = "sprGoldScorpionWalk",
+                .hurt = "sprGoldScorpionHurt",
+                .dead = "sprGoldScorpionDead",
+                .fire = "sprGoldScorpionFire"},
+    .shadow = "sprShadowBig",
+    .shadow_y = 4,
+    .sounds = {.hurt = enemy_snd::gold_scorpion_hurt,
+               .dead = enemy_snd::gold_scorpion_dead,
+               .melee = enemy_snd::gold_scorpion_melee},
+};
+} // namespace
+
+void ScorpionBody::start(const EnemyRow& row) {
+    create_with(row);
     ammo = 10;
     walk = 0;
     gunangle = r(360);
     alarm_[1] = 30 + r(90);
-    shadow("sprShadowBig", 4);
 }
 
 void ScorpionBody::alarm(int n) {
@@ -55,11 +87,7 @@ void ScorpionBody::acid(int n) {
 
 void Scorpion::create() {
     World& w = world();
-    stats(10, 16, 5, 2);
-    looks("sprScorpionIdle", "sprScorpionWalk", "sprScorpionHurt", "sprScorpionDead");
-    spr_fire = sprite_named(w, "sprScorpionFire");
-    enemy::create();
-    armed(enemy_snd::scorpion_hurt, enemy_snd::scorpion_dead, enemy_snd::scorpion_melee);
+    start(kScorpion);
     // Harder runs meet the gold one in its place from the second sub-level.
     const GameCont* gc = game_cont(w);
     if (w.exists<Player>() && gc && gc->subarea > 1 && r(60) < gc->hard) {
@@ -104,14 +132,7 @@ void Scorpion::destroy() {
     acid(3);
 }
 
-void GoldScorpion::create() {
-    World& w = world();
-    stats(30, 40, 5, 2);
-    looks("sprGoldScorpionIdle", "sprGoldScorpionWalk", "sprGoldScorpionHurt", "sprGoldScorpionDead");
-    spr_fire = sprite_named(w, "sprGoldScorpionFire");
-    enemy::create();
-    armed(enemy_snd::gold_scorpion_hurt, enemy_snd::gold_scorpion_dead, enemy_snd::gold_scorpion_melee);
-}
+void GoldScorpion::create() { start(kGoldScorpion); }
 
 void GoldScorpion::tick() {
     alarm_[1] = 30 + r(10);

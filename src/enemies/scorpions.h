@@ -11,8 +11,8 @@ public:
     void on_wall(Wall& wall) { reflect(); }
 
 protected:
-    // After the base: the sounds, a loaded burst, a random aim, the first tick.
-    void armed(double hurt, double dead, double melee);
+    // The row, then a loaded burst, a random aim and the first tick.
+    void start(const EnemyRow& row);
     virtual void tick() = 0;
     virtual void fire() = 0;
     // The tick with no target.

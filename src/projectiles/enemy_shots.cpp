@@ -22,6 +22,8 @@ HVX_REGISTER(EnemyBullet1)
 HVX_COLLISION(EnemyBullet1, hitme, on_hitme)
 HVX_COLLISION(EnemyBullet1, Wall, on_wall)
 HVX_REGISTER(EnemyBullet2)
+HVX_REGISTER(LastBall)
+HVX_REGISTER(Halvorax2Ball)
 HVX_REGISTER(EnemyBullet4)
 HVX_COLLISION(EnemyBullet4, hitme, on_hitme)
 HVX_COLLISION(EnemyBullet4, Wall, on_wall)
@@ -79,6 +81,17 @@ const EnemyBulletRules& EnemyBullet1::rules() const {
 const EnemyBulletRules& EnemyBullet2::rules() const {
     static constexpr EnemyBulletRules r{projectile_kind::destroyed, 2, false, 2, nullptr,
                                         &ScorpionBulletHit::static_type, nullptr, "sprScorpionBullet"};
+    return r;
+}
+// The balls fly and hit as EnemyBullet1 does, harder.
+const EnemyBulletRules& LastBall::rules() const {
+    static constexpr EnemyBulletRules r{projectile_kind::deflected, 12, false, 2, nullptr,
+                                        &EBulletHit::static_type, nullptr, "sprEnemyBullet1"};
+    return r;
+}
+const EnemyBulletRules& Halvorax2Ball::rules() const {
+    static constexpr EnemyBulletRules r{projectile_kind::destroyed, 12, false, 2, nullptr,
+                                        &EBulletHit::static_type, nullptr, "sprEnemyBullet1"};
     return r;
 }
 const EnemyBulletRules& EnemyBullet4::rules() const {

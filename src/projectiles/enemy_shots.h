@@ -49,6 +49,20 @@ protected:
     const EnemyBulletRules& rules() const override;
 };
 
+// The police captain's glowing shot; its burst comes with the captain.
+class LastBall : public EnemyBullet1 {
+    HVX_OBJECT(LastBall, EnemyBullet1)
+protected:
+    const EnemyBulletRules& rules() const override;
+};
+
+// The second seat boss's thrown ball; its spray comes with the boss.
+class Halvorax2Ball : public EnemyBullet1 {
+    HVX_OBJECT(Halvorax2Ball, EnemyBullet1)
+protected:
+    const EnemyBulletRules& rules() const override;
+};
+
 // The snipers' and snow tanks' fast bullet.
 class EnemyBullet4 : public EnemyBulletShot {
     HVX_OBJECT(EnemyBullet4, projectile)
