@@ -55,7 +55,7 @@ TEST(SaveLoad, LoadingTimeGrowsWithTheFileNotItsSquare) {
     write_file(large_dir.file(kMainSaveName), record_of(80000, "ctotkill_"));
     auto load_save = [](const TempDir& dir, int members) {
         World w;
-        game(w).platform.data_dir = dir.path().string();
+        w.globals = std::make_unique<Game>(dir.path().string());
         bool blocked = true;
         const Value v = load_main_save(w, blocked);
         ASSERT_FALSE(blocked);
