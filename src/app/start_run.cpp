@@ -1,6 +1,7 @@
 #include "app/start_run.h"
 
 #include "core/game.h"
+#include "core/rooms.h"
 #include "core/uber_cont.h"
 #include "player/player_instance.h"
 #include "player/races.h"
@@ -36,7 +37,7 @@ HVX_REGISTER(StartRunAt)
 } // namespace
 
 bool start_run_ready(World& world) {
-    return uber(world) != nullptr && world.room() == world.room_index("romGame") && !world.room_change_pending();
+    return uber(world) != nullptr && in_room(world, RoomId::romGame) && !world.room_change_pending();
 }
 
 void start_run(World& world, const LaunchOptions& opts) {

@@ -12,12 +12,21 @@ Game& game(World& world) {
 
 Game& game(const Instance& inst) { return game(inst.world()); }
 
-std::string data_file(World& world, const std::string& name) {
-    const Game& g = game(world);
-    return files::join(g.platform.data_dir, g.platform.gamepath + name);
+std::optional<std::string> Game::data_path(const std::string& name) {
+    if (!data_dir_.empty()) return files::join(data_dir_, name);
+    if (!told_no_data_dir_) log_info("this game has no data folder: it reads and writes no file");
+    told_no_data_dir_ = true;
+    return std::nullopt;
 }
 
-std::string work_file(World& world, const std::string& name) { return files::join(game(world).platform.data_dir, name); }
+std::optional<std::string> data_file(World& world, const std::string& name) {
+    Game& g = game(world);
+    return g.data_path(g.platform.gamepath + name);
+}
+
+std::optional<std::string> work_file(World& world, const std::string& name) {
+    return game(world).data_path(name);
+}
 
 void show_message(World& world, const std::string& text) {
     Game& g = game(world);

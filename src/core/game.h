@@ -26,6 +26,14 @@ namespace hvx {
 
 class Game : public GameState {
 public:
+    // The data folder is fixed when the game is made. A game made without
+    // one (level tools, test worlds) reads and writes no file of its own.
+    explicit Game(std::string data_dir = {}) : data_dir_(std::move(data_dir)) {}
+    const std::string& data_dir() const { return data_dir_; }
+    // `name` inside the data folder; nothing when there is none (said in
+    // the log the first time).
+    std::optional<std::string> data_path(const std::string& name);
+
     // ---- Each subsystem's own share of the global state, made on first use
     // and dropped with the game (a program restart makes a fresh one).
     // Subsystems above core keep their globals here, so core needs no
@@ -45,7 +53,6 @@ public:
     // ---- Platform and folders (fixed by the boot object).
     struct Platform {
         std::string gamepath;    // prefix of the data-folder files; empty on desktop
-        std::string data_dir;    // where the data-folder files and the working folder live
         std::string assets_dir;  // the shipped files
         std::string locale_dir;  // "localizations/" among the shipped files
         std::string system_language = "en";
@@ -102,6 +109,9 @@ public:
     Host* host = &offline_host();
 
 private:
+    std::string data_dir_;
+    bool told_no_data_dir_ = false;
+
     static std::size_t next_part_slot();
     template <class T> static std::size_t part_slot() {
         static const std::size_t slot = next_part_slot();
@@ -115,8 +125,9 @@ Game& game(const Instance& inst);
 
 // A file named under `global.gamepath` (the data folder) and one named
 // without a folder (the working folder, the data folder's root on desktop).
-std::string data_file(World& world, const std::string& name);
-std::string work_file(World& world, const std::string& name);
+// Nothing for a game without a data folder: there is no such file.
+std::optional<std::string> data_file(World& world, const std::string& name);
+std::optional<std::string> work_file(World& world, const std::string& name);
 
 // Shows an asynchronous message to the player.
 void show_message(World& world, const std::string& text);

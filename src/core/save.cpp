@@ -60,8 +60,9 @@ std::optional<Value> parse_main_save(std::string_view text) {
 
 Value load_main_save(World& world, bool& blocked) {
     blocked = false;
-    const std::string path = data_file(world, kMainSaveName);
-    if (!file_exists(path)) return Value::object();
+    const auto file = data_file(world, kMainSaveName);
+    if (!file || !file_exists(*file)) return Value::object();
+    const std::string& path = *file;
     const auto text = file_read_text(path, kMaxMainSaveBytes);
     if (text)
         if (auto parsed = parse_main_save(*text)) return std::move(*parsed);
@@ -101,12 +102,13 @@ void scrSave(UberCont& uc) {
         save_set_val(w, "cgot", c, uc.cgot[c]);
         for (int k = 1; k <= kCrownMax; ++k) save_set_val(w, "crowngot" + number_text(c), k, uc.crowngot[c][k]);
     }
-    file_write_text(work_file(w, "temp"), seed_text(save_get_val(w, "etc", "seed", -1)) + "\n");
+    if (const auto temp = work_file(w, "temp"))
+        file_write_text(*temp, seed_text(save_get_val(w, "etc", "seed", -1)) + "\n");
     if (uc.save_blocked) {
         log_error("the main save is not written: an unreadable save could not be kept aside");
         return;
     }
-    file_write_text(data_file(w, kMainSaveName), value_dump(uc.saveData));
+    if (const auto save = data_file(w, kMainSaveName)) file_write_text(*save, value_dump(uc.saveData));
 }
 
 } // namespace hvx

@@ -12,7 +12,6 @@
 #include "core/uber_cont.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio.h"
-#include "engine/data/files.h"
 #include "engine/gmath.h"
 #include "flow/input_fill.h"
 #include "frontend/menu_button.h"
@@ -29,6 +28,7 @@
 #include "render/snd.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/snapshot.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"
 #include "world/effects.h"
@@ -43,11 +43,6 @@ namespace hvx {
 namespace {
 
 std::size_t local_slot(World& world) { return input_slot(game(world).load.index); }
-
-void delete_snapshot(World& world) {
-    const std::string path = work_file(world, "gamestate.dat");
-    if (file_exists(path)) file_delete(path);
-}
 
 } // namespace
 
@@ -123,7 +118,7 @@ void run_restart(UberCont& uc) {
 
     if (!w.exists<CoopController>()) g.is_server = 1; // single play owns its world
     uc.continued_run = 0;
-    delete_snapshot(w);
+    snapshot_delete(w);
     scrVolume(w);
     free_pause_picture(uc);
     uc.paused = 0;
@@ -175,7 +170,7 @@ void quit_to_menu(UberCont& uc) {
     w.with<BackCont>([](BackCont& b) { b.persistent = false; });
 
     if (w.audio) w.audio->stop_all();
-    delete_snapshot(w);
+    snapshot_delete(w);
     uc.continued_run = 0;
     w.room_restart();
     uc.want_menu = 1;

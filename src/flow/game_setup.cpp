@@ -5,6 +5,7 @@
 #include "engine/data/files.h"
 #include "engine/data/paths.h"
 #include "core/game.h"
+#include "core/rooms.h"
 #include "flow/make_game.h"
 #include "flow/tolvanek.h"
 #include "core/view_size.h"
@@ -14,8 +15,8 @@ namespace hvx {
 
 namespace {
 std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
-    auto g = std::make_unique<Game>();
-    g->platform.data_dir = opts.data_dir.empty() ? resolve_data_dir(LaunchOptions{}) : opts.data_dir;
+    auto g =
+        std::make_unique<Game>(opts.data_dir.empty() ? resolve_data_dir(LaunchOptions{}) : opts.data_dir);
     g->platform.assets_dir = find_assets_dir(opts);
     g->platform.locale_dir = files::join(g->platform.assets_dir, "localizations");
     g->platform.system_language = system_language();
@@ -32,8 +33,9 @@ void setup_game(World& world, const LaunchOptions& opts, Host& host) {
     };
     world.globals = world.make_globals();
     apply_potential_settings(world);
-    world.add_room({"romInit", [](World& w) { w.create<MakeGame>(0, 0); }});
-    world.add_room({"romGame", [](World& w) { w.create<Tolvanek>(w.view_w / 2, w.view_h / 2); }});
+    world.add_room({std::string(room_name(RoomId::romInit)), [](World& w) { w.create<MakeGame>(0, 0); }});
+    world.add_room({std::string(room_name(RoomId::romGame)),
+                    [](World& w) { w.create<Tolvanek>(w.view_w / 2, w.view_h / 2); }});
 }
 
 bool game_wants_exit(const World& world) {

@@ -106,11 +106,12 @@ namespace {
 
 void read_configs(World& world, ProgressFields& self, bool is_controller) {
     Game& g = game(world);
-    const std::string path = data_file(world, "configs.ini");
-    const auto text = file_read_text(path);
+    const auto file = data_file(world, "configs.ini");
+    const std::string path = file.value_or("");
+    const auto text = file ? file_read_text(path) : std::nullopt;
     // A file that is there but cannot be read is left alone, not replaced by defaults.
-    const bool writable = text || !file_exists(path);
-    if (!writable) log_error("cannot read " + path + ": using the default settings and leaving the file as it is");
+    const bool writable = file && (text || !file_exists(path));
+    if (file && !writable) log_error("cannot read " + path + ": using the default settings and leaving the file as it is");
     IniFile ini;
     std::string why;
     if (text && !ini.parse(*text, &why)) {
@@ -212,7 +213,8 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     read_configs(world, self, controller != nullptr);
 
     // 7. The last daily seed, kept in "temp".
-    if (const auto temp = file_read_text(work_file(world, "temp"))) {
+    const auto temp_file = work_file(world, "temp");
+    if (const auto temp = temp_file ? file_read_text(*temp_file) : std::nullopt) {
         save_set_val(world, "etc", "seed", temp->substr(0, temp->find_first_of("\r\n")));
     }
 

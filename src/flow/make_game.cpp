@@ -3,6 +3,7 @@
 #include "core/files_gate.h"
 #include "core/game.h"
 #include "core/localisation.h"
+#include "core/rooms.h"
 #include "core/print.h"
 #include "core/text.h"
 #include "core/uber_cont.h"
@@ -53,7 +54,8 @@ void MakeGame::create() {
 #endif
     // Storage access is an Android question; desktop builds have it.
     firstry = 0;
-    loading = file_exists(work_file(world(), kSnapshot)) ? 1 : 0;
+    const auto snapshot = work_file(world(), kSnapshot);
+    loading = snapshot && file_exists(*snapshot) ? 1 : 0;
     pos = 0;
     posy = 8;
     message = -1;
@@ -70,15 +72,15 @@ void MakeGame::boot_step() {
     if (uber(w)) {
         scr_apply_view_size(w, true);
         instance_destroy();
-        w.room_goto(w.room_index("romGame"));
+        room_goto(w, RoomId::romGame);
         return;
     }
     // Desktop: the data folder is the working folder.
     g.platform.gamepath.clear();
-    dir_create(g.platform.data_dir);
+    if (!g.data_dir().empty()) dir_create(g.data_dir());
     w.create<UberCont>(0, 0);
     if (loading == 0) {
-        w.room_goto(w.room_index("romGame"));
+        room_goto(w, RoomId::romGame);
         return;
     }
     SnapshotPreview preview;
@@ -145,14 +147,14 @@ void MakeGame::step() {
 void MakeGame::choose(bool yes) {
     World& w = world();
     if (!yes) {
-        file_delete(work_file(w, kSnapshot));
+        snapshot_delete(w);
         UberCont* uc = uber(w);
         uc->playerinstances = Value::object();
         uc->daily_run = uc->weekly_run = 0;
         run_globals(w).hardmode = 0;
     }
     // After YES the snapshot stays: the dispatcher restores it.
-    w.room_goto(w.room_index("romGame"));
+    room_goto(w, RoomId::romGame);
     instance_destroy();
 }
 

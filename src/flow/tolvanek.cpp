@@ -49,7 +49,8 @@ void Tolvanek::create() {
     UberCont* uc = uber(w);
     scr_apply_view_size(w, false);
 
-    if (!w.exists<GameCont>() && file_exists(work_file(w, kSnapshotFile))) {
+    const auto snapshot = work_file(w, kSnapshotFile);
+    if (!w.exists<GameCont>() && snapshot && file_exists(*snapshot)) {
         if (!restore_run()) return;
     }
     if (uc && uc->want_menu == 1) {

@@ -112,7 +112,7 @@ void UberCont::create() {
     weekly_request = hb_api(w, "weekly");
     getpauseimg = can_daily = can_weekly = splat_index = 0;
 
-    local_id = device_id(DataFolders(g.platform.data_dir));
+    local_id = device_id(DataFolders(g.data_dir()));
     save_set_val(w, "etc", "local_id", local_id);
 
     pausespr = -1;
@@ -141,8 +141,8 @@ void UberCont::create() {
     continued_run = 0;
 
     // Writes cut short by a kill leave their temporary files behind.
-    remove_stale_temps(data_file(w, ""));
-    remove_stale_temps(work_file(w, ""));
+    for (const auto& folder : {data_file(w, ""), work_file(w, "")})
+        if (folder) remove_stale_temps(*folder);
     resourcepack_temp_cleanup(w);
     load_resourcepacks(*this);
     // The saved language may come from a pack: choose it now that they are

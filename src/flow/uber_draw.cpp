@@ -6,6 +6,7 @@
 #include "frontend/unlock_screen.h"
 
 #include "core/game.h"
+#include "core/rooms.h"
 #include "core/utils.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/renderer.h"
@@ -151,8 +152,7 @@ void pause_screen(UberCont& uc, const View& v) {
 }
 
 bool in_game_room(World& w) {
-    const Room* room = w.room_info();
-    return room && room->name == "romGame";
+    return in_room(w, RoomId::romGame);
 }
 
 void build_or_seed(UberCont& uc, Pen& pen) {

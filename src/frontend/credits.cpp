@@ -13,6 +13,7 @@
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
+#include "run/snapshot.h"
 #include "world/spiral_pieces.h"
 
 #include <exception>
@@ -60,8 +61,7 @@ void Credits::create() {
     snd_play(w, m->song);
     song = m->song;
 
-    const std::string snapshot = work_file(w, "gamestate.dat");
-    if (file_exists(snapshot)) file_delete(snapshot);
+    snapshot_delete(w);
 }
 
 void Credits::picture(double sprite, double frame) {

@@ -8,7 +8,6 @@
 #include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
-#include "engine/data/files.h"
 #include "engine/fields.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/renderer.h"
@@ -17,6 +16,7 @@
 #include "render/roadmap.h"
 #include "run/depths.h"
 #include "run/game_cont.h"
+#include "run/snapshot.h"
 
 namespace hvx {
 
@@ -72,8 +72,7 @@ void GameOver::create() {
 
     w.destroy_all(MobileUI::static_type());
     // The finished run cannot be continued.
-    const std::string snapshot = work_file(w, "gamestate.dat");
-    if (file_exists(snapshot)) file_delete(snapshot);
+    snapshot_delete(w);
 }
 
 void GameOver::draw() {

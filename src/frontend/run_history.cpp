@@ -102,9 +102,9 @@ Value run_record(World& w, const Player& p, const GameCont& gc, const UberCont& 
 
 Value load_run_history(World& world, bool* clean) {
     Value history{{"daily", Value::object()}, {"weekly", Value::object()}, {"kills", Value::array({0, 0})}};
-    const std::string path = data_file(world, kRunHistoryFile);
-    const auto file = struct_secure_load(world, path);
-    Reader read{world, file.has_value() || !file_exists(path)};
+    const auto path = data_file(world, kRunHistoryFile);
+    const auto file = path ? struct_secure_load(world, *path) : std::nullopt;
+    Reader read{world, file.has_value() || !path || !file_exists(*path)};
     if (file && !file->is_object()) read.report("is not a record of runs; nothing is shown");
     if (file && file->is_object()) {
         history["daily"] = read.kind(*file, "daily");
@@ -149,11 +149,12 @@ void scrSendDailyData(World& w) {
             total = value_number(total, 0) + gain;
             runs[seed] = run_record(w, *me, *gc, *uc);
             // What did not read is kept beside the new history, never written over.
-            const std::string path = data_file(w, kRunHistoryFile);
-            if (!clean && file_exists(path)) files::move_aside(path, ".bad");
-            struct_secure_save(path, history);
-            const std::string work = work_file(w, kRunHistoryFile);
-            if (work != path) struct_secure_save(work, history);
+            if (const auto path = data_file(w, kRunHistoryFile)) {
+                if (!clean && file_exists(*path)) files::move_aside(*path, ".bad");
+                struct_secure_save(*path, history);
+                const auto work = work_file(w, kRunHistoryFile);
+                if (work != path) struct_secure_save(*work, history);
+            }
         }
     }
     // Today's daily counts as played.

@@ -8,7 +8,6 @@
 #include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "engine/audio/audio.h"
-#include "engine/data/files.h"
 #include "engine/fields.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
@@ -18,6 +17,7 @@
 #include "run/floor_maker.h"
 #include "run/portal.h"
 #include "run/run_kinds.h"
+#include "run/snapshot.h"
 #include "run/tiles.h"
 #include "world/chests.h"
 #include "world/world_kinds.h"
@@ -131,8 +131,7 @@ void TutorialCont::roomEnd() {
     if (w.audio) w.audio->stop_all();
     if (UberCont* uc = uber(w)) uc->showtutorial = 0;
     // The run's record was written at this room end: there is nothing to continue.
-    const std::string snapshot = work_file(w, "gamestate.dat");
-    if (file_exists(snapshot)) file_delete(snapshot);
+    snapshot_delete(w);
 }
 
 } // namespace hvx

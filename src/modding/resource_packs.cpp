@@ -11,7 +11,7 @@ namespace hvx {
 
 void load_resourcepacks(UberCont& uc) {
     World& w = uc.world();
-    dir_create(data_file(w, "resourcepacks"));
+    if (const auto folder = data_file(w, "resourcepacks")) dir_create(*folder);
     // Each active pack folder is loaded here once the pack format is in.
 }
 
@@ -26,7 +26,7 @@ void discard_custom_sounds(World& world) {
 }
 
 void resourcepack_temp_cleanup(World& world) {
-    const std::string root = game(world).platform.data_dir;
+    const std::string& root = game(world).data_dir();
     if (root.empty()) return;
     for (const char* folder : {"replacedsprites", "_install", "_download"}) files::remove_tree_inside(root, folder);
 }

@@ -16,11 +16,13 @@ namespace {
 
 bool whole_in(double v, double lo, double hi) { return id_index(v, static_cast<int>(lo), static_cast<int>(hi)).has_value(); }
 
-bool start_weapon_ok(double w) { return w == weapon::golden_frog_pistol || (whole_in(w, 0, 254) && weapon_exists(w)); }
-
 std::string key_of(double index) { return number_text(index); }
 
 } // namespace
+
+bool is_start_weapon(double cwep) {
+    return cwep == weapon::golden_frog_pistol || (whole_in(cwep, 0, 254) && weapon_exists(cwep));
+}
 
 Value PlayerInstance::to_value() const {
     return Value{{"index", index}, {"race", race}, {"skin", skin}, {"cwep", cwep}, {"hp", hp}, {"randchar", randchar}};
@@ -41,7 +43,7 @@ std::optional<PlayerInstance> PlayerInstance::from_value(const Value& v) {
     const bool ok = num("index", r.index, 0, 3) && num("race", r.race, 0, 15) && num("skin", r.skin, 0, 1) &&
                     num("cwep", r.cwep, 0, weapon::golden_frog_pistol) && num("hp", r.hp, -1e300, 1e300) &&
                     num("randchar", r.randchar, 0, 1);
-    if (!ok || !whole_in(r.index, 0, 3) || !whole_in(r.race, 0, 15) || !start_weapon_ok(r.cwep)) return std::nullopt;
+    if (!ok || !whole_in(r.index, 0, 3) || !whole_in(r.race, 0, 15) || !is_start_weapon(r.cwep)) return std::nullopt;
     return r;
 }
 
@@ -59,7 +61,7 @@ bool PlayerInstance::read(ByteBuffer& buffer) {
     const auto w = s ? buffer.read_u16() : std::nullopt;
     // A peer's choice indexes the character tables: one that names no
     // character, skin or weapon is dropped.
-    if (!w || *r > 15 || *s > 1 || !start_weapon_ok(*w)) {
+    if (!w || *r > 15 || *s > 1 || !is_start_weapon(*w)) {
         log_warn("player choice dropped: not a character, skin and start weapon");
         return false;
     }

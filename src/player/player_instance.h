@@ -11,6 +11,11 @@
 
 namespace hvx {
 
+// What a record may hold as its start weapon: an id of the weapon table, the
+// golden frog pistol and 0 (the random character's, until it is drawn)
+// included. Every reader of records checks it: the co-op message, the snapshot.
+bool is_start_weapon(double cwep);
+
 struct PlayerInstance {
     double index = 0;    // player number 0-3: input slot and key
     double race = 1;     // CharacterId; 0 draws one at random

@@ -1,5 +1,6 @@
 #include "player/skills.h"
 
+#include "core/localisation.h"
 #include "player/races.h"
 
 #include <algorithm>
@@ -10,9 +11,7 @@ namespace {
 
 constexpr std::string_view kDefaultButt = "UPGRADES YOUR @wSPECIAL ABILITY";
 
-std::string localise(const SkillContext& ctx, std::string_view key) {
-    return ctx.loc ? ctx.loc(key) : std::string(key);
-}
+std::string localise(const SkillContext& ctx, std::string_view key) { return loc(ctx.world, key); }
 
 // A player whose character id is broken names nothing rather than failing.
 const CharacterRow* race_of(CharacterId race) { return CharacterTable{}.row(race); }

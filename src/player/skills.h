@@ -5,7 +5,6 @@
 #include "player/ids.h"
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace hvx {
+
+class World;
 
 struct MutationRow {
     std::string_view skill_name; // upper case; a localisation key
@@ -30,11 +31,10 @@ inline constexpr int skill_count = 30;
 // What exists when the table is built: HALVORAX BUTT's text names the
 // players' ability upgrades.
 struct SkillContext {
+    World& world;            // the texts come from its current language table
     bool run_exists = false; // a GameCont
     bool networked = false;  // a CoopController
     std::vector<CharacterId> player_races; // every Player, in instance order
-    // Localisation; the text itself when unset.
-    std::function<std::string(std::string_view)> loc;
 };
 
 class MutationTable {
@@ -52,7 +52,7 @@ private:
     std::string butt_text_{skill_rows()[5].skill_text};
 };
 
-MutationTable scrSkills(const SkillContext& ctx = {});
+MutationTable scrSkills(const SkillContext& ctx);
 
 // Mutations in the order taken, without repeats. GameCont owns one per run.
 class SkillList {

@@ -4,7 +4,6 @@
 #include "coop/buffer_send.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
-#include "core/localisation.h"
 #include "core/save.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
@@ -57,12 +56,7 @@ std::vector<CharacterId> player_races(World& w) {
 }
 
 SkillContext skill_context(World& w) {
-    SkillContext ctx;
-    ctx.run_exists = w.exists<GameCont>();
-    ctx.networked = w.exists<CoopController>();
-    ctx.player_races = player_races(w);
-    ctx.loc = [&w](std::string_view key) { return loc(w, key); };
-    return ctx;
+    return {w, w.exists<GameCont>(), w.exists<CoopController>(), player_races(w)};
 }
 
 Player* scrSpawnPlayer(World& w, double x, double y, double index, double race, double skin) {

@@ -3,6 +3,7 @@
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/localisation.h"
+#include "core/rooms.h"
 #include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "enemies/police.h"
@@ -341,9 +342,8 @@ void scrDrawHUD(World& world) {
 
 void scrDrawHUD(World& world, HudPlayer& p, const HudRun& run) {
     const UberCont* uc = uber(world);
-    const Room* room = world.room_info();
-    const bool boot_room = room && room->name == "romInit";
-    if (uc && uc->opt_hud == 0 && room && room->name == "romGame") return;
+    const bool boot_room = in_room(world, RoomId::romInit);
+    if (uc && uc->opt_hud == 0 && in_room(world, RoomId::romGame)) return;
     const WeaponTable& table = p.weapons ? *p.weapons : uber_weapons(world);
     const double ultra = world.exists<CoopController>() ? 0 : p.ultra;
     Hud{world, Pen(world), overlay_sprites(world), uc, p, run, table, ultra, boot_room}.draw();

@@ -65,7 +65,7 @@ void random_position(World& w, SoundId snd) {
 
 bool no_music_marker(World& w) {
     for (const char* name : {"nomusic.txt", "NOMUSIC.txt", "NOMUSIC.TXT", "nomusic.TXT"})
-        if (file_exists(work_file(w, name))) return true;
+        if (const auto file = work_file(w, name); file && file_exists(*file)) return true;
     return false;
 }
 

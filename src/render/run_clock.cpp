@@ -1,6 +1,7 @@
 #include "render/run_clock.h"
 
 #include "core/uber_cont.h"
+#include "core/rooms.h"
 #include "core/utils.h"
 #include "frontend/char_select.h"
 #include "frontend/game_over.h"
@@ -58,8 +59,7 @@ void scrGameContDrawGUI(World& w, const RunClockView& run) {
     if (!w.exists<Menu>() && (!uc || uc->opt_timer != 0) && (!credits || !credits->visible))
         pen.shadow(gw - 1, gh - 10, run_clock_text(run), c_white, HAlign::Right);
 
-    const Room* room = w.room_info();
-    const bool boot_room = room && room->name == "romInit";
+    const bool boot_room = in_room(w, RoomId::romInit);
     if (!(w.exists<GameOver>() || w.exists<Player>() || (uc && uc->paused != 0) || boot_room)) return;
     double slot = 0;
     auto next_x = [&] { return gw - 12 - 16 * slot++; };

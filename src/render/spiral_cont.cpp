@@ -4,6 +4,7 @@
 #include "bosses/scene_kinds.h"
 #include "core/id_fields.h"
 #include "core/utils.h"
+#include "core/rooms.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
 #include "frontend/char_select.h"
@@ -73,8 +74,7 @@ void shaded(Pen& pen, int spr, double sub, double x, double y, double xs, double
 
 // The boot object lives only in the start room.
 bool boot_screen(const World& w) {
-    const Room* room = w.room_info();
-    return room && room->name == "romInit";
+    return in_room(w, RoomId::romInit);
 }
 
 bool letterboxed(World& w) {

@@ -217,7 +217,7 @@ void GenCont::special_rooms() {
             w.create<MoneyPile>(lowx - 48, lowy + 104);
             w.create<MoneyPile>(lowx + 80, lowy + 104);
             if (w.exists<Player>()) {
-                if (gc.crown == 9) {
+                if (gc.crown == crown::love) {
                     w.create<GiantAmmoChest>(lowx - 74, lowy + 64);
                     w.create<GiantAmmoChest>(lowx + 106, lowy + 64);
                 } else {

@@ -225,7 +225,7 @@ void gen_finish(GenCont& gen) {
 
     if (a == area::night && gc.loops > 0) campfire(w, gc);
 
-    if (gc.crown == 3)
+    if (gc.crown == crown::life)
         for (Instance* c : w.snapshot(RadChest::static_type()))
             if (c->exists() && &c->object_type() == &RadChest::static_type()) replace_with<HealthChest>(*c);
 
@@ -235,7 +235,7 @@ void gen_finish(GenCont& gen) {
     for (Instance* c : w.snapshot(BigWeaponChest::static_type()))
         if (c->exists()) w.create<PortalClear>(c->x, c->y);
 
-    if (gc.crown == 9) {
+    if (gc.crown == crown::love) {
         for (Instance* c : w.snapshot(chestprop::static_type()))
             if (c->exists() && !c->is<ProtoChest>() && !c->is<AmmoChest>()) replace_with<AmmoChest>(*c);
         for (Instance* c : w.snapshot(RadChest::static_type()))

@@ -2,6 +2,7 @@
 #include "core/areas.h"
 
 #include "core/game.h"
+#include "core/rooms.h"
 #include "engine/data/files.h"
 #include "engine/log.h"
 #include "run/game_cont.h"
@@ -41,7 +42,7 @@ std::unique_ptr<World> make_level_world(const SpriteTable* sprites, const LevelS
     w->make_globals = [] { return std::make_unique<Game>(); };
     w->globals = w->make_globals();
     Game& g = game(*w);
-    w->add_room({"romGame", nullptr});
+    w->add_room({std::string(room_name(RoomId::romGame)), nullptr});
     w->start(0);
     g.is_server = 1; // single play: this peer owns the world
     // The run's creation seeds it, as every run start does.

@@ -107,7 +107,7 @@ void third_pass(World& w, GameCont& gc) {
             // Once per cell: the table refuses some cells outright, so
             // repeating it until the minimum is met could never end.
             if (w.count<enemy>() < 3 + gc.hard / 1.5) scrPopEnemies(*f);
-            if (gc.crown == 7 && rs.rng_random(RngStream::Enemies, 10 + gc.hard) < gc.hard) scrPopEnemies(*f);
+            if (gc.crown == crown::blood && rs.rng_random(RngStream::Enemies, 10 + gc.hard) < gc.hard) scrPopEnemies(*f);
         }
         scrPopProps(*f);
     }

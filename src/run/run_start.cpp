@@ -23,11 +23,10 @@ RngSeedSources run_seed_sources(World& w) {
         src.weekly_data = uc->weekly_data;
     }
     // Level tools run with no data folder, hence no seed file.
-    if (!g.platform.data_dir.empty()) {
-        const std::string file = data_file(w, "seed.txt");
+    if (const auto file = data_file(w, "seed.txt")) {
         // One that cannot be read counts as present and unusable: the
         // refusal is logged and the run takes a fresh seed.
-        if (file_exists(file)) src.seed_file = file_read_text(file, kMaxSeedFile).value_or("");
+        if (file_exists(*file)) src.seed_file = file_read_text(*file, kMaxSeedFile).value_or("");
     }
     if (const Console* c = w.first<Console>(); c && !c->seed.is_null()) src.console_seed = c->seed;
     src.launch_seed = g.platform.launch_seed;

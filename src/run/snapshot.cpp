@@ -8,6 +8,7 @@
 #include "engine/data/codec.h"
 #include "engine/data/files.h"
 #include "player/player.h"
+#include "player/player_instance.h"
 #include "run/floor_maker.h"
 #include "run/game_cont.h"
 #include "run/run_globals.h"
@@ -31,7 +32,7 @@ constexpr std::size_t kTexts = 6;
 constexpr std::size_t kMaxSkillsText = 4096;
 constexpr double kMaxWhole = 1e15;
 
-std::string path_of(World& w) { return work_file(w, kSnapshotFile); }
+std::optional<std::string> path_of(World& w) { return work_file(w, kSnapshotFile); }
 
 bool whole_in(const Value& v, double lo, double hi) {
     if (!v.is_number()) return false;
@@ -63,12 +64,12 @@ std::vector<std::uint8_t> pack(const Texts& texts) {
 // The file's six texts, the zero bytes taken off; what follows the sixth
 // is ignored.
 std::optional<Texts> unpack(World& w, std::string& error) {
-    const std::string path = path_of(w);
-    if (!file_exists(path)) {
+    const auto file = path_of(w);
+    if (!file || !file_exists(*file)) {
         error = "there is no snapshot";
         return std::nullopt;
     }
-    const auto bytes = file_read_bytes(path, kMaxSnapshotFile);
+    const auto bytes = file_read_bytes(*file, kMaxSnapshotFile);
     if (!bytes) {
         error = "the file cannot be read or is larger than " + std::to_string(kMaxSnapshotFile) + " bytes";
         return std::nullopt;
@@ -256,7 +257,7 @@ private:
             if (!declared) return fail(what + ": unknown member \"" + k + "\"");
             const bool ok = k == "index"  ? whole_in(v, slot, slot)
                             : k == "race" ? whole_in(v, 0, 15)
-                            : k == "cwep" ? whole_in(v, 0, 255) && weapon_exists(v.get<double>())
+                            : k == "cwep" ? v.is_number() && is_start_weapon(v.get<double>())
                             : k == "hp"   ? finite(v)
                                           : flag(v); // skin, randchar
             if (!ok) return fail(what + ": " + k + " out of range");
@@ -362,11 +363,7 @@ void player_tables(World& w, Player& p, const GameCont& gc) {
     p.weapons = scrWeapons(race, skill_get(&gc.skills, mutation::back_muscle));
     p.crowns = scrCrowns(w.rand);
     p.ultras = scrUltras();
-    SkillContext ctx;
-    ctx.run_exists = true;
-    ctx.networked = w.exists<CoopController>();
-    ctx.player_races = {p.race};
-    p.mutations = scrSkills(ctx);
+    p.mutations = scrSkills({w, true, w.exists<CoopController>(), {p.race}});
 }
 
 } // namespace
@@ -392,12 +389,12 @@ void scrGameSave(World& w) {
                          value_dump(player),
                          value_dump(carried_of(w))};
     // Written whole or not at all; a failed write keeps the last snapshot.
-    file_write_bytes(path_of(w), pack(texts));
+    if (const auto path = path_of(w)) file_write_bytes(*path, pack(texts));
 }
 
 void scrGameSaveInfo(World& w) {
-    const std::string path = path_of(w);
-    if (!file_exists(path)) return;
+    const auto path = path_of(w);
+    if (!path || !file_exists(*path)) return;
     Player* me = find_local_player(w);
     if (!me) return;
     Instance* caller = me;
@@ -422,7 +419,7 @@ void scrGameSaveInfo(World& w) {
     // Nothing lower: the file stays as it is.
     if (!lower) return;
     (*texts)[0] = value_dump(header);
-    file_write_bytes(path, pack(*texts));
+    file_write_bytes(*path, pack(*texts));
 }
 
 // ---------------------------------------------------------------- readers
@@ -478,9 +475,15 @@ bool scrGameLoad(World& w) {
 }
 
 void quarantine_snapshot(World& w) {
-    const std::string kept = work_file(w, kSnapshotQuarantine);
-    file_delete(kept);
-    file_move(path_of(w), kept);
+    const auto kept = work_file(w, kSnapshotQuarantine);
+    const auto path = path_of(w);
+    if (!kept || !path) return;
+    file_delete(*kept);
+    file_move(*path, *kept);
+}
+
+void snapshot_delete(World& w) {
+    if (const auto path = path_of(w); path && file_exists(*path)) file_delete(*path);
 }
 
 } // namespace hvx

@@ -46,5 +46,7 @@ bool scrGameReadPreview(World& world, SnapshotPreview& out, std::string& error);
 // Keeps a snapshot that failed to load as "m_gamestate.dat" (an older one
 // goes first); nothing reads it, but no run is thrown away unseen.
 void quarantine_snapshot(World& world);
+// Removes the snapshot: the run it holds can no longer be continued.
+void snapshot_delete(World& world);
 
 } // namespace hvx

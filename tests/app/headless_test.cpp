@@ -42,6 +42,24 @@ TEST(HeadlessRunTest, AScriptedInputRunsToo) {
     EXPECT_EQ(r.exit_code, 0) << r.output;
 }
 
+TEST(HeadlessRunTest, ARunLeavesNothingOutsideItsDataFolder) {
+    // An empty home, temporary and working folder, and no setting that
+    // would send the sound library or its server elsewhere.
+    TempDir home, tmp, cwd, data;
+    const std::string before = "cd " + quote(cwd.path().string()) +
+                               " && env -u ALSOFT_DRIVERS -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR -u XDG_DATA_HOME"
+                               " -u XDG_CACHE_HOME -u PULSE_SERVER HOME=" +
+                               quote(home.path().string()) + " TMPDIR=" + quote(tmp.path().string());
+    // A run into its first level: sounds and music play.
+    const auto r = run_game_process("--headless --start-run 1 --frames 150 --seed 5 --data-dir " +
+                                        quote(data.path().string()),
+                                    "2>&1", before);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    for (const TempDir* d : {&home, &tmp, &cwd})
+        EXPECT_TRUE(fs::is_empty(d->path())) << fs::recursive_directory_iterator(d->path())->path();
+    EXPECT_TRUE(fs::exists(data.file("Halvorax.sav")));
+}
+
 TEST(HeadlessRunTest, AMalformedInputScriptStopsTheRunWithItsLineNumber) {
     TempDir dir;
     const auto script = dir.write("input.txt", "0 key down RIGHT\n\n3 key sideways RIGHT\n");

@@ -55,7 +55,7 @@ TEST(SaveLoad, LoadingTimeGrowsWithTheFileNotItsSquare) {
     write_file(large_dir.file(kMainSaveName), record_of(80000, "ctotkill_"));
     auto load_save = [](const TempDir& dir, int members) {
         World w;
-        game(w).platform.data_dir = dir.path().string();
+        w.globals = std::make_unique<Game>(dir.path().string());
         bool blocked = true;
         const Value v = load_main_save(w, blocked);
         ASSERT_FALSE(blocked);
@@ -163,5 +163,30 @@ TEST(SaveLoad, AKilledWriterLeavesTheOldOrTheNewSave) {
         EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(kMainSaveName) + ".bad")));
     }
     EXPECT_GT(last, 0) << "no save was ever written between the kills";
-    EXPECT_GT(cut_short, 0) << "no kill landed in the middle of a write";
+    // A fast disk may finish every write before a kill lands: then nothing
+    // here tried the clean-up (the next test always does).
+    if (cut_short == 0) GTEST_SKIP() << "no kill landed in the middle of a write";
+}
+
+TEST(SaveLoad, AHalfWrittenTemporaryFileIsClearedAtTheNextStart) {
+    TempDir dir;
+    const std::string save = R"({"etc_name":"Wren","cgot_7":1})";
+    write_file(dir.file(kMainSaveName), save);
+    // What a writer killed before its rename leaves: the start of a save.
+    const std::string half = std::string(kMainSaveName) + ".tmp-a1B2c3";
+    write_file(dir.file(half), save.substr(0, save.size() / 2));
+    // Not the writer's own names: kept.
+    for (const char* other : {"notes.tmp-abc", "notes.tmp-abc-de"}) write_file(dir.file(other), "mine");
+
+    test::GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    ASSERT_NE(gw.uc(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(half)));
+    EXPECT_EQ(dir_list(dir.path().string(), "*.tmp-*"),
+              (std::vector<std::string>{"notes.tmp-abc", "notes.tmp-abc-de"}));
+    EXPECT_FALSE(gw.has_message(kCorruptSaveMessage));
+    EXPECT_EQ(save_get_text(gw.world, "etc", "name", ""), "Wren");
+    EXPECT_EQ(gw.uc()->cgot[7], 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(kMainSaveName) + ".bad")));
 }

@@ -68,7 +68,7 @@ TEST(StartupFiles, CleanupStaysInsideTheDataFolderAndFollowsNoLinks) {
     test::write_file(data.file("replacedsprites/s.png"), "x");
 
     World w;
-    game(w).platform.data_dir = data.path().string();
+    w.globals = std::make_unique<Game>(data.path().string());
     resourcepack_temp_cleanup(w);
 
     EXPECT_FALSE(fs::exists(fs::symlink_status(data.file("_download"))));

@@ -56,6 +56,9 @@ TEST(AudioHeadless, CapturedMixIsWhatWasPlayed) {
 }
 
 TEST(AudioHeadless, WithoutADeviceTheSameCallsStillMix) {
+    // A driver list naming none the library has, as a loopback leaves it:
+    // no device on any machine, and no sound server's client probed.
+    ::setenv("ALSOFT_DRIVERS", "none", 1);
     Audio audio(AudioOutput::Device);
     if (audio.output() == AudioOutput::Device) GTEST_SKIP() << "this machine has an audio device";
     EXPECT_TRUE(audio.renders());

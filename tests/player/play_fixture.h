@@ -10,6 +10,7 @@
 #include "run/game_cont.h"
 #include "run/level_sprites.h"
 #include "run/tiles.h"
+#include "support/temp_dir.h"
 
 #include <memory>
 
@@ -26,11 +27,13 @@ inline const SpriteTable& play_sprites() {
 }
 
 struct PlayWorld {
+    TempDir data; // the game's data folder: a level end writes the run's snapshot there
     World w{&play_sprites()};
     GameCont* gc = nullptr;
 
-    PlayWorld() {
-        w.globals = std::make_unique<Game>();
+    // Without a data folder the game reads and writes no file.
+    explicit PlayWorld(bool with_data_folder = true) {
+        w.globals = std::make_unique<Game>(with_data_folder ? data.path().string() : std::string());
         w.add_room({"romGame", nullptr});
         w.start(0);
         ensure_tile_grid(w);

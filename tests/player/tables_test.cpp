@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/startup_harness.h"
 #include "engine/random.h"
 #include "player/crowns.h"
 #include "player/races.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -102,7 +104,8 @@ const SkillCase kSkillCases[] = {
 };
 
 TEST(MutationTable, RowsAsListed) {
-    const MutationTable t = scrSkills();
+    World w;
+    const MutationTable t = scrSkills({w});
     ASSERT_EQ(skill_rows().size(), 30u);
     EXPECT_EQ(t.maxskill, 28);
     for (const SkillCase& c : kSkillCases) {
@@ -117,39 +120,60 @@ TEST(MutationTable, RowsAsListed) {
     for (double id : {-1.0, 30.0, 2.5, kNan}) EXPECT_FALSE(t.row(id)) << id;
 }
 
-std::string fake_loc(std::string_view key) { return "ru:" + std::string(key); }
+struct ButtCase {
+    const char* what;
+    bool run, networked;
+    std::vector<CharacterId> races;
+    std::string text;
+    bool filled = true; // false: a copy scrSkills has not filled
+};
 
-TEST(MutationTable, ButtTextNamesThePlayersAbilities) {
-    struct Case {
-        const char* what;
-        SkillContext ctx;
-        std::string text;
-        bool filled = true; // false: a copy scrSkills has not filled
-    };
-    const Case cases[] = {
-        {"no run", {false, false, {character::fish}, nullptr}, "UPGRADES YOUR @wSPECIAL ABILITY"},
-        {"no player", {true, false, {}, nullptr}, "UPGRADES YOUR @wSPECIAL ABILITY"},
-        {"one player", {true, false, {character::plant}, nullptr}, "SNARE FINISHES ENEMIES#IN UNDER 33% @rHP"},
-        {"local players: the last one", {true, false, {character::fish, character::eyes}, nullptr},
-         "STRONGER TELEKINESIS"},
-        {"localised", {true, false, {character::fish}, fake_loc}, "ru:WATER BOOST"},
-        {"networked co-op", {true, true, {character::fish, character::crystal}, nullptr},
-         "FISH - WATER BOOST#CRYSTAL - TELEPORTATION"},
-        {"networked, localised", {true, true, {character::rogue}, fake_loc}, "ru:ROGUE - ru:BIGGER PORTAL STRIKES"},
-        {"broken character id", {true, false, {99}, nullptr}, ""},
-        {"not filled yet", {}, "UPGRADES YOUR @wSPECIAL ABILITY", false},
-    };
-    for (const Case& c : cases) {
+void expect_butt_texts(World& w, std::span<const ButtCase> cases) {
+    for (const ButtCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const MutationTable t = c.filled ? scrSkills(c.ctx) : MutationTable{};
+        const MutationTable t = c.filled ? scrSkills({w, c.run, c.networked, c.races}) : MutationTable{};
         EXPECT_EQ(t.row(mutation::halvorax_butt)->skill_text, c.text);
         EXPECT_EQ(t.row(mutation::halvorax_butt)->skill_name, "HALVORAX BUTT");
     }
 }
 
+TEST(MutationTable, ButtTextNamesThePlayersAbilities) {
+    const ButtCase cases[] = {
+        {"no run", false, false, {character::fish}, "UPGRADES YOUR @wSPECIAL ABILITY"},
+        {"no player", true, false, {}, "UPGRADES YOUR @wSPECIAL ABILITY"},
+        {"one player", true, false, {character::plant}, "SNARE FINISHES ENEMIES#IN UNDER 33% @rHP"},
+        {"local players: the last one", true, false, {character::fish, character::eyes},
+         "STRONGER TELEKINESIS"},
+        {"networked co-op", true, true, {character::fish, character::crystal},
+         "FISH - WATER BOOST#CRYSTAL - TELEPORTATION"},
+        {"broken character id", true, false, {99}, ""},
+        {"not filled yet", false, false, {}, "UPGRADES YOUR @wSPECIAL ABILITY", false},
+    };
+    World w; // no language table: the texts stand as they are
+    expect_butt_texts(w, cases);
+}
+
+TEST(MutationTable, ButtTextComesFromTheWorldsLanguageTable) {
+    const ButtCase cases[] = {
+        {"one player", true, false, {character::fish}, "ru:WATER BOOST"},
+        {"networked", true, true, {character::rogue}, "ru:ROGUE - ru:BIGGER PORTAL STRIKES"},
+        {"no run: the fixed text", false, false, {character::fish}, "UPGRADES YOUR @wSPECIAL ABILITY"},
+    };
+    test::TempDir dir;
+    test::GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    gw.uc()->AllLocales["xx"] = Value::object({{"WATER BOOST", "ru:WATER BOOST"},
+                                               {"ROGUE", "ru:ROGUE"},
+                                               {"BIGGER PORTAL STRIKES", "ru:BIGGER PORTAL STRIKES"}});
+    gw.g().locale_code = "xx";
+    expect_butt_texts(gw.world, cases);
+}
+
 TEST(MutationTable, EachCopyKeepsItsOwnButtText) {
-    const MutationTable before = scrSkills();
-    const MutationTable after = scrSkills({true, false, {character::rebel}, nullptr});
+    World w;
+    const MutationTable before = scrSkills({w});
+    const MutationTable after = scrSkills({w, true, false, {character::rebel}});
     const MutationTable copy = after;
     EXPECT_EQ(before.row(5)->skill_text, "UPGRADES YOUR @wSPECIAL ABILITY");
     EXPECT_EQ(after.row(5)->skill_text, "HIGHER ALLY RATE OF FIRE");

@@ -54,6 +54,20 @@ Value run_state(GameWorld& gw) {
     return v;
 }
 
+// The dispatcher's restore of `file` into a fresh run record and player.
+struct Restore {
+    TempDir dir;
+    GameWorld gw{dir.path().string()};
+    explicit Restore(const std::string& file, const std::function<void(GameWorld&)>& before = {}) {
+        gw.start();
+        gw.frame();
+        gw.world.create<GameCont>(0, 0);
+        gw.world.create<Player>(0, 0);
+        if (before) before(gw);
+        write_file(dir.file("gamestate.dat"), file);
+    }
+};
+
 TEST(Snapshot, HostileSnapshotsAreRefusedKeptAsideAndChangeNothing) {
     struct Case {
         const char* what;
@@ -81,21 +95,17 @@ TEST(Snapshot, HostileSnapshotsAreRefusedKeptAsideAndChangeNothing) {
          "the run state: the route"},
         {"a record under another slot", with_text(4, [](Value& v) { v["0"]["index"] = 2; }),
          "player record 0: index out of range"},
+        {"a record's start weapon past the table", with_text(4, [](Value& v) { v["0"]["cwep"] = 126; }),
+         "player record 0: cwep out of range"},
         {"too many carried weapons", with_text(6, [](Value& v) { v = Value(std::vector<int>(300, 1)); }),
          "the carried weapons"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            // The dispatcher's restore into a fresh run record and player.
-            TempDir dir;
-            GameWorld gw(dir.path().string());
-            gw.start();
-            gw.frame();
-            gw.world.create<GameCont>(0, 0);
-            gw.world.create<Player>(0, 0);
+            Restore r(c.file);
+            GameWorld& gw = r.gw;
             const Value before = run_state(gw);
-            write_file(dir.file("gamestate.dat"), c.file);
             EXPECT_FALSE(scrGameLoad(gw.world));
             ASSERT_EQ(gw.g().messages.size(), 1u);
             EXPECT_EQ(gw.g().messages[0].rfind("Exception handled:\n\nFailed to load gamestate:\n" +
@@ -120,6 +130,26 @@ TEST(Snapshot, HostileSnapshotsAreRefusedKeptAsideAndChangeNothing) {
             EXPECT_FALSE(gw.world.exists<MakeGame>());
         }
     }
+}
+
+TEST(Snapshot, RecordsMayStartWithAnyStartWeapon) {
+    for (double cwep : {0.0, 1.0, 125.0, 255.0}) {
+        SCOPED_TRACE(cwep);
+        Restore r(with_text(4, [&](Value& v) { v["0"]["cwep"] = cwep; }));
+        ASSERT_TRUE(scrGameLoad(r.gw.world)) << r.gw.g().messages.front();
+        EXPECT_EQ(r.gw.uc()->playerinstances["0"]["cwep"], cwep);
+    }
+}
+
+TEST(Snapshot, ARestoredPlayersSkillTextsAreInTheGamesLanguage) {
+    Restore r(good_snapshot(), [](GameWorld& gw) {
+        gw.uc()->AllLocales["xx"] = Value::object({{"WATER BOOST", "AGUA"}});
+        gw.g().locale_code = "xx";
+    });
+    ASSERT_TRUE(scrGameLoad(r.gw.world));
+    const Player& p = *r.gw.world.first<Player>();
+    ASSERT_EQ(p.race, character::fish);
+    EXPECT_EQ(p.mutations.row(mutation::halvorax_butt)->skill_text, "AGUA");
 }
 
 TEST(Snapshot, TheOfferLeavesTheFileAsItIs) {

@@ -12,6 +12,7 @@
 #include "projectiles/bullets.h"
 #include "run/portal.h"
 #include "run/run_kinds.h"
+#include "run/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ TEST(WinScenario, TheSeatIsTakenTheRecordsWrittenAndTheCreditsRoll) {
     ASSERT_NE(h.seat, nullptr);
     EXPECT_EQ(h.w().count<BigGeneratorInactive>(), 4);
     EXPECT_EQ(h.w().count<HalvoraxStatue>(), 10);
-    write_file(work_file(h.w(), "gamestate.dat"), "snapshot");
+    const std::string snapshot = work_file(h.w(), kSnapshotFile).value_or("");
+    ASSERT_FALSE(snapshot.empty());
+    write_file(snapshot, "snapshot");
     h.wake();
     EXPECT_EQ(h.w().count<BigGenerator>(), 4) << "the generators woke with the boss";
     h.kill_boss();
@@ -59,7 +62,7 @@ TEST(WinScenario, TheSeatIsTakenTheRecordsWrittenAndTheCreditsRoll) {
     EXPECT_EQ(uc.cgot[12], 1);
     EXPECT_EQ(uc.unlock_text, "ROGUE UNLOCKED#FOR DEFEATING THE HALVORAX");
     EXPECT_FALSE(h.w().exists<SitDown>());
-    EXPECT_FALSE(file_exists(work_file(h.w(), "gamestate.dat"))) << "a won run cannot be continued";
+    EXPECT_FALSE(file_exists(snapshot)) << "a won run cannot be continued";
 
     // The pages: the first for 60 frames, then 180 each.
     const Credits& c = *h.w().first<Credits>();

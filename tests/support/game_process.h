@@ -20,8 +20,10 @@ struct RunResult {
     std::string output; // what `streams` lets through: stdout and stderr together by default
 };
 
-inline RunResult run_game_process(const std::string& args, const char* streams = "2>&1") {
-    const std::string cmd = quote(HVX_GAME_BINARY) + " " + args + " " + streams;
+// `before` goes ahead of the program on the shell line ("cd DIR && env ...").
+inline RunResult run_game_process(const std::string& args, const char* streams = "2>&1",
+                                  const std::string& before = "") {
+    const std::string cmd = before + " " + quote(HVX_GAME_BINARY) + " " + args + " " + streams;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

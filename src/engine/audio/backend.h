@@ -59,6 +59,8 @@ public:
 // Opens the default output device; nullptr when there is none.
 std::unique_ptr<AudioBackend> open_openal_device();
 // OpenAL Soft's loopback device; nullptr when the extension is missing.
+// Opened before any device in the process, it leaves the library without
+// output drivers (none probed, no device) for the rest of the process.
 std::unique_ptr<AudioBackend> open_openal_loopback(int rate);
 // Our own mixer, for systems without loopback.
 std::unique_ptr<AudioBackend> open_soft_mixer(int rate);

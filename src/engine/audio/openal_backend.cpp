@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -390,6 +391,11 @@ std::unique_ptr<AudioBackend> open_openal_device() {
 }
 
 std::unique_ptr<AudioBackend> open_openal_loopback(int rate) {
+    // A loopback needs no output driver, and probing them starts the sound
+    // server's client, which leaves its runtime entry under $HOME and
+    // $TMPDIR. The library reads its driver list once, at its first call:
+    // when that is this one, the list names no driver at all.
+    ::setenv("ALSOFT_DRIVERS", "none", 1);
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return nullptr;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     if (!open) return nullptr;

@@ -62,6 +62,7 @@ std::string random_id() {
 } // namespace
 
 std::string device_id(const DataFolders& folders) {
+    if (folders.root.empty()) return random_id(); // no folder to keep it in
     const std::string path = folders.file("device_id");
     if (auto text = file_read_text(path, 4096)) {
         std::string s = *text;

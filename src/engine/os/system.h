@@ -23,6 +23,7 @@ struct DeviceInfo {
 
 // A random id made once per install and kept in the data folder (no
 // hardware id is read). A damaged file is kept aside and a new id made.
+// With no data folder the id holds for this run only.
 std::string device_id(const DataFolders& folders);
 // The device's description around an id from device_id.
 DeviceInfo device_info(std::string udid);
