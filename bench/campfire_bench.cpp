@@ -1,5 +1,6 @@
 // Building the campfire scene of the character select in one step: the
 // night-desert level, the fire, the figures and the character select.
+#include "engine/launch.h"
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "engine/log.h"
@@ -37,7 +38,7 @@ void BM_CampfireBuild(benchmark::State& state) {
         std::fclose(out);
     }
     hvx::SpriteTable sprites;
-    sprites.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+    sprites.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
     hvx::World w(&sprites);
     hvx::LaunchOptions opts;
     opts.headless = true;

@@ -1,6 +1,7 @@
 // A logic frame of a generated level crowded with thinking enemies: 200 of
 // the desert and sewer kinds in sight of a standing player, and 1,000 enemy
 // shots in flight.
+#include "engine/launch.h"
 #include "core/game.h"
 #include "engine/gmath.h"
 #include "engine/sprites.h"
@@ -23,7 +24,7 @@ using namespace hvx;
 const SpriteTable& sprites() {
     static const SpriteTable t = [] {
         SpriteTable s;
-        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        s.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         return s;
     }();
     return t;

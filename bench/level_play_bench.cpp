@@ -3,6 +3,7 @@
 // aim circles, and every frame runs the logic and the draw passes through
 // the renderer, so the figure follows the game as its enemies and shots
 // grow. A fresh level every ten seconds.
+#include "engine/launch.h"
 #include "core/game.h"
 #include "shipped_sprites.h"
 #include "engine/gfx/renderer.h"
@@ -32,7 +33,7 @@ struct Played {
 
     Played(std::uint32_t seed, double area, double subarea) {
         set_log_to_stderr(false);
-        renderer = std::make_unique<Renderer>(shipped_sprites(), HVX_SOURCE_ASSETS);
+        renderer = std::make_unique<Renderer>(shipped_sprites(), ::hvx::source_assets_dir());
         LevelSpec want;
         want.seed = seed;
         want.area = area;

@@ -3,6 +3,7 @@
 // composited, the bloom halos of the level alone and with 300 glowing shots
 // in view, and the darkness mask filled and composited. Each pass runs on
 // its own over the same view, so the figure is the pass and nothing else.
+#include "engine/launch.h"
 #include "shipped_sprites.h"
 #include "core/game.h"
 #include "engine/gfx/renderer.h"
@@ -32,7 +33,7 @@ struct PassLevel {
 
     PassLevel() {
         set_log_to_stderr(false);
-        renderer = std::make_unique<Renderer>(shipped_sprites(), HVX_SOURCE_ASSETS);
+        renderer = std::make_unique<Renderer>(shipped_sprites(), ::hvx::source_assets_dir());
         LevelSpec want;
         want.seed = 1;
         want.area = area::sewers;

@@ -1,6 +1,7 @@
 // One frame of a populated 1-1, started as --start-run starts it, with the
 // player walking back and forth, aiming at the level's enemies with the
 // assist and firing.
+#include "engine/launch.h"
 #include "app/start_run.h"
 #include "core/game.h"
 #include "core/host.h"
@@ -33,7 +34,7 @@ struct PlayedLevel {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "Halvorax.sav") << R"({"game_tutorial":0})";
-        const std::string assets = HVX_SOURCE_ASSETS;
+        const std::string assets = ::hvx::source_assets_dir();
         sprites.load_manifest(assets + "/sprites.txt");
         add_generation_sprites(sprites);
         world = std::make_unique<World>(&sprites);

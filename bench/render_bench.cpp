@@ -1,5 +1,6 @@
 // The renderer's budget: a full frame of sprites, the darkness pass and text,
 // and generating the placeholder art of a whole manifest.
+#include "engine/launch.h"
 #include "engine/gfx/colour.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/renderer.h"
@@ -42,7 +43,7 @@ const SpriteTable& full_table() {
     static SpriteTable t = [] {
         SpriteTable s;
         const char* other = std::getenv("HVX_BENCH_MANIFEST");
-        s.load_manifest(other ? std::string(other) : std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        s.load_manifest(other ? std::string(other) : std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         if (s.size() < 500) {
             s = SpriteTable{};
             s.load_manifest_text(bench_manifest(3000), "bench manifest");
@@ -70,7 +71,7 @@ void BM_GeneratePlaceholders(benchmark::State& state) {
     const SpriteTable& t = full_table();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        Renderer r(t, HVX_SOURCE_ASSETS);
+        Renderer r(t, ::hvx::source_assets_dir());
         // Placeholders are made on first use: ask for every one.
         for (int n = 0; n <= t.max_number(); ++n) benchmark::DoNotOptimize(r.pixels(n));
         bytes = r.pixel_bytes();
@@ -110,7 +111,7 @@ struct Scene {
                                  "player 9 8 24 24 12 12 4 4 19 19 player\n"
                                  "gun 10 1 16 8 4 4 0 0 15 7 weapon\n",
                                  "bench manifest");
-        r = std::make_unique<Renderer>(table, HVX_SOURCE_ASSETS);
+        r = std::make_unique<Renderer>(table, ::hvx::source_assets_dir());
         RuntimeRandom rng;
         rng.set_seed(12345);
         auto add = [&](int spr, int count, int kind) {
@@ -227,7 +228,7 @@ BENCHMARK(BM_RenderSpritesScaled)->Arg(2000)->Unit(benchmark::kMicrosecond);
 // frame and the overlay set-up; against a plain copy of the same buffer.
 void BM_EmptyFrame(benchmark::State& state) {
     SpriteTable none;
-    Renderer r(none, HVX_SOURCE_ASSETS);
+    Renderer r(none, ::hvx::source_assets_dir());
     for (auto _ : state) {
         r.begin_world(0, 0, 320, 240);
         r.begin_overlay(320, 240);

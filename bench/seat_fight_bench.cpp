@@ -1,6 +1,7 @@
 // A frame of the seat fight with the beam firing down the hall, and the
 // beam's length measured against the wall grid (halving on the first
 // length that meets a wall, beside the plain pixel-by-pixel walk).
+#include "engine/launch.h"
 #include "app/start_run.h"
 #include "bosses/nothing.h"
 #include "bosses/seat_hall.h"
@@ -32,7 +33,7 @@ struct SeatFight {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "Halvorax.sav") << R"({"game_tutorial":0})";
-        sprites.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        sprites.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         add_generation_sprites(sprites);
         world = std::make_unique<World>(&sprites);
         LaunchOptions opts;

@@ -1,5 +1,6 @@
 #pragma once
 // The shipped sprite manifest, read once for every benchmark that needs masks and frames.
+#include "engine/launch.h"
 #include "engine/sprites.h"
 
 #include <string>
@@ -9,7 +10,7 @@ namespace hvx::bench {
 inline const SpriteTable& shipped_sprites() {
     static const SpriteTable t = [] {
         SpriteTable s;
-        s.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        s.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         return s;
     }();
     return t;

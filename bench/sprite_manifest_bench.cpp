@@ -1,4 +1,5 @@
 // Start-up cost of reading the shipped sprite manifest.
+#include "engine/launch.h"
 #include <benchmark/benchmark.h>
 
 #include "engine/sprites.h"
@@ -7,7 +8,7 @@
 #include <sstream>
 
 static void BM_LoadSpriteManifest(benchmark::State& state) {
-    std::ifstream in(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt", std::ios::binary);
+    std::ifstream in(std::string(::hvx::source_assets_dir()) + "/sprites.txt", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();

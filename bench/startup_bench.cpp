@@ -1,5 +1,6 @@
 // Start-up to the first room change, the program's start-up to its first
 // drawn frame, and the main save written at a room end.
+#include "engine/launch.h"
 #include "core/game.h"
 #include "flow/game_setup.h"
 #include "flow/services_host.h"
@@ -53,7 +54,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     hvx::LaunchOptions opts;
     opts.headless = true;
     opts.data_dir = f.path.string();
-    const std::string assets = HVX_SOURCE_ASSETS;
+    const std::string assets = ::hvx::source_assets_dir();
     for (auto _ : state) {
         hvx::SpriteTable sprites;
         sprites.load_manifest(assets + "/sprites.txt");

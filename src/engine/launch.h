@@ -35,5 +35,7 @@ struct LaunchOptions {
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.
 std::string find_assets_dir(const LaunchOptions& opts);
+// The source tree's assets folder.
+const char* source_assets_dir();
 
 } // namespace hvx

@@ -1,5 +1,6 @@
 #pragma once
 // A real game world in a fresh temporary data folder, for start-up tests.
+#include "support/build_paths.h"
 #include "core/game.h"
 #include "flow/game_setup.h"
 #include "core/uber_cont.h"
@@ -109,7 +110,7 @@ public:
     // The shipped sprite manifest, so instances get their sprites and masks
     // (and pointer presses find them). Before start().
     void use_shipped_sprites() {
-        sprites.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        sprites.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         world.sprites = &sprites;
     }
     void frames(int n) {

@@ -2,6 +2,7 @@
 // A small real world for enemy tests: the shipped sprites and sounds, a run
 // record seeded from a fixed number, single play, and helpers to lay floors
 // and walls and to add a player with a body.
+#include "support/build_paths.h"
 #include "core/game.h"
 #include "engine/audio/audio.h"
 #include "engine/sprites.h"
@@ -19,7 +20,7 @@ namespace hvx::test {
 inline const SpriteTable& shipped_sprite_table() {
     static const SpriteTable table = [] {
         SpriteTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         return t;
     }();
     return table;
@@ -35,7 +36,7 @@ struct EnemyWorld {
         w.add_room({"romGame", nullptr});
         w.start(0);
         SoundTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt");
         audio.use_table(std::move(t));
         w.audio = &audio;
         Game& g = game(w);

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "audio_test_util.h"
 #include "engine/audio/placeholder.h"
 
@@ -21,7 +22,7 @@ std::uint32_t u32(const std::string& b, std::size_t at) {
 TEST(AudioHeadless, WavOfARunHoldsEveryFrameOfSound) {
     TempDir dir;
     const std::string wav = dir.file("run.wav");
-    const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --frames 12 --seed 1 --data-dir " +
+    const std::string cmd = std::string(::hvx::test::game_binary()) + " --headless --frames 12 --seed 1 --data-dir " +
                             dir.file("data") + " --wav " + wav + " 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string b = read_file(wav);
@@ -73,7 +74,7 @@ TEST(AudioHeadless, WithoutADeviceTheSameCallsStillMix) {
 
 TEST(AudioHeadless, ShippedManifestBecomesPlayableSounds) {
     SoundTable t;
-    ASSERT_TRUE(t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt"));
+    ASSERT_TRUE(t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt"));
     Audio audio(AudioOutput::Loopback);
     audio.use_table(std::move(t));
     const int blast = audio.find("sndBlast");
@@ -90,7 +91,7 @@ TEST(AudioHeadless, ShippedManifestBecomesPlayableSounds) {
 // before it, and a sound set over one that never played is what plays.
 TEST(AudioHeadless, PlaceholdersMadeOnFirstPlayKeepTheirLengths) {
     SoundTable t;
-    ASSERT_TRUE(t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt"));
+    ASSERT_TRUE(t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt"));
     const SoundTable copy = t;
     Audio audio(AudioOutput::Loopback);
     audio.use_table(std::move(t));

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "audio_test_util.h"
 #include "engine/audio/placeholder.h"
 #include "engine/audio/sound_table.h"
@@ -13,7 +14,7 @@ using audio_test::LogErrors;
 
 SoundTable shipped(LogErrors& log) {
     SoundTable t;
-    EXPECT_TRUE(t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt"));
+    EXPECT_TRUE(t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt"));
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     return t;
 }

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "audio_test_util.h"
 #include "engine/audio/ogg_decode.h"
 
@@ -66,7 +67,7 @@ TEST(OggDecode, RefusesCorruptAndTruncatedFiles) {
 // before the decoder sees it, in any link of a chain.
 TEST(OggDecode, RefusesASetupTheDecoderWouldDivideByZeroOn) {
     for (const char* name : {"residue_divides_by_zero.ogg", "bad_second_link.ogg"}) {
-        const std::string bytes = read_file(std::string(HVX_FUZZ_CORPUS) + "/ogg/" + name);
+        const std::string bytes = read_file(std::string(::hvx::test::fuzz_corpus_dir()) + "/ogg/" + name);
         ASSERT_GT(bytes.size(), 4000u) << name;
         std::string why;
         EXPECT_FALSE(check_ogg(bytes, why)) << name;
@@ -81,7 +82,7 @@ TEST(OggDecode, RefusesASetupTheDecoderWouldDivideByZeroOn) {
 // reading or seeking again would decode with the half-built set-up.
 TEST(OggDecode, AFailedStreamIsNeverDecodedAgain) {
     const auto bytes =
-        std::make_shared<const std::string>(read_file(std::string(HVX_FUZZ_CORPUS) + "/ogg/residue_divides_by_zero.ogg"));
+        std::make_shared<const std::string>(read_file(std::string(::hvx::test::fuzz_corpus_dir()) + "/ogg/residue_divides_by_zero.ogg"));
     const auto stream = open_ogg_stream(bytes);
     ASSERT_TRUE(stream);
     std::int16_t buf[4096];

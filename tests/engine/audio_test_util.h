@@ -1,4 +1,5 @@
 #pragma once
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 // Shared helpers of the audio tests: a log listener, test tones and measures
 // of the mixed output.
@@ -81,6 +82,6 @@ inline void write_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::string fixture(const std::string& name) { return std::string(HVX_TEST_FIXTURES) + "/audio/" + name; }
+inline std::string fixture(const std::string& name) { return std::string(::hvx::test::fixtures_dir()) + "/audio/" + name; }
 
 } // namespace hvx::audio_test

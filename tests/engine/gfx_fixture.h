@@ -1,4 +1,5 @@
 #pragma once
+#include "support/build_paths.h"
 #include "support/temp_dir.h"
 // Shared set-up for the renderer tests: a small manifest, a renderer on it
 // and helpers to paint known pixels and read them back.
@@ -31,7 +32,7 @@ protected:
                                  "sprB 1 3 1 1 0 0 0 0 0 0 effect\n"
                                  "sprC 2 1 2 2 1 1 0 0 1 1 shot\n",
                                  "test manifest");
-        r = std::make_unique<Renderer>(table, HVX_SOURCE_ASSETS);
+        r = std::make_unique<Renderer>(table, ::hvx::source_assets_dir());
     }
     void TearDown() override { set_log_to_stderr(true); }
 

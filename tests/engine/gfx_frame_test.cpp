@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "engine/gfx/font_table.h"
 #include "engine/gfx/placeholder.h"
 #include "engine/gfx_fixture.h"
@@ -152,7 +153,7 @@ TEST_F(GfxFrame, OverlayLetterboxesTheView) {
 // colour or a drawing after empty frames must.
 TEST(GfxEmptyFrames, NothingDrawnShowsOnlyTheCurrentBackground) {
     SpriteTable none;
-    Renderer r(none, HVX_SOURCE_ASSETS);
+    Renderer r(none, ::hvx::source_assets_dir());
     auto frame = [&](bool draw, int background) {
         r.set_background_colour(background);
         r.begin_world(0, 0, 8, 6);
@@ -219,7 +220,7 @@ TEST_F(GfxFrame, FixedSceneDigestIsStable) {
     SpriteTable t;
     t.load_manifest_text("sprPlayer 0 2 16 16 8 8 3 3 12 12 player\n"
                          "sprFx 1 3 12 12 6 6 0 0 11 11 effect\n");
-    Renderer a(t, HVX_SOURCE_ASSETS), b(t, HVX_SOURCE_ASSETS);
+    Renderer a(t, ::hvx::source_assets_dir()), b(t, ::hvx::source_assets_dir());
     const std::uint64_t da = draw_scene(a);
     EXPECT_EQ(da, draw_scene(b));
     EXPECT_EQ(da, 0x940198bb781e4096ULL) << std::hex << da;
@@ -278,7 +279,7 @@ TEST(GfxHeadless, ScreenshotIsTheSameOnEveryRun) {
     std::uint64_t digests[2];
     for (int i = 0; i < 2; ++i) {
         const std::string shot = dir.file("shot" + std::to_string(i) + ".png");
-        const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --frames 5 --seed 7 --data-dir " +
+        const std::string cmd = std::string(::hvx::test::game_binary()) + " --headless --frames 5 --seed 7 --data-dir " +
                                 dir.file("data") + " --screenshot " + shot + " 2>/dev/null";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         auto img = load_png(shot);

@@ -1,3 +1,4 @@
+#include "support/build_paths.h"
 #include "data_temp_dir.h"
 #include "engine/data/files.h"
 #include "engine/log.h"
@@ -155,7 +156,7 @@ TEST(OsServices, ListenersHearEventsInOrder) {
 TEST(OsServices, ProgramUsesTheDataDirOption) {
     TempDir t;
     const std::string dir = t / "given";
-    const std::string cmd = std::string("'") + HVX_GAME_BINARY + "' --headless --frames 2 --data-dir '" + dir +
+    const std::string cmd = std::string("'") + ::hvx::test::game_binary() + "' --headless --frames 2 --data-dir '" + dir +
                             "' >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(dir_exists(dir));

@@ -1,5 +1,6 @@
 // The shipped sprite manifest: well formed, and holding the names, numbers
 // and sizes the game's rules depend on.
+#include "support/build_paths.h"
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
@@ -24,7 +25,7 @@ HVX_REGISTER(ManifestMaskProbe)
 
 namespace {
 
-const std::string kManifest = std::string(HVX_SOURCE_ASSETS) + "/sprites.txt";
+const std::string kManifest = std::string(::hvx::source_assets_dir()) + "/sprites.txt";
 
 std::string read_manifest() {
     std::ifstream in(kManifest, std::ios::binary);

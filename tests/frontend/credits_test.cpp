@@ -1,5 +1,6 @@
 // The end credits in a real game: pages, Shift and clicks, the logo at the
 // end, and the shipped text's form.
+#include "support/build_paths.h"
 #include "bosses/boss_game.h"
 #include "frontend/credits.h"
 #include "frontend/logo.h"
@@ -14,7 +15,7 @@ namespace hvx::test {
 namespace {
 
 TEST(Credits, TheShippedTextHoldsNineteenPagesTheFirstBlank) {
-    const auto text = read_file(std::string(HVX_SOURCE_ASSETS) + "/credits.txt");
+    const auto text = read_file(std::string(::hvx::source_assets_dir()) + "/credits.txt");
     const auto pages = credits_pages(text);
     ASSERT_EQ(pages.size(), 19u);
     EXPECT_TRUE(pages[0].empty());

@@ -1,5 +1,6 @@
 // The menu art's captions written into the placeholder pictures, and the
 // frozen pause picture let go when the pause ends.
+#include "support/build_paths.h"
 #include "core/startup_harness.h"
 #include "engine/gfx/placeholder.h"
 #include "engine/gfx/renderer.h"
@@ -19,7 +20,7 @@ struct Drawn {
     std::unique_ptr<Renderer> renderer;
     Drawn() {
         gw.use_shipped_sprites();
-        renderer = std::make_unique<Renderer>(gw.sprites, HVX_SOURCE_ASSETS);
+        renderer = std::make_unique<Renderer>(gw.sprites, ::hvx::source_assets_dir());
         renderer->attach(gw.world);
         gw.start();
         gw.frame();

@@ -1,5 +1,6 @@
 // Loading tips: the shipped lists, the kinds by their weights, the rules
 // that leave a pick empty, and the tip on the generation screen.
+#include "support/build_paths.h"
 #include "core/startup_harness.h"
 #include "engine/data/files.h"
 #include "frontend/text_assets.h"
@@ -17,7 +18,7 @@ namespace hvx::test {
 namespace {
 
 Value shipped(const std::string& file) {
-    auto v = value_parse(read_file(std::string(HVX_SOURCE_ASSETS) + "/" + file));
+    auto v = value_parse(read_file(std::string(::hvx::source_assets_dir()) + "/" + file));
     return v ? *v : Value();
 }
 

@@ -1,5 +1,6 @@
 // Every seed and every input a fuzzing run found is replayed through its
 // target's entry point on every test run, so what was mended stays mended.
+#include "support/build_paths.h"
 #include "core/log_capture.h"
 #include "fuzz/fuzz_target.h"
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kCorpus = fs::path(HVX_FUZZ_CORPUS);
+const fs::path kCorpus = fs::path(::hvx::test::fuzz_corpus_dir());
 
 std::vector<std::string> target_names() {
     std::vector<std::string> names;

@@ -1,4 +1,5 @@
 // The footsteps by character group and floor, and the developer keys.
+#include "support/build_paths.h"
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
 #include "play_fixture.h"
@@ -14,7 +15,7 @@ struct StepWorld : PlayWorld {
     Audio audio{AudioOutput::Loopback};
     StepWorld() {
         SoundTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt");
         audio.use_table(std::move(t));
         w.audio = &audio;
     }

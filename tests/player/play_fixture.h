@@ -2,6 +2,7 @@
 // A small real world for the player's rules: the shipped manifest, the game
 // state, a run and walls or floors placed by hand. Input goes straight into
 // the input record, as the controller's filler would write it.
+#include "support/build_paths.h"
 #include "core/game.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
@@ -19,7 +20,7 @@ namespace hvx::test {
 inline const SpriteTable& play_sprites() {
     static const SpriteTable table = [] {
         SpriteTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         add_generation_sprites(t);
         return t;
     }();

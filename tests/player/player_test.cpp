@@ -1,5 +1,6 @@
 // The player's start values, its sprites and voices by name, and its fields
 // by name for the snapshot and co-op.
+#include "support/build_paths.h"
 #include "core/game.h"
 #include "core/startup_harness.h"
 #include "engine/audio/audio.h"
@@ -16,7 +17,7 @@ namespace {
 const SpriteTable& shipped_sprites() {
     static const SpriteTable table = [] {
         SpriteTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         return t;
     }();
     return table;

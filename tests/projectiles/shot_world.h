@@ -1,6 +1,7 @@
 #pragma once
 // A room with the shipped sprites and sounds and nothing else: the tests
 // place players, enemies, walls and shots themselves and step real frames.
+#include "support/build_paths.h"
 #include "core/game.h"
 #include "enemies/kinds.h"
 #include "engine/audio/audio.h"
@@ -21,7 +22,7 @@ template <class T> const TypeInfo& kind() { return T::static_type(); }
 inline const SpriteTable& shipped_sprite_table() {
     static const SpriteTable table = [] {
         SpriteTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         return t;
     }();
     return table;
@@ -38,7 +39,7 @@ struct ShotWorld {
         ensure_tile_grid(w);
         static const SoundTable sounds = [] {
             SoundTable t;
-            t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt");
+            t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt");
             return t;
         }();
         audio.use_table(sounds);

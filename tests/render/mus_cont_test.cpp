@@ -1,6 +1,7 @@
 // The music controller on a booted game: the menu-song cue's timing, the
 // no-music marker, the ambience filter, cue order, the area songs and the
 // boss cues, the title after a run, and the volume list.
+#include "support/build_paths.h"
 #include "core/areas.h"
 #include "engine/audio/pcm.h"
 #include "frontend/campfire.h"
@@ -21,8 +22,8 @@ namespace {
 
 using K = AudioEventKind;
 
-constexpr char kSong[] = HVX_TEST_FIXTURES "/audio/song_24s.ogg";
-constexpr char kTone[] = HVX_TEST_FIXTURES "/audio/tone_mono.ogg";
+const std::string kSong = std::string(::hvx::test::fixtures_dir()) + "/audio/song_24s.ogg";
+const std::string kTone = std::string(::hvx::test::fixtures_dir()) + "/audio/tone_mono.ogg";
 
 Pcm silence(double seconds) {
     Pcm p;

@@ -1,6 +1,7 @@
 // The sound functions on a booted game: one voice per sound, pitch and gain
 // kept on the sound, priorities and placement, ducking, hit falloff, the
 // oasis's water sounds, pack replacements and the stream sound holders.
+#include "support/build_paths.h"
 #include "core/areas.h"
 #include "core/log_capture.h"
 #include "modding/resource_packs.h"
@@ -23,7 +24,7 @@ HVX_REGISTER(Noisy)
 
 using K = AudioEventKind;
 
-constexpr char kOgg[] = HVX_TEST_FIXTURES "/audio/tone_mono.ogg";
+const std::string kOgg = std::string(::hvx::test::fixtures_dir()) + "/audio/tone_mono.ogg";
 
 class Snd : public ::testing::Test {
   protected:
@@ -259,7 +260,7 @@ TEST_F(Snd, PackStreamsStandInWhereverTheSoundIsNamed) {
 // A pack sound the system's decoder would crash on is refused with a message
 // naming it; the built-in sound stays and the game plays on.
 TEST_F(Snd, AnUnreadablePackSoundIsRefusedAndTheGamePlaysOn) {
-    const std::string bad = HVX_FUZZ_CORPUS "/ogg/residue_divides_by_zero.ogg";
+    const std::string bad = std::string(::hvx::test::fuzz_corpus_dir()) + "/ogg/residue_divides_by_zero.ogg";
     const int blast = sw.id("sndBlast");
     const double length = sw.audio.length(blast);
     {

@@ -1,4 +1,5 @@
 // Whole levels built by a real world stepping frames.
+#include "support/build_paths.h"
 #include "enemies/enemy.h"
 #include "engine/gfx/renderer.h"
 #include "level_fixture.h"
@@ -169,7 +170,7 @@ TEST(LevelGen, ManySeedsEveryArea) {
 TEST(LevelGen, TheLevelDrawsItsFloors) {
     Level l = build_level(1, 1, 1);
     World& w = *l.world;
-    Renderer r(level_sprites(), HVX_SOURCE_ASSETS);
+    Renderer r(level_sprites(), ::hvx::source_assets_dir());
     r.attach(w);
     const Floor* f = w.first<Floor>();
     ASSERT_NE(f, nullptr);

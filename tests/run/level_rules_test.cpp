@@ -1,4 +1,5 @@
 // Generation's rules and mends, on small fixtures and real levels.
+#include "support/build_paths.h"
 #include "bosses/bosses.h"
 #include "enemies/enemy.h"
 #include "enemies/kinds.h"
@@ -240,7 +241,7 @@ TEST(LevelRules, DumpLevelCommand) {
     const auto dir = std::filesystem::temp_directory_path() / ("hvx_dump_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "level.json";
-    const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --dump-level " + file.string() +
+    const std::string cmd = std::string(::hvx::test::game_binary()) + " --headless --dump-level " + file.string() +
                             " --seed 5 --area 1 --subarea 1 --loop 0 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(file);
@@ -260,7 +261,7 @@ TEST(LevelRules, DumpLevelCommand) {
     for (const auto& i : (*v)["instances"])
         if (i["type"] == "Floor" && i["sprite"] == "sprFloor1") ++floors;
     EXPECT_EQ(floors, static_cast<int>((*v)["floors"].size()));
-    const std::string bad = std::string(HVX_GAME_BINARY) + " --headless --dump-level " + file.string() +
+    const std::string bad = std::string(::hvx::test::game_binary()) + " --headless --dump-level " + file.string() +
                             " --area 55 2>/dev/null";
     EXPECT_NE(std::system(bad.c_str()), 0);
     std::filesystem::remove_all(dir);

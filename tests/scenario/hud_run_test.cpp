@@ -2,6 +2,7 @@
 // real renderer with its draw log: the HUD shows the spawned player's health
 // and ammunition, a dropped weapon's name, and the level-up text and badge
 // once the rads fill. Also the real program's --screenshot-at of such a run.
+#include "support/build_paths.h"
 #include "app/start_run.h"
 #include "render/drawn_game.h"
 #include "render/level_up.h"
@@ -138,7 +139,7 @@ TEST(HudRunProgram, ScreenshotsOfAStartedRunShowTheHud) {
     write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
     const std::string first = dir.file("first.png"), early = dir.file("early.png"),
                       late = dir.file("late.png");
-    const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --seed 7 --frames 120 --start-run 1" +
+    const std::string cmd = std::string(::hvx::test::game_binary()) + " --headless --seed 7 --frames 120 --start-run 1" +
                             " --data-dir " + dir.path().string() + " --screenshot-at 1 " + first +
                             " --screenshot-at 100 " + early + " --screenshot-at 120 " + late + " 2>&1";
     FILE* f = popen(cmd.c_str(), "r");

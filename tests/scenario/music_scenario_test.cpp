@@ -1,6 +1,7 @@
 // Music in whole games: the title song and its notice at start, the menu
 // song at its cue, a level's song and ambience kept into the next
 // sub-level and changed in the next area, and the program's own mix.
+#include "support/build_paths.h"
 #include "player/player.h"
 #include "render/mus_cont.h"
 #include "render/sound_world.h"
@@ -83,7 +84,7 @@ TEST(MusicScenario, ALevelsSongIsKeptIntoTheNextSubLevelAndChangedInTheNextArea)
 // The program's mix, written by a headless run: loudness per game frame.
 std::vector<double> program_mix(const TempDir& dir, int frames) {
     const std::string wav = dir.file("mix.wav");
-    const std::string cmd = std::string("'") + HVX_GAME_BINARY + "' --headless --frames " + std::to_string(frames) +
+    const std::string cmd = std::string("'") + ::hvx::test::game_binary() + "' --headless --frames " + std::to_string(frames) +
                             " --seed 3 --data-dir '" + dir.path().string() + "' --wav '" + wav + "' >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;

@@ -2,6 +2,7 @@
 // keys and the mouse: walking into walls and sliding, the FISH roll, the aim
 // assist on an enemy and firing, taking a weapon, and the co-op ending's
 // records written once. Also the real program with --start-run.
+#include "support/build_paths.h"
 #include "app/start_run.h"
 #include "core/startup_harness.h"
 #include "enemies/kinds.h"
@@ -243,7 +244,7 @@ TEST(StartRunOption, TheProgramStartsARunAndPlaysTheScript) {
     write_file(dir.file("in.txt"), "100 key down D\n130 key up D\n");
     const std::string dump = dir.file("world.json");
     auto run = [&](const std::string& extra) {
-        const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --seed 7 --frames 160 --data-dir " +
+        const std::string cmd = std::string(::hvx::test::game_binary()) + " --headless --seed 7 --frames 160 --data-dir " +
                                 dir.path().string() + " --dump-world " + dump + " " + extra + " 2>&1";
         FILE* f = popen(cmd.c_str(), "r");
         char buf[4096];

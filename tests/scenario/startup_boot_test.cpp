@@ -1,5 +1,6 @@
 // Whole start-up runs: the boot object, the controller, the save files,
 // the splash cards and the "CONTINUE?" offer, in a fresh data folder each.
+#include "support/build_paths.h"
 #include "core/save.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
@@ -184,7 +185,7 @@ TEST(StartupBoot, OnlyTheSavesFirstLineIsRead) {
 
 TEST(StartupBoot, OlderDesktopSaveConverts) {
     TempDir dir;
-    write_file(dir.file("Halvorax.sav"), read_file(std::string(HVX_TEST_FIXTURES) + "/startup/legacy_desktop.sav"));
+    write_file(dir.file("Halvorax.sav"), read_file(std::string(::hvx::test::fixtures_dir()) + "/startup/legacy_desktop.sav"));
     GameWorld gw(dir.path().string());
     gw.start();
     gw.frame();
@@ -629,7 +630,7 @@ TEST(StartupBoot, EraseProgressKeepsTheDailySeed) {
 
 TEST(StartupBoot, HeadlessProgramReachesTheTitle) {
     TempDir dir;
-    const std::string cmd = std::string(HVX_GAME_BINARY) + " --headless --frames 400 --data-dir '" +
+    const std::string cmd = std::string(::hvx::test::game_binary()) + " --headless --frames 400 --data-dir '" +
                             dir.path().string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const IniFile ini = parsed_ini(read_file(dir.file("configs.ini")));

@@ -1,5 +1,6 @@
 #pragma once
 // The real program started as a process, for tests of what it does from outside.
+#include "support/build_paths.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -23,7 +24,7 @@ struct RunResult {
 // `before` goes ahead of the program on the shell line ("cd DIR && env ...").
 inline RunResult run_game_process(const std::string& args, const char* streams = "2>&1",
                                   const std::string& before = "") {
-    const std::string cmd = before + " " + quote(HVX_GAME_BINARY) + " " + args + " " + streams;
+    const std::string cmd = before + " " + quote(::hvx::test::game_binary()) + " " + args + " " + streams;
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

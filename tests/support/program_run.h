@@ -1,6 +1,7 @@
 #pragma once
 // The real program run headless on a data folder with an input script, and
 // the world it dumps at the end.
+#include "support/build_paths.h"
 #include "core/startup_harness.h"
 #include "engine/value.h"
 #include "support/temp_dir.h"
@@ -14,7 +15,7 @@
 namespace hvx::test {
 
 // The shipped script from the splash cards through PLAY, NORMAL and FISH twice.
-inline const std::string kTitleToRunScript = std::string(HVX_TEST_FIXTURES) + "/../scenario/inputs/title-to-run.txt";
+inline const std::string kTitleToRunScript = std::string(::hvx::test::fixtures_dir()) + "/../scenario/inputs/title-to-run.txt";
 
 inline std::string shell_quote(const std::string& s) {
     std::string out = "'";
@@ -32,7 +33,7 @@ struct ProgramRun {
 inline ProgramRun run_script(const TempDir& dir, int frames, const std::string& script = kTitleToRunScript,
                              const std::string& extra = "") {
     const std::string dump = dir.file("world.json");
-    const std::string cmd = shell_quote(HVX_GAME_BINARY) + " --headless --seed 3 --frames " + std::to_string(frames) +
+    const std::string cmd = shell_quote(::hvx::test::game_binary()) + " --headless --seed 3 --frames " + std::to_string(frames) +
                             " --input " + shell_quote(script) + " --data-dir " + shell_quote(dir.path().string()) +
                             " --dump-world " + shell_quote(dump) + " " + extra + " >/dev/null 2>&1";
     ProgramRun r;

@@ -1,6 +1,7 @@
 #pragma once
 // A booted game in a fresh data folder, drawn every frame by the real
 // renderer with the shipped sprites and fonts.
+#include "support/build_paths.h"
 #include "core/startup_harness.h"
 #include "engine/gfx/renderer.h"
 
@@ -15,7 +16,7 @@ struct RenderedGame {
 
     // `save` is the main save's text ("" for none).
     explicit RenderedGame(const std::string& save = "", std::optional<std::uint32_t> seed = 5)
-        : gw(dir.path().string(), nullptr, seed), renderer(shipped_sprites(gw, dir, save), HVX_SOURCE_ASSETS) {
+        : gw(dir.path().string(), nullptr, seed), renderer(shipped_sprites(gw, dir, save), ::hvx::source_assets_dir()) {
         renderer.attach(gw.world);
         gw.start();
         gw.frame();

@@ -1,6 +1,7 @@
 // The weapon pickup: thrown weapons hurt, lying ones drift apart and bounce,
 // a DETERMINATION throw returns, a portal carries one along, and the outline
 // marks the ammunition bonus.
+#include "support/build_paths.h"
 #include "projectiles/shot_world.h"
 
 #include "engine/gfx/renderer.h"
@@ -238,7 +239,7 @@ TEST(WepPickup, ItRestsThenShinesAndSpinsWithItsSpeed) {
 // carries its bonus and is no melee weapon.
 TEST(WepPickup, TheOutlineMarksABonusDuringTheShine) {
     ShotWorld sw;
-    Renderer r(shipped_sprite_table(), HVX_SOURCE_ASSETS);
+    Renderer r(shipped_sprite_table(), ::hvx::source_assets_dir());
     sw.w.renderer = &r;
     auto drawn = [&](WeaponId wep, double ammo, double image_index) {
         WepPickup* p = WepPickup::drop(sw.w, 32, 32, wep, ammo, 0);

@@ -2,6 +2,7 @@
 // A level world with the shipped sprites and sounds and a run record, for
 // the drops, pickups, chests, props and effects: tests place what they need
 // by hand, or build the level.
+#include "support/build_paths.h"
 #include "core/game.h"
 #include "engine/audio/audio.h"
 #include "engine/gmath.h"
@@ -26,7 +27,7 @@ namespace hvx::test {
 inline const SpriteTable& world_sprites() {
     static const SpriteTable table = [] {
         SpriteTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sprites.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
         t.load_manifest_text("mskNoWallsHere - 1 96 96 32 32 0 0 95 95 mask\n"
                              "sprBones - 2 16 16 0 0 0 0 15 15 decal\n");
         return t;
@@ -37,7 +38,7 @@ inline const SpriteTable& world_sprites() {
 inline const SoundTable& world_sounds() {
     static const SoundTable table = [] {
         SoundTable t;
-        t.load_manifest(std::string(HVX_SOURCE_ASSETS) + "/sounds.txt");
+        t.load_manifest(std::string(::hvx::source_assets_dir()) + "/sounds.txt");
         return t;
     }();
     return table;
