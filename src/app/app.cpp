@@ -237,6 +237,16 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
     return true;
 }
 
+void attach_services(World& world, Services& services) {
+    world.on_async = [&world, &services] {
+        const bool dialog_open = services.dialogs.open();
+        services.dispatch(world.input, world.gui_w, world.gui_h);
+        // The open dialog took this frame's presses; the game must not see them too.
+        if (dialog_open) world.input.begin_frame();
+    };
+    services.listen([&world](const AsyncEvent& e) { dispatch_to_world(world, e); });
+}
+
 int run_game(const LaunchOptions& opts) {
     if (!opts.dump_level.empty()) return run_level_dump(opts);
     std::vector<ScriptEvent> script;
@@ -277,13 +287,7 @@ int run_game(const LaunchOptions& opts) {
     World world(&sprites);
     world.audio = &audio;
     world.services = &services;
-    world.on_async = [&world, &services] {
-        const bool dialog_open = services.dialogs.open();
-        services.dispatch(world.input, world.gui_w, world.gui_h);
-        // The open dialog took this frame's presses; the game must not see them too.
-        if (dialog_open) world.input.begin_frame();
-    };
-    services.listen([&world](const AsyncEvent& e) { dispatch_to_world(world, e); });
+    attach_services(world, services);
     Renderer renderer(sprites, assets);
     renderer.attach(world);
     attach_dialog_painter(world, renderer, services);

@@ -14,6 +14,12 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
 // Every option, one a line, for --help.
 std::string command_line_help();
 
+class Services;
+class World;
+// Hands what the services hear to the world's instances at the start of
+// every frame. The services must outlive the world.
+void attach_services(World& world, Services& services);
+
 // Runs the game as the options say; returns the process exit code.
 int run_game(const LaunchOptions& opts);
 

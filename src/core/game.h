@@ -73,6 +73,13 @@ public:
         std::string daily_webhook;  // result posts of daily runs
         std::string weekly_webhook; // result posts of weekly runs
         std::string invite_link;    // the community chat invite the main menu opens
+        std::string paste_base;     // the paste service's API base (nothing calls it)
+        // Emoji ids of the chat server the posts go to, by lower-case emoji
+        // name ([Emoji] of configs.ini); a name without one is posted as ":name:".
+        std::map<std::string, std::string> emoji;
+        // Remote-data requests give up after this long. Not a player
+        // setting: tests shorten it.
+        long data_timeout_ms = 10000;
     } remote;
 
     // ---- Input: the record every player reads, the gamepad bindings, and

@@ -61,6 +61,8 @@ std::optional<double> parse_seed_text(std::string_view text) {
     return whole;
 }
 
+std::string describe_seed(const Value& v) { return describe(v); }
+
 std::optional<double> parse_seed(const Value& v) {
     if (v.is_string()) return parse_seed_text(v.get<std::string>());
     return seed_number(v);

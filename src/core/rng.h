@@ -123,5 +123,7 @@ private:
 // a number or as text starting with one. nullopt for anything else.
 std::optional<double> parse_seed(const Value& v);
 std::optional<double> parse_seed_text(std::string_view text);
+// A refused seed as the log shows it: its text, cut to 40 characters.
+std::string describe_seed(const Value& v);
 
 } // namespace hvx

@@ -31,7 +31,9 @@ public:
     void drawGuiBegin() override;
     void drawGui() override;
     void drawGuiEnd() override;
-
+    // The answers to the start-up requests and to the update question.
+    void asyncHttp(const HttpEvent& e) override;
+    void asyncDialog(const DialogEvent& e) override;
 
     double font = 2;
     double mainvol = 1;
@@ -53,6 +55,7 @@ public:
     double daily_request = -1, weekly_request = -1, get_daily_times = 0, daily_seed = -1, seedoffset = 0,
            daily_time = 0;
     Value weekly_data; // null: none
+    double get_weekly_times = 0; // weekly answers received, as get_daily_times counts daily ones
     double can_daily = 0, can_weekly = 0;
     double update_request = -1, update_message = -1;
     Value update_info; // null: none yet

@@ -68,6 +68,7 @@ HVX_FIELDS(UberCont, t) {
         {"xmas", &U::xmas}, {"halloween", &U::halloween}, {"birthday", &U::birthday},
         {"daily_run", &U::daily_run}, {"weekly_run", &U::weekly_run}, {"daily_request", &U::daily_request},
         {"weekly_request", &U::weekly_request}, {"get_daily_times", &U::get_daily_times},
+        {"get_weekly_times", &U::get_weekly_times},
         {"daily_seed", &U::daily_seed}, {"seedoffset", &U::seedoffset}, {"daily_time", &U::daily_time},
         {"can_daily", &U::can_daily}, {"can_weekly", &U::can_weekly}, {"update_request", &U::update_request},
         {"update_message", &U::update_message}, {"rp_bl_req", &U::rp_bl_req}, {"splat_index", &U::splat_index},

@@ -76,6 +76,19 @@ bool same_character(std::string_view a, std::string_view b) {
 }
 } // namespace
 
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string utf8_prefix(std::string_view text, std::size_t n) {
+    std::size_t at = 0;
+    for (; at < text.size() && n > 0; --n) at += utf8_length(text, at);
+    return std::string(text.substr(0, at));
+}
+
 const std::vector<std::string>& string_split_list(World& world, std::string_view text, std::string_view sep) {
     auto& parts = game(world).string_split_list;
     parts.clear();

@@ -23,6 +23,10 @@ template <class T> T qm(bool cond, T a, T b) { return cond ? a : b; }
 double random_spread(World& world, double n);
 double angle_lerp(double a, double b, double t);
 std::string string_lower_camel(std::string_view text);
+// A-Z to a-z; every other byte as it is.
+std::string ascii_lower(std::string_view text);
+// The first n characters (UTF-8 code points) of a text.
+std::string utf8_prefix(std::string_view text, std::size_t n);
 // The parts are kept in the game's one shared list, valid until the next call.
 const std::vector<std::string>& string_split_list(World& world, std::string_view text, std::string_view sep);
 std::string generate_uid(World& world, int length = 9);

@@ -135,6 +135,12 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
         g.remote.daily_webhook = ini.get_text("Network", "DailyWebhook", "");
         g.remote.weekly_webhook = ini.get_text("Network", "WeeklyWebhook", "");
         g.remote.invite_link = ini.get_text("Network", "InviteLink", "");
+        g.remote.paste_base = ini.get_text("Network", "PasteBase", "");
+        g.remote.emoji.clear();
+        for (const std::string& name : ini.keys("Emoji")) {
+            const std::string id = ini.get_text("Emoji", name);
+            if (!id.empty()) g.remote.emoji[ascii_lower(name)] = id;
+        }
     }
 
     ini.set_number("Options", "SubpixelMode", self.opt_scaling);

@@ -24,8 +24,11 @@ public:
     bool udp_broadcast(int socket, int port, std::span<const std::uint8_t> bytes) override {
         return s_.udp_broadcast(socket, port, bytes);
     }
-    // A headless run sends no web request, so it has no connection either.
-    bool network_available() override { return s_.http.online() && s_.network_available(); }
+    // A headless run sends no web request, so it has no connection either;
+    // one let reach this machine only counts that as its connection.
+    bool network_available() override {
+        return s_.http.online() && (s_.http.loopback_only() || s_.network_available());
+    }
     bool open_url(const std::string& url) override { return s_.open_url(url); }
 
 private:

@@ -105,7 +105,7 @@ void UberCont::create() {
     daily_run = weekly_run = 0;
     daily_time = 0;
     weekly_data = nullptr;
-    get_daily_times = 0;
+    get_daily_times = get_weekly_times = 0;
     daily_seed = -1;
     seedoffset = 0;
     daily_request = hb_api(w, "daily");
@@ -171,6 +171,10 @@ void UberCont::alarm(int n) {
         getpauseimg = 0;
     }
 }
+
+void UberCont::asyncHttp(const HttpEvent& e) { scrUberContHttp(*this, e); }
+
+void UberCont::asyncDialog(const DialogEvent& e) { scrUberContDialog(*this, e); }
 
 void UberCont::roomEnd() {
     World& w = world();

@@ -12,8 +12,14 @@ std::string remote_file_url(World& world, const std::string& file) {
     return base + file;
 }
 
-double hb_api(World& world, const std::string& kind) {
-    return scrHttpGet(world, remote_file_url(world, kind + "data.json"));
+double remote_data_get(World& world, const std::string& file) {
+    HttpRequest req;
+    req.url = remote_file_url(world, file);
+    req.timeout_ms = game(world).remote.data_timeout_ms;
+    req.max_bytes = kRemoteDataMaxBytes;
+    return scrHttpSend(world, std::move(req));
 }
+
+double hb_api(World& world, const std::string& kind) { return remote_data_get(world, kind + "data.json"); }
 
 } // namespace hvx

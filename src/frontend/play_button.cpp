@@ -54,10 +54,9 @@ Value new_player_record(double index, double race, double skin) {
     return Value{{"index", index}, {"race", race}, {"skin", skin}, {"cwep", 1}, {"hp", 1}, {"randchar", 0}};
 }
 
-bool has_connection(World& world) {
-    const UberCont* uc = uber(world);
-    return uc && uc->opt_online != 0 && game(world).host->network_available();
-}
+// With online features off the daily and weekly modes are still offered,
+// greyed: no seed ever comes.
+bool has_connection(World& world) { return game(world).host->network_available(); }
 
 std::vector<RunMode> offered_run_modes(World& world) {
     const UberCont* uc = uber(world);

@@ -31,8 +31,8 @@ class PlayButton : public MenuButtonLooks {
 void scrPlayChoice(World& world);
 // The modes the choice offers, in order.
 std::vector<RunMode> offered_run_modes(World& world);
-// Whether the device has a connection: never with the online features off
-// or on a headless run.
+// Whether the device reports a network connection: never on a headless run
+// that may not reach this machine.
 bool has_connection(World& world);
 // A fresh player record (`PlayerInstance`): character 0 is the random pick.
 Value new_player_record(double index, double race = 0, double skin = 0);

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/os/datetime.h"
 #include "engine/sprites.h"
+#include "frontend/run_post.h"
 #include "player/ids.h"
 #include "player/player.h"
 #include "run/game_cont.h"
@@ -143,11 +144,14 @@ void scrSendDailyData(World& w) {
         Value& runs = history[weekly ? "weekly" : "daily"];
         const bool had = runs.contains(seed);
         const double old = had ? number_at(runs[seed], "kills") : 0;
+        double entry = 0, average = 0;
         if (!had || old < gc->kills) {
             Value& total = history["kills"][weekly ? 1 : 0];
             const double gain = weekly && had ? std::max(0.0, gc->kills - old) : gc->kills;
             total = value_number(total, 0) + gain;
             runs[seed] = run_record(w, *me, *gc, *uc);
+            entry = static_cast<double>(runs.size());
+            average = value_number(total, 0) / entry;
             // What did not read is kept beside the new history, never written over.
             if (const auto path = data_file(w, kRunHistoryFile)) {
                 if (!clean && file_exists(*path)) files::move_aside(*path, ".bad");
@@ -156,6 +160,8 @@ void scrSendDailyData(World& w) {
                 if (work != path) struct_secure_save(*work, history);
             }
         }
+        // A weekly run is posted only once it got past difficulty 3.
+        if (!weekly || gc->hard > 3) scrPostRunReport(w, entry, average);
     }
     // Today's daily counts as played.
     if (uc->weekly_run == 0) save_set_val(w, "etc", "seed", uc->daily_seed);

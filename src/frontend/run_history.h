@@ -28,7 +28,8 @@ double history_average(const Value& history, std::string_view kind);
 // run per seed and the kill totals. Only a daily or weekly run, with the
 // update information in, and not continued from a snapshot, is recorded.
 // A history that did not read cleanly is moved aside before the new one is
-// written. The result post to the chat is not built: nothing is posted.
+// written. Then the run is posted to the chat (a weekly run only past
+// difficulty 3).
 void scrSendDailyData(World& world);
 
 } // namespace hvx

@@ -111,8 +111,9 @@ void SitDown::seat_players() {
 
 void SitDown::start_sitting() {
     World& w = world();
-    if (const UberCont* uc = uber(w); uc && (uc->daily_run != 0 || uc->weekly_run != 0)) scrSendDailyData(w);
+    // Won first, so the result posted says so.
     if (GameCont* gc = game_cont(w)) gc->win = 1;
+    if (const UberCont* uc = uber(w); uc && (uc->daily_run != 0 || uc->weekly_run != 0)) scrSendDailyData(w);
     sit = 1;
     w.with<Player>([](Player& p) {
         p.visible = false;

@@ -82,16 +82,17 @@ public:
 // game state before the first room (and after every program restart).
 class GameWorld {
 public:
-    // `seed` is the command line's --seed.
+    // `seed` is the command line's --seed. `outer` (when given) stands in
+    // for the test host; it must outlive the world.
     explicit GameWorld(const std::string& data_dir, std::function<void(Game&)> tune = nullptr,
-                       std::optional<std::uint32_t> seed = std::nullopt) {
+                       std::optional<std::uint32_t> seed = std::nullopt, Host* outer = nullptr) {
         set_log_to_stderr(false);
         LaunchOptions opts;
         opts.headless = true;
         opts.data_dir = data_dir;
         opts.seed = seed;
         world.rand.set_seed(seed.value_or(12345));
-        setup_game(world, opts, host);
+        setup_game(world, opts, outer ? *outer : host);
         auto make = world.make_globals;
         auto adjust = [tune](Game& g) {
             g.platform.system_language = "en";

@@ -189,6 +189,14 @@ double IniFile::get_number(std::string_view section, std::string_view key, doubl
     return parse_number(e->value).value_or(fallback);
 }
 
+std::vector<std::string> IniFile::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    for (const Section& s : sections_)
+        if (same_ascii(s.name, section))
+            for (const Entry& e : s.entries) out.push_back(e.key);
+    return out;
+}
+
 void IniFile::set_text(std::string_view section, std::string_view key, std::string_view value) {
     Entry e{std::string(key), std::string(value), false};
     if (!fit(e)) {

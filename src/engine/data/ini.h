@@ -29,6 +29,8 @@ public:
     std::string get_text(std::string_view section, std::string_view key, std::string_view fallback = "") const;
     // The fallback when absent or not a number.
     double get_number(std::string_view section, std::string_view key, double fallback = 0) const;
+    // The keys of a section in file order (none when it is absent).
+    std::vector<std::string> keys(std::string_view section) const;
     // Every entry, read or set, is held as it will be written back, so that
     // the file reads the same at the next start. Line breaks cannot live in a
     // line-based file: they become blanks. Blanks before a ';' are dropped,

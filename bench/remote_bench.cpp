@@ -1,0 +1,94 @@
+// The controller's web answers: the largest one accepted (1 MiB) handled in
+// its frame, and the frame's poll of four requests still in flight.
+#include "core/game.h"
+#include "core/uber_cont.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/os/services.h"
+#include "flow/game_setup.h"
+#include "frontend/hb_api.h"
+#include "support/test_server.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Folder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_remote_bench";
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// A JSON object of up to 1 MiB with a seed, a time and many small members,
+// which cost more to read than one long text.
+std::string largest_answer(const std::string& head) {
+    std::string body = "{" + head + ",\"pad\":[";
+    while (body.size() + 9 <= hvx::kRemoteDataMaxBytes) body += "12345,";
+    return body + "1]}";
+}
+
+struct Booted {
+    Folder folder;
+    hvx::World w;
+    Booted() {
+        hvx::set_log_to_stderr(false);
+        hvx::LaunchOptions opts;
+        opts.headless = true;
+        opts.data_dir = folder.path.string();
+        hvx::setup_game(w, opts, hvx::offline_host());
+        w.start(0);
+        w.input.begin_frame();
+        w.step_frame();
+    }
+};
+
+// kind 0 daily, 1 weekly, 2 update information.
+void BM_LargestRemoteAnswer(benchmark::State& state) {
+    Booted b;
+    hvx::UberCont& uc = *hvx::uber(b.w);
+    const int kind = static_cast<int>(state.range(0));
+    hvx::HttpEvent e;
+    e.id = 7;
+    e.state = hvx::HttpState::Done;
+    e.status = 200;
+    e.body = largest_answer(kind == 2 ? R"("version":2527,"versionName":"1.0")"
+                                      : R"("seed":4242,"time":100,"char":16,"wep":126,"crown":14)");
+    for (auto _ : state) {
+        state.PauseTiming();
+        uc.daily_request = kind == 0 ? 7 : -1;
+        uc.weekly_request = kind == 1 ? 7 : -1;
+        uc.update_request = kind == 2 ? 7 : -1;
+        uc.get_daily_times = uc.get_weekly_times = 0;
+        state.ResumeTiming();
+        b.w.dispatch_http(e);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * e.body.size()));
+}
+BENCHMARK(BM_LargestRemoteAnswer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The start of a frame while four requests wait on a server that holds them.
+void BM_PollFourRequestsInFlight(benchmark::State& state) {
+    hvx::set_log_to_stderr(false);
+    Folder folder;
+    hvx::test::TestServer server;
+    hvx::LaunchOptions opts;
+    opts.headless = true;
+    opts.data_dir = folder.path.string();
+    hvx::Services services(opts);
+    services.http.set_loopback_only(true);
+    for (int i = 0; i < 4; ++i) services.http.get(server.url("/hang"));
+    hvx::InputState input;
+    // Until every request is connected and waiting.
+    while (server.requests() < 4) services.dispatch(input, 320, 240);
+    for (auto _ : state) services.dispatch(input, 320, 240);
+    state.counters["in_flight"] = static_cast<double>(services.http.active());
+}
+BENCHMARK(BM_PollFourRequestsInFlight)->Unit(benchmark::kMicrosecond);
+
+} // namespace
