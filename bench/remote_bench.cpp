@@ -25,11 +25,16 @@ struct Folder {
     }
 };
 
-// A JSON object of up to 1 MiB with a seed, a time and many small members,
-// which cost more to read than one long text.
-std::string largest_answer(const std::string& head) {
-    std::string body = "{" + head + ",\"pad\":[";
-    while (body.size() + 9 <= hvx::kRemoteDataMaxBytes) body += "12345,";
+// A JSON object of up to 1 MiB: its head, then many small numbers (shape
+// 0, the dearest to read), names (1, as a long pack list) or one long text (2).
+std::string largest_answer(const std::string& head, int shape) {
+    std::string body = "{" + head + ",\"pad\":";
+    const std::size_t max = hvx::kRemoteDataMaxBytes;
+    if (shape == 2) return body + "\"" + std::string(max - body.size() - 3, 'x') + "\"}";
+    const std::string item = shape == 0 ? "12345," : "\"someone/some-pack\",";
+    body += "[";
+    while (body.size() + item.size() + 3 <= max)
+        body += item;
     return body + "1]}";
 }
 
@@ -48,17 +53,19 @@ struct Booted {
     }
 };
 
-// kind 0 daily, 1 weekly, 2 update information.
+// Kind 0 daily, 1 weekly, 2 update information; the shape of the rest.
 void BM_LargestRemoteAnswer(benchmark::State& state) {
     Booted b;
     hvx::UberCont& uc = *hvx::uber(b.w);
     const int kind = static_cast<int>(state.range(0));
+    const int shape = static_cast<int>(state.range(1));
     hvx::HttpEvent e;
     e.id = 7;
     e.state = hvx::HttpState::Done;
     e.status = 200;
     e.body = largest_answer(kind == 2 ? R"("version":2527,"versionName":"1.0")"
-                                      : R"("seed":4242,"time":100,"char":16,"wep":126,"crown":14)");
+                                      : R"("seed":4242,"time":100,"char":16,"wep":126,"crown":14)",
+                            shape);
     for (auto _ : state) {
         state.PauseTiming();
         uc.daily_request = kind == 0 ? 7 : -1;
@@ -70,7 +77,10 @@ void BM_LargestRemoteAnswer(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * e.body.size()));
 }
-BENCHMARK(BM_LargestRemoteAnswer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargestRemoteAnswer)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->ArgNames({"kind", "shape"})
+    ->Unit(benchmark::kMillisecond);
 
 // The start of a frame while four requests wait on a server that holds them.
 void BM_PollFourRequestsInFlight(benchmark::State& state) {
@@ -82,11 +92,14 @@ void BM_PollFourRequestsInFlight(benchmark::State& state) {
     opts.data_dir = folder.path.string();
     hvx::Services services(opts);
     services.http.set_loopback_only(true);
-    for (int i = 0; i < 4; ++i) services.http.get(server.url("/hang"));
+    for (int i = 0; i < 4; ++i)
+        services.http.get(server.url("/hang"));
     hvx::InputState input;
     // Until every request is connected and waiting.
-    while (server.requests() < 4) services.dispatch(input, 320, 240);
-    for (auto _ : state) services.dispatch(input, 320, 240);
+    while (server.requests() < 4)
+        services.dispatch(input, 320, 240);
+    for (auto _ : state)
+        services.dispatch(input, 320, 240);
     state.counters["in_flight"] = static_cast<double>(services.http.active());
 }
 BENCHMARK(BM_PollFourRequestsInFlight)->Unit(benchmark::kMicrosecond);

@@ -24,7 +24,9 @@ double scrHttpRequest(World& world, const std::string& url, const std::string& m
     return scrHttpSend(world, std::move(req));
 }
 
-double scrHttpGet(World& world, const std::string& url) { return scrHttpRequest(world, url, "GET", {}, ""); }
+double scrHttpGet(World& world, const std::string& url) {
+    return scrHttpRequest(world, url, "GET", {}, "");
+}
 
 double scrHttpPost(World& world, const std::string& url, const std::string& body) {
     return scrHttpRequest(world, url, "POST", {}, body);

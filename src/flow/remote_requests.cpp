@@ -30,7 +30,8 @@ std::string no_body_reason(const HttpEvent& e) {
 }
 
 // The answer's JSON object; nothing (and a log line) for anything else.
-std::optional<Value> record_of(World& w, const HttpEvent& e, const std::string& what, const std::string& then) {
+std::optional<Value> record_of(World& w, const HttpEvent& e, const std::string& what,
+                               const std::string& then) {
     if (!e.ok()) {
         refuse(w, what, "no answer (" + no_body_reason(e) + ")" + then);
         return std::nullopt;
@@ -61,7 +62,9 @@ std::optional<double> usable_seed(const Value& v) {
     return s;
 }
 
-bool whole_in(double v, double lo, double hi) { return std::isfinite(v) && v == std::floor(v) && v >= lo && v <= hi; }
+bool whole_in(double v, double lo, double hi) {
+    return std::isfinite(v) && v == std::floor(v) && v >= lo && v <= hi;
+}
 
 bool text_list(const Value& v) {
     if (!v.is_array()) return false;
@@ -73,16 +76,17 @@ bool text_list(const Value& v) {
 void extra_list(UberCont& uc, const HttpEvent& e) {
     World& w = uc.world();
     const std::string what = "Resource-pack extra list";
-    const auto rec = record_of(w, e, what, "; not asked again");
+    auto rec = record_of(w, e, what, "; not asked again");
     if (!rec) return;
     // Absent lists read as empty; lists of anything but names are refused whole.
     Value lists[2] = {Value::array(), Value::array()};
     const char* keys[2] = {"unlisted", "approved"};
     for (int i = 0; i < 2; ++i) {
-        const Value* v = member(*rec, keys[i]);
-        if (!v) continue;
-        if (!text_list(*v)) return refuse(w, what, std::string("\"") + keys[i] + "\" is not a list of names");
-        lists[i] = *v;
+        const auto it = rec->find(keys[i]);
+        if (it == rec->end()) continue;
+        if (!text_list(*it))
+            return refuse(w, what, std::string("\"") + keys[i] + "\" is not a list of names");
+        lists[i] = std::move(*it);
     }
     uc.rp_unlisted = std::move(lists[0]);
     uc.rp_approved = std::move(lists[1]);
@@ -96,16 +100,18 @@ std::string member_text(const Value& rec, const char* key) {
 
 void update_info(UberCont& uc, const HttpEvent& e) {
     World& w = uc.world();
-    const auto rec = record_of(w, e, "Update information", "");
+    auto rec = record_of(w, e, "Update information", "");
     if (!rec) return;
-    log_info("update information: " + value_dump(*rec));
+    // The answer as it came; a huge one only in part.
+    constexpr std::size_t kShown = 2000;
+    log_info("update information: " + e.body.substr(0, kShown) + (e.body.size() > kShown ? "..." : ""));
     const double version = real_of(*rec, "version");
     if (version > kBuildNumber) {
         const std::string text = "Update " + member_text(*rec, "versionName") + " b" + number_text(version) +
                                  " available.\n Open download page?";
         uc.update_message = game(w).host->show_question(text);
     }
-    uc.update_info = *rec;
+    uc.update_info = std::move(*rec);
 }
 
 void daily_data(UberCont& uc, const HttpEvent& e) {
@@ -126,7 +132,8 @@ void daily_data(UberCont& uc, const HttpEvent& e) {
     uc.can_daily = uc.daily_seed > 0 && uc.opt_console == 0 ? 1 : 0;
     if (!(uc.daily_seed > 0))
         refuse(w, "Daily data",
-               given ? "the seed \"" + describe_seed(*given) + "\" is not a whole number from 1 to 4294967295; no daily run"
+               given ? "the seed \"" + describe_seed(*given) +
+                           "\" is not a whole number from 1 to 4294967295; no daily run"
                      : "no seed; no daily run");
 }
 
@@ -152,7 +159,8 @@ void weekly_data(UberCont& uc, const HttpEvent& e) {
     const auto seed = given ? usable_seed(*given) : std::nullopt;
     if (!seed) {
         if (given)
-            refuse(w, "Weekly data", "the seed \"" + describe_seed(*given) + "\" is not a whole number from 0 to 4294967295");
+            refuse(w, "Weekly data",
+                   "the seed \"" + describe_seed(*given) + "\" is not a whole number from 0 to 4294967295");
         uc.can_weekly = 0;
         uc.weekly_data = nullptr;
         print(w, "Failed to retrieve weeklydata");
@@ -167,7 +175,8 @@ void weekly_data(UberCont& uc, const HttpEvent& e) {
                               static_cast<int>(uc.date_day));
     const auto weapon = [&r] {
         double drawn[4];
-        for (int i = 0; i < 4; ++i) drawn[i] = r.irandom_range(kWeeklyWeaponRanges[i][0], kWeeklyWeaponRanges[i][1]);
+        for (int i = 0; i < 4; ++i)
+            drawn[i] = r.irandom_range(kWeeklyWeaponRanges[i][0], kWeeklyWeaponRanges[i][1]);
         return r.choose({drawn[0], drawn[1], drawn[2], drawn[3]});
     };
     // Characters 1-15, skins 0-1, weapons 0-125, crowns 0-13; the start
@@ -182,17 +191,25 @@ void weekly_data(UberCont& uc, const HttpEvent& e) {
 
 } // namespace
 
-double request_update_info(World& world) { return remote_data_get(world, "hvxmobile.json"); }
+double request_update_info(World& world) {
+    return remote_data_get(world, "hvxmobile.json");
+}
 
-double request_pack_extra_list(World& world) { return remote_data_get(world, "hvxm_resourcepack_extra.json"); }
+double request_pack_extra_list(World& world) {
+    return remote_data_get(world, "hvxm_resourcepack_extra.json");
+}
 
 void scrUberContHttp(UberCont& uc, const HttpEvent& e) {
     if (e.state == HttpState::Progress || e.id < 0) return;
     const double id = e.id;
-    if (id == uc.rp_bl_req) extra_list(uc, e);
-    else if (id == uc.update_request) update_info(uc, e);
-    else if (id == uc.daily_request) daily_data(uc, e);
-    else if (id == uc.weekly_request) weekly_data(uc, e);
+    if (id == uc.rp_bl_req)
+        extra_list(uc, e);
+    else if (id == uc.update_request)
+        update_info(uc, e);
+    else if (id == uc.daily_request)
+        daily_data(uc, e);
+    else if (id == uc.weekly_request)
+        weekly_data(uc, e);
 }
 
 void scrUberContDialog(UberCont& uc, const DialogEvent& e) {

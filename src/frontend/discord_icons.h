@@ -8,11 +8,11 @@ namespace hvx::discord {
 
 // By MutationId 0-29; 0 is also the filler of the kill line.
 inline constexpr std::array<std::string_view, 30> kMutationIcons = {
-    "none",           "rhino_skin",    "extra_feet",      "plutonium_hunger", "rabbit_paw",    "halvoraxbutt",
-    "lucky_shot",     "bloodlust",     "gamma_guts",      "second_stomach",   "back_muscle",   "scarrier_face",
-    "euphoria",       "long_arms",     "boiling_veins",   "shotgun_shouldres", "recycle_glands", "laser_brain",
-    "last_width",     "eagle_eyes",    "impactwrists",    "bolt_marrow",      "stress",        "trigger_fingers",
-    "sharp_teeths",   "patience",      "hammerhead",      "strong_spirit",    "open_mind",     "heavy_heart",
+    "none",         "rhino_skin", "extra_feet",    "plutonium_hunger",  "rabbit_paw",     "halvoraxbutt",
+    "lucky_shot",   "bloodlust",  "gamma_guts",    "second_stomach",    "back_muscle",    "scarrier_face",
+    "euphoria",     "long_arms",  "boiling_veins", "shotgun_shouldres", "recycle_glands", "laser_brain",
+    "last_width",   "eagle_eyes", "impactwrists",  "bolt_marrow",       "stress",         "trigger_fingers",
+    "sharp_teeths", "patience",   "hammerhead",    "strong_spirit",     "open_mind",      "heavy_heart",
 };
 
 // By character 0-15, then UltraSlot 1-3 (index slot - 1); empty where the

@@ -20,6 +20,8 @@ double remote_data_get(World& world, const std::string& file) {
     return scrHttpSend(world, std::move(req));
 }
 
-double hb_api(World& world, const std::string& kind) { return remote_data_get(world, kind + "data.json"); }
+double hb_api(World& world, const std::string& kind) {
+    return remote_data_get(world, kind + "data.json");
+}
 
 } // namespace hvx

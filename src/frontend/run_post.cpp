@@ -47,7 +47,8 @@ std::string mutation_list(World& w, const GameCont& gc) {
     std::string out;
     if (!gc.skills.empty()) {
         out = "\n**Muts**:\n";
-        for (const MutationId m : gc.skills.ids()) out += mutation_emoji(w, m) + " ";
+        for (const MutationId m : gc.skills.ids())
+            out += mutation_emoji(w, m) + " ";
     }
     if (gc.ultra != 0) out += ultra_emoji(w, gc.race, gc.ultra);
     return out;
@@ -59,9 +60,12 @@ std::string post_date(const UberCont& uc) {
 
 std::string input_mark(const UberCont& uc) {
     switch (control_mode(uc)) {
-    case ControlMode::gamepad: return " \xF0\x9F\x8E\xAE"; // a gamepad
-    case ControlMode::keyboard: return " \xE2\x8C\xA8";    // a keyboard
-    case ControlMode::touch: break;
+    case ControlMode::gamepad:
+        return " \xF0\x9F\x8E\xAE"; // a gamepad
+    case ControlMode::keyboard:
+        return " \xE2\x8C\xA8"; // a keyboard
+    case ControlMode::touch:
+        break;
     }
     return "";
 }
@@ -113,8 +117,10 @@ std::string crown_emoji(World& world, double crown) {
 std::string post_nickname(std::string_view name) {
     std::string out;
     for (const char c : name) {
-        if (c == '?' || c == '&') out += '_';
-        else if (c != '@' && c != '#' && c != '\n' && c != '\r') out += c;
+        if (c == '?' || c == '&')
+            out += '_';
+        else if (c != '@' && c != '#' && c != '\n' && c != '\r')
+            out += c;
     }
     return out;
 }
@@ -130,21 +136,24 @@ Value run_report_post(World& w, const Player& p, const GameCont& gc, const UberC
         username = "Week #" + number_text(week) + " " + username;
     }
     const std::string nickname = post_nickname(print_text(save_get_val(w, "etc", "name", "unnamed")));
-    const std::string title = character_emoji(w, gc.race, gc.bskin) + " " + utf8_prefix(nickname, kNicknameLength) +
-                              std::string(kPostPlatform) + input_mark(uc);
+    const std::string title = character_emoji(w, gc.race, gc.bskin) + " " +
+                              utf8_prefix(nickname, kNicknameLength) + std::string(kPostPlatform) +
+                              input_mark(uc);
 
     // Every post of one seed has the same colour.
     w.rand.set_seed(static_cast<std::uint32_t>(game(w).rng.seed()));
     const double hue = w.rand.irandom(255);
     const std::string second = p.bwep != 0 ? ", " + weapon_title(w, p.bwep) : std::string();
-    const std::string footer = average > 0 ? "(v" + number_text(kBuildNumber) + ") Entry #" + number_text(entry) +
-                                                 ", player score: " + number_text(average)
-                                           : "(no score improvement)";
+    const std::string footer = average > 0
+                                   ? "(v" + number_text(kBuildNumber) + ") Entry #" + number_text(entry) +
+                                         ", player score: " + number_text(average)
+                                   : "(no score improvement)";
 
     std::string description = " **" + area_get_name(w, gc.area, gc.subarea, gc.loops);
     if (gc.win != 0) description += " (Win)";
     const std::string filler = mutation_emoji(w, mutation::none) + " ";
-    description += filler + filler + filler + discord_emoji(w, discord::kKillsIcon) + " " + number_text(gc.kills);
+    description +=
+        filler + filler + filler + discord_emoji(w, discord::kKillsIcon) + " " + number_text(gc.kills);
     description += "**\n\n**Weapons**:\n" + weapon_title(w, p.wep) + second + mutation_list(w, gc);
     description += "\n**Crown**: " + crown_emoji(w, gc.crown);
     description += "\n**Time**: " + scrAddZero(gc.minutes, 1) + ":" + scrAddZero(gc.seconds, 1);
@@ -175,9 +184,9 @@ double pastebin_post(World& w, const std::string& name, const std::string& text)
     std::string base = game(w).remote.paste_base;
     if (base.empty()) return -1;
     if (base.back() != '/') base += '/';
-    const std::string form = "api_option=paste&api_paste_private=1&api_paste_name=" + form_escape(name) +
-                             "&api_paste_expire_date=N&api_paste_format=text&api_dev_key=&api_paste_code=" +
-                             form_escape(text);
+    const std::string form =
+        "api_option=paste&api_paste_private=1&api_paste_name=" + form_escape(name) +
+        "&api_paste_expire_date=N&api_paste_format=text&api_dev_key=&api_paste_code=" + form_escape(text);
     return scrHttpRequest(w, base + "api/api_post.php", "POST",
                           {{"Content-Type", "application/x-www-form-urlencoded"}}, form);
 }

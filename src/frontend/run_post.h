@@ -39,8 +39,14 @@ double scrPostRunReport(World& world, double entry, double average);
 // Nothing calls these. A paste of the text to the paste service (its API
 // base is a setting; empty sends nothing): the request id, or -1.
 double pastebin_post(World& world, const std::string& name, const std::string& text);
-inline double vk_request() { return -1; }
-inline double wall_post() { return -1; }
-inline double wall_get() { return -1; }
+inline double vk_request() {
+    return -1;
+}
+inline double wall_post() {
+    return -1;
+}
+inline double wall_get() {
+    return -1;
+}
 
 } // namespace hvx

@@ -20,7 +20,7 @@ namespace hvx::test {
 // The program's host with the browser left out: addresses opened are kept,
 // and so are the questions asked (they still open as dialogs).
 class LoopbackHost : public ServicesHost {
-public:
+  public:
     using ServicesHost::ServicesHost;
     std::vector<std::string> opened, questions;
     bool open_url(const std::string& url) override {
@@ -35,7 +35,7 @@ public:
 
 // Every line logged while it lives, at every level.
 class LogLines {
-public:
+  public:
     LogLines() {
         token_ = add_log_sink([this](LogLevel, std::string_view text) { lines.emplace_back(text); });
     }
@@ -49,21 +49,21 @@ public:
     }
     std::vector<std::string> lines;
 
-private:
+  private:
     int token_ = 0;
 };
 
 struct NetSetup {
-    bool online = true;                            // OnlineFeatures
-    std::string save = R"({"game_tutorial":0})";   // Halvorax.sav
-    std::string configs;                           // more lines for configs.ini (after [Network])
-    long timeout_ms = 3000;                        // the remote data's time limit
-    bool sprites = false;                          // the shipped sprite manifest
+    bool online = true;                          // OnlineFeatures
+    std::string save = R"({"game_tutorial":0})"; // Halvorax.sav
+    std::string configs;                         // more lines for configs.ini (after [Network])
+    long timeout_ms = 3000;                      // the remote data's time limit
+    bool sprites = false;                        // the shipped sprite manifest
     std::function<void(Game&)> tune;
 };
 
 class NetGame {
-public:
+  public:
     NetGame(TestServer& server, NetSetup setup = {})
         : server(server), services(options(dir)), host(services),
           gw(dir.path().string(), tuned(setup), std::nullopt, &host) {
@@ -72,10 +72,10 @@ public:
         attach_services(gw.world, services);
         write_file(dir.file("Halvorax.sav"), setup.save);
         write_file(dir.file("configs.ini"),
-                   "[Options]\nOnlineFeatures=" + std::string(setup.online ? "1" : "0") + "\n[Network]\nDataBase=" +
-                       server.url("/data") + "\nDailyWebhook=" + server.url("/hook/daily") +
-                       "\nWeeklyWebhook=" + server.url("/hook/weekly") + "\nDownloadPage=" +
-                       server.url("/download") + "\n" + setup.configs);
+                   "[Options]\nOnlineFeatures=" + std::string(setup.online ? "1" : "0") +
+                       "\n[Network]\nDataBase=" + server.url("/data") + "\nDailyWebhook=" +
+                       server.url("/hook/daily") + "\nWeeklyWebhook=" + server.url("/hook/weekly") +
+                       "\nDownloadPage=" + server.url("/download") + "\n" + setup.configs);
         if (setup.sprites) gw.use_shipped_sprites();
         gw.start();
         gw.frame();
@@ -109,7 +109,7 @@ public:
     LoopbackHost host;
     GameWorld gw;
 
-private:
+  private:
     static LaunchOptions options(const TempDir& d) {
         LaunchOptions o;
         o.headless = true;

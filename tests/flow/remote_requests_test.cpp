@@ -13,8 +13,6 @@
 namespace hvx::test {
 namespace {
 
-TestRoute json(const std::string& body, int status = 200) { return {TestRoute::Kind::answer, status, body}; }
-
 const char* kDaily = "dailydata.json";
 const char* kWeekly = "weeklydata.json";
 
@@ -28,24 +26,28 @@ TEST(RemoteRequests, DailyAnswers) {
         double time = -1;   // -1: not looked at
         bool console = false;
     };
-    const TestRoute hang{TestRoute::Kind::hang};
+    const TestRoute hang = make_route(TestRoute::Kind::hang);
     const Case cases[] = {
-        {"good", json(R"({"seed": 4242, "time": 3600})"), 4242, 1, 1, "", 3600},
-        {"console on", json(R"({"seed": 4242, "time": 3600})"), 4242, 0, 1, "", 3600, true},
-        {"seed absent", json(R"({"time": 10})"), 0, 0, 1, "Daily data: no seed; no daily run", 10},
-        {"seed as text", json(R"({"seed": "123"})"), 123, 1, 1, ""},
-        {"seed not a number", json(R"({"seed": "abc"})"), 0, 0, 1, "the seed \"abc\" is not a whole number"},
-        {"seed 0", json(R"({"seed": 0})"), 0, 0, 1, "the seed \"0\""},
-        {"seed below 0", json(R"({"seed": -5})"), 0, 0, 1, "the seed \"-5\""},
-        {"seed with a fraction", json(R"({"seed": 2.5})"), 0, 0, 1, "the seed \"2.5\""},
-        {"seed too large", json(R"({"seed": 1e300})"), 0, 0, 1, "no daily run"},
-        {"time with a fraction", json(R"({"seed": 9, "time": 2.5})"), 9, 1, 1, "", 2},
-        {"time below 0", json(R"({"seed": 9, "time": -3})"), 9, 1, 1, "", 0},
-        {"a list", json("[1]"), -1, 0, 6, "Daily data: the answer is not a JSON object; asking again"},
-        {"a text", json("hello"), -1, 0, 6, "Daily data: the answer is not a JSON object"},
-        {"404", json("not here", 404), -1, 0, 6, "Daily data: no answer (HTTP status 404); asking again"},
-        {"cut mid-body", {TestRoute::Kind::cut_short, 200, R"({"seed": 12)", 500}, -1, 0, 6, "Daily data: no answer ("},
-        {"2 MiB", {TestRoute::Kind::huge, 200, "", std::size_t(2) << 20}, -1, 0, 6, "answer too large"},
+        {"good", json_route(R"({"seed": 4242, "time": 3600})"), 4242, 1, 1, "", 3600},
+        {"console on", json_route(R"({"seed": 4242, "time": 3600})"), 4242, 0, 1, "", 3600, true},
+        {"seed absent", json_route(R"({"time": 10})"), 0, 0, 1, "Daily data: no seed; no daily run", 10},
+        {"seed as text", json_route(R"({"seed": "123"})"), 123, 1, 1, ""},
+        {"seed not a number", json_route(R"({"seed": "abc"})"), 0, 0, 1,
+         "the seed \"abc\" is not a whole number"},
+        {"seed 0", json_route(R"({"seed": 0})"), 0, 0, 1, "the seed \"0\""},
+        {"seed below 0", json_route(R"({"seed": -5})"), 0, 0, 1, "the seed \"-5\""},
+        {"seed with a fraction", json_route(R"({"seed": 2.5})"), 0, 0, 1, "the seed \"2.5\""},
+        {"seed too large", json_route(R"({"seed": 1e300})"), 0, 0, 1, "no daily run"},
+        {"time with a fraction", json_route(R"({"seed": 9, "time": 2.5})"), 9, 1, 1, "", 2},
+        {"time below 0", json_route(R"({"seed": 9, "time": -3})"), 9, 1, 1, "", 0},
+        {"a list", json_route("[1]"), -1, 0, 6, "Daily data: the answer is not a JSON object; asking again"},
+        {"a text", json_route("hello"), -1, 0, 6, "Daily data: the answer is not a JSON object"},
+        {"404", json_route("not here", 404), -1, 0, 6,
+         "Daily data: no answer (HTTP status 404); asking again"},
+        {"cut mid-body", make_route(TestRoute::Kind::cut_short, 200, R"({"seed": 12)", 500), -1, 0, 6,
+         "Daily data: no answer ("},
+        {"2 MiB", make_route(TestRoute::Kind::huge, 200, "", std::size_t(2) << 20), -1, 0, 6,
+         "answer too large"},
         {"no answer in time", hang, -1, 0, 6, "Daily data: no answer ("},
     };
     for (const Case& c : cases) {
@@ -64,9 +66,13 @@ TEST(RemoteRequests, DailyAnswers) {
         EXPECT_EQ(net.uc().get_daily_times, answers) << "the last answer asks nothing more";
         EXPECT_EQ(net.uc().daily_seed, c.seed);
         EXPECT_EQ(net.uc().can_daily, c.can);
-        if (c.time >= 0) EXPECT_EQ(net.uc().daily_time, c.time);
-        if (*c.logged) EXPECT_TRUE(log.has(c.logged));
-        else EXPECT_FALSE(log.has("Daily data"));
+        if (c.time >= 0) {
+            EXPECT_EQ(net.uc().daily_time, c.time);
+        }
+        if (*c.logged)
+            EXPECT_TRUE(log.has(c.logged));
+        else
+            EXPECT_FALSE(log.has("Daily data"));
     }
 }
 
@@ -74,7 +80,9 @@ TEST(RemoteRequests, DailyAnswers) {
 // replaced by a draw from the file's seed; an absent one stays absent.
 TEST(RemoteRequests, WeeklyAnswers) {
     using Check = std::function<bool(const Value&)>;
-    const auto is = [](double v) { return Check([v](const Value& x) { return x.is_number() && x.get<double>() == v; }); };
+    const auto is = [](double v) {
+        return Check([v](const Value& x) { return x.is_number() && x.get<double>() == v; });
+    };
     const auto in = [](double lo, double hi) {
         return Check([lo, hi](const Value& x) {
             return x.is_number() && x.get<double>() >= lo && x.get<double>() <= hi &&
@@ -84,8 +92,8 @@ TEST(RemoteRequests, WeeklyAnswers) {
     const Check weapon = [](const Value& x) {
         if (!x.is_number()) return false;
         const double v = x.get<double>();
-        return v == std::floor(v) &&
-               ((v >= 2 && v <= 36) || (v >= 47 && v <= 55) || (v >= 57 && v <= 97) || (v >= 104 && v <= 125));
+        return v == std::floor(v) && ((v >= 2 && v <= 36) || (v >= 47 && v <= 55) || (v >= 57 && v <= 97) ||
+                                      (v >= 104 && v <= 125));
     };
     struct Case {
         const char* body;
@@ -116,8 +124,8 @@ TEST(RemoteRequests, WeeklyAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         TestServer server;
-        server.route("/data/weeklydata.json", json(c.body));
-        server.route("/data/dailydata.json", json(R"({"seed": 1})"));
+        server.route("/data/weeklydata.json", json_route(c.body));
+        server.route("/data/dailydata.json", json_route(R"({"seed": 1})"));
         NetGame net(server);
         ASSERT_TRUE(net.wait([&] { return net.uc().get_weekly_times >= 1; }));
         const Value& d = net.uc().weekly_data;
@@ -132,10 +140,11 @@ TEST(RemoteRequests, WeeklyAnswers) {
     }
 
     // No seed, or one the run start would refuse: no weekly run, not asked again.
-    for (const char* body : {R"({"char": 3})", R"({"seed": 2.5})", R"({"seed": -1})", R"({"seed": "abc1"})"}) {
+    for (const char* body :
+         {R"({"char": 3})", R"({"seed": 2.5})", R"({"seed": -1})", R"({"seed": "abc1"})"}) {
         SCOPED_TRACE(body);
         TestServer server;
-        server.route("/data/weeklydata.json", json(body));
+        server.route("/data/weeklydata.json", json_route(body));
         LogLines log;
         NetGame net(server);
         ASSERT_TRUE(net.wait([&] { return net.uc().get_weekly_times >= 1; }));
@@ -149,16 +158,20 @@ TEST(RemoteRequests, WeeklyAnswers) {
 
 TEST(RemoteRequests, TwoPlayersOfOneWeeklyFileDrawTheSame) {
     TestServer server;
-    TestRoute late = json(R"({"seed": 99, "char": 16, "bskin": 2, "wep": 126, "startwep": 126, "crown": 14})");
+    TestRoute late =
+        json_route(R"({"seed": 99, "char": 16, "bskin": 2, "wep": 126, "startwep": 126, "crown": 14})");
     late.delay = std::chrono::milliseconds(150);
     server.route("/data/weeklydata.json", late);
     std::optional<Value> first;
     for (int i = 0; i < 2; ++i) {
         NetGame net(server);
-        net.world().rand.set_seed(static_cast<std::uint32_t>(1000 + i)); // the devices differ before the answer
+        net.world().rand.set_seed(
+            static_cast<std::uint32_t>(1000 + i)); // the devices differ before the answer
         ASSERT_TRUE(net.wait([&] { return net.uc().get_weekly_times >= 1; }));
-        if (!first) first = net.uc().weekly_data;
-        else EXPECT_EQ(net.uc().weekly_data, *first);
+        if (!first)
+            first = net.uc().weekly_data;
+        else
+            EXPECT_EQ(net.uc().weekly_data, *first);
     }
 }
 
@@ -170,14 +183,14 @@ TEST(RemoteRequests, RetriesStop) {
         std::size_t daily_requests;
     };
     const Case cases[] = {
-        {"the daily file good", json(R"({"seed": 3})"), 1},
-        {"the daily file missing too", json("not here", 404), 6},
+        {"the daily file good", json_route(R"({"seed": 3})"), 1},
+        {"the daily file missing too", json_route("not here", 404), 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestServer server;
         server.route("/data/dailydata.json", c.daily);
-        server.route("/data/weeklydata.json", json("<html>not here</html>", 404));
+        server.route("/data/weeklydata.json", json_route("<html>not here</html>", 404));
         NetGame net(server);
         ASSERT_TRUE(net.wait([&] {
             return net.uc().get_daily_times >= static_cast<double>(c.daily_requests) &&
@@ -187,7 +200,9 @@ TEST(RemoteRequests, RetriesStop) {
         EXPECT_EQ(net.asked(kDaily), c.daily_requests);
         EXPECT_LE(net.asked(kWeekly), 6u);
         EXPECT_GE(net.asked(kWeekly), 1u);
-        if (c.daily_requests == 1) EXPECT_EQ(net.asked(kWeekly), 6u);
+        if (c.daily_requests == 1) {
+            EXPECT_EQ(net.asked(kWeekly), 6u) << "the weekly file alone stops after six";
+        }
         EXPECT_EQ(net.uc().can_weekly, 0);
     }
 }
@@ -195,7 +210,7 @@ TEST(RemoteRequests, RetriesStop) {
 TEST(RemoteRequests, UpdateQuestion) {
     {
         TestServer server;
-        server.route("/data/hvxmobile.json", json(R"({"version": 2527, "versionName": "1.1"})"));
+        server.route("/data/hvxmobile.json", json_route(R"({"version": 2527, "versionName": "1.1"})"));
         NetGame net(server);
         ASSERT_TRUE(net.wait([&] { return !net.uc().update_info.is_null(); }));
         EXPECT_TRUE(net.host.questions.empty());
@@ -204,10 +219,11 @@ TEST(RemoteRequests, UpdateQuestion) {
     }
     for (const bool yes : {true, false}) {
         TestServer server;
-        server.route("/data/hvxmobile.json", json(R"({"version": 2528, "versionName": "1.2"})"));
+        server.route("/data/hvxmobile.json", json_route(R"({"version": 2528, "versionName": "1.2"})"));
         NetGame net(server);
         ASSERT_TRUE(net.wait([&] { return !net.uc().update_info.is_null(); }));
-        ASSERT_EQ(net.host.questions, std::vector<std::string>{"Update 1.2 b2528 available.\n Open download page?"});
+        ASSERT_EQ(net.host.questions,
+                  std::vector<std::string>{"Update 1.2 b2528 available.\n Open download page?"});
         ASSERT_GE(net.uc().update_message, 0);
         EXPECT_TRUE(net.services.dialogs.open()) << "asked in a dialog";
         DialogEvent answer;
@@ -215,12 +231,15 @@ TEST(RemoteRequests, UpdateQuestion) {
         answer.kind = DialogKind::Question;
         answer.status = yes;
         dispatch_to_world(net.world(), answer);
-        EXPECT_EQ(net.host.opened, yes ? std::vector<std::string>{server.url("/download")} : std::vector<std::string>{});
+        EXPECT_EQ(net.host.opened,
+                  yes ? std::vector<std::string>{server.url("/download")} : std::vector<std::string>{});
     }
     // Without a download page a yes opens nothing.
     TestServer server;
-    server.route("/data/hvxmobile.json", json(R"({"version": "2600"})"));
-    NetGame net(server, {.configs = "DownloadPage=\n"});
+    server.route("/data/hvxmobile.json", json_route(R"({"version": "2600"})"));
+    NetSetup no_page;
+    no_page.configs = "DownloadPage=\n";
+    NetGame net(server, no_page);
     ASSERT_TRUE(net.wait([&] { return !net.uc().update_info.is_null(); }));
     ASSERT_EQ(net.host.questions.size(), 1u);
     DialogEvent answer;
@@ -245,7 +264,7 @@ TEST(RemoteRequests, ExtraList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         TestServer server;
-        server.route("/data/hvxm_resourcepack_extra.json", json(c.body));
+        server.route("/data/hvxm_resourcepack_extra.json", json_route(c.body));
         LogLines log;
         NetGame net(server);
         const double asked_id = net.uc().rp_bl_req;
@@ -269,8 +288,10 @@ TEST(RemoteRequests, ExtraList) {
 // With online features off nothing connects, however long the game runs.
 TEST(RemoteRequests, OfflineConnectsToNothing) {
     TestServer server;
-    server.route("/data/dailydata.json", json(R"({"seed": 4242})"));
-    NetGame net(server, {.online = false});
+    server.route("/data/dailydata.json", json_route(R"({"seed": 4242})"));
+    NetSetup offline;
+    offline.online = false;
+    NetGame net(server, offline);
     net.idle(300);
     EXPECT_EQ(server.connections(), 0);
     EXPECT_EQ(net.uc().daily_request, -1);

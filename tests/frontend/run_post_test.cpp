@@ -16,8 +16,6 @@
 namespace hvx::test {
 namespace {
 
-TestRoute json(const std::string& body) { return {TestRoute::Kind::answer, 200, body}; }
-
 constexpr const char* kEmoji =
     "[Emoji]\nFISHA=111\nnone=100\nKills=200\nCrown1=301\nrhino_skin=401\npatience=425\nCRYSTALB=112\n";
 
@@ -25,17 +23,16 @@ constexpr const char* kEmoji =
 // weekly data in, and runs ended by the local player's death.
 struct Runs {
     explicit Runs(const std::string& configs = kEmoji, const std::string& name = "a&b?c#d@e") {
-        server.route("/data/hvxmobile.json", json(R"({"version": 2527})"));
-        server.route("/data/dailydata.json", json(R"({"seed": 4242, "time": 100})"));
-        server.route("/data/weeklydata.json", json(R"({"seed": 5151})"));
+        server.route("/data/hvxmobile.json", json_route(R"({"version": 2527})"));
+        server.route("/data/dailydata.json", json_route(R"({"seed": 4242, "time": 100})"));
+        server.route("/data/weeklydata.json", json_route(R"({"seed": 5151})"));
         NetSetup setup;
         setup.configs = configs;
         setup.save = R"({"game_tutorial": 0, "etc_name": ")" + name + R"("})";
         setup.sprites = true;
         net = std::make_unique<NetGame>(server, setup);
-        EXPECT_TRUE(net->wait([&] {
-            return !uc().update_info.is_null() && uc().can_daily == 1 && uc().can_weekly == 1;
-        }));
+        EXPECT_TRUE(net->wait(
+            [&] { return !uc().update_info.is_null() && uc().can_daily == 1 && uc().can_weekly == 1; }));
     }
 
     UberCont& uc() { return net->uc(); }
@@ -180,7 +177,9 @@ TEST(RunPost, TitlesAndEmoji) {
     EXPECT_EQ(post_nickname("a&b?c#d@e"), "a_b_cde");
     EXPECT_EQ(post_nickname("line\nbreak\r"), "linebreak");
     // Fifteen characters, not bytes, and a long name is cut after cleaning.
-    Runs runs(kEmoji, "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416@@");
+    Runs runs(
+        kEmoji,
+        "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416@@");
     World& w = runs.w();
     GameCont& gc = runs.start(false);
     gc.bskin = 1;
@@ -188,7 +187,8 @@ TEST(RunPost, TitlesAndEmoji) {
     runs.uc().opt_gamepad = 1;
     const Value post = run_report_post(w, *find_local_player(w), gc, runs.uc(), 0, 0);
     EXPECT_EQ(post["embeds"][0]["title"],
-              "<:CRYSTALB:112> \u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"
+              "<:CRYSTALB:112> "
+              "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"
               ", Linux \U0001F3AE");
     EXPECT_EQ(post["embeds"][0]["footer"]["text"], "(no score improvement)");
 
@@ -196,15 +196,22 @@ TEST(RunPost, TitlesAndEmoji) {
         std::string got, want;
     };
     const Case cases[] = {
-        {crown_emoji(w, 2), ":Crown3:"},   {crown_emoji(w, 3), ":Crown2:"},
-        {crown_emoji(w, 10), ":Crown12:"}, {crown_emoji(w, 12), ":Crown10:"},
+        {crown_emoji(w, 2), ":Crown3:"},
+        {crown_emoji(w, 3), ":Crown2:"},
+        {crown_emoji(w, 10), ":Crown12:"},
+        {crown_emoji(w, 12), ":Crown10:"},
         {crown_emoji(w, 1), "<:Crown1:301>"},
-        {character_emoji(w, 13, 0), ":dog:"}, {character_emoji(w, 13, 1), ":dog:"},
-        {character_emoji(w, 14, 1), ":SKELETONA:"}, {character_emoji(w, 1, 0), "<:FISHA:111>"},
-        {ultra_emoji(w, 11, 3), ":meltdown:"}, {ultra_emoji(w, 14, 2), ":redemption:"},
-        {ultra_emoji(w, 13, 1), ""},       {mutation_emoji(w, 29), ":heavy_heart:"},
+        {character_emoji(w, 13, 0), ":dog:"},
+        {character_emoji(w, 13, 1), ":dog:"},
+        {character_emoji(w, 14, 1), ":SKELETONA:"},
+        {character_emoji(w, 1, 0), "<:FISHA:111>"},
+        {ultra_emoji(w, 11, 3), ":meltdown:"},
+        {ultra_emoji(w, 14, 2), ":redemption:"},
+        {ultra_emoji(w, 13, 1), ""},
+        {mutation_emoji(w, 29), ":heavy_heart:"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
 }
 
 TEST(RunPost, PastebinPostSendsItsForm) {

@@ -17,25 +17,26 @@ namespace {
 
 const std::string kScript = std::string(fixtures_dir()) + "/../scenario/inputs/title-to-daily.txt";
 
-TestRoute json(const std::string& body) { return {TestRoute::Kind::answer, 200, body}; }
-
 // Seven daily runs, the newest made on day 7.
 Value seven_days() {
     Value daily = Value::object();
     for (int d = 1; d <= 7; ++d)
-        daily[std::to_string(1000 + d)] =
-            Value{{"race", d},    {"skin", 0},  {"ultra", 0},     {"skills", Value::array({1, 2})},
-                  {"wep", 1},     {"bwep", 0},  {"crown", 1},     {"day", d},
-                  {"month", 3},   {"timestamp", 45000 + d},       {"area", 1},
-                  {"subarea", 2}, {"loop", 0},  {"kills", d * 10}, {"killed_by", 385}};
+        daily[std::to_string(1000 + d)] = Value{{"race", d},       {"skin", 0},
+                                                {"ultra", 0},      {"skills", Value::array({1, 2})},
+                                                {"wep", 1},        {"bwep", 0},
+                                                {"crown", 1},      {"day", d},
+                                                {"month", 3},      {"timestamp", 45000 + d},
+                                                {"area", 1},       {"subarea", 2},
+                                                {"loop", 0},       {"kills", d * 10},
+                                                {"killed_by", 385}};
     return Value{{"daily", daily}, {"weekly", Value::object()}, {"kills", Value::array({280, 0})}};
 }
 
 struct Online {
     explicit Online(bool online) {
-        server.route("/data/dailydata.json", json(R"({"seed": 4242, "time": 500})"));
-        server.route("/data/weeklydata.json", json(R"({"seed": 5151, "char": 16})"));
-        server.route("/data/hvxmobile.json", json(R"({"version": 2527})"));
+        server.route("/data/dailydata.json", json_route(R"({"seed": 4242, "time": 500})"));
+        server.route("/data/weeklydata.json", json_route(R"({"seed": 5151, "char": 16})"));
+        server.route("/data/hvxmobile.json", json_route(R"({"version": 2527})"));
         write_file(dir.file("configs.ini"), std::string("[Options]\nOnlineFeatures=") + (online ? "1" : "0") +
                                                 "\n[Network]\nDataBase=" + server.url("/data") + "\n");
         // Today's daily, seed 4242, played already.
@@ -59,7 +60,8 @@ const Value& fields_of(const Value& world, const std::string& type) {
 std::vector<std::uint32_t> page_number_area(const Image& img) {
     std::vector<std::uint32_t> out;
     for (int y = img.h - 30; y < img.h - 8; ++y)
-        for (int x = img.w / 2 - 24; x < img.w / 2 + 24; ++x) out.push_back(img.px[y * img.w + x]);
+        for (int x = img.w / 2 - 24; x < img.w / 2 + 24; ++x)
+            out.push_back(img.px[y * img.w + x]);
     return out;
 }
 
@@ -82,8 +84,8 @@ TEST(OnlineScenario, DailyOnADayPlayedOpensTheHistory) {
     EXPECT_TRUE(of_type(first.world, "GameCont").empty()) << "no run started";
 
     const std::string one = o.dir.file("page1.png"), two = o.dir.file("page2.png");
-    const ProgramRun second = o.run(140, "--screenshot-at 125 " + shell_quote(one) + " --screenshot-at 140 " +
-                                             shell_quote(two));
+    const ProgramRun second =
+        o.run(140, "--screenshot-at 125 " + shell_quote(one) + " --screenshot-at 140 " + shell_quote(two));
     ASSERT_EQ(second.exit_code, 0);
     EXPECT_EQ(fields_of(second.world, "DailyList")["page"], 1) << "the right arrow key turned the page";
     const auto a = load_png(one), b = load_png(two);
@@ -98,7 +100,8 @@ TEST(OnlineScenario, OnlineFeaturesOffConnectsToNothingAndGreysTheModes) {
     EXPECT_EQ(o.server.connections(), 0);
     // The buttons in creation order, which is the modes' order.
     std::vector<double> available;
-    for (const Value* b : of_type(r.world, "PlayButton")) available.push_back((*b)["fields"]["available"]);
+    for (const Value* b : of_type(r.world, "PlayButton"))
+        available.push_back((*b)["fields"]["available"]);
     EXPECT_EQ(available, (std::vector<double>{1, 0, 0})) << "NORMAL, then DAILY and WEEKLY greyed";
     EXPECT_TRUE(of_type(r.world, "DailyList").empty());
 }

@@ -36,6 +36,19 @@ struct TestRoute {
     std::chrono::milliseconds delay{0};
 };
 
+// A route of a kind; the answer's status and body, or the size of a huge one.
+inline TestRoute make_route(TestRoute::Kind kind, int status = 200, std::string body = {}, std::size_t size = 0) {
+    TestRoute r;
+    r.kind = kind;
+    r.status = status;
+    r.body = std::move(body);
+    r.size = size;
+    return r;
+}
+inline TestRoute json_route(std::string body, int status = 200) {
+    return make_route(TestRoute::Kind::answer, status, std::move(body));
+}
+
 // One request as the server read it.
 struct TestRequest {
     std::string method, path, body;
