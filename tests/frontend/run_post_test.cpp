@@ -173,6 +173,19 @@ TEST(RunPost, NothingIsPostedWithoutAWebhookOrForAContinuedRun) {
     EXPECT_FALSE(file_exists(runs.history_path()));
 }
 
+// A webhook that refuses the post: the failure is logged, its address is not.
+TEST(RunPost, AFailedPostLogsNoAddress) {
+    LogLines log;
+    Runs runs(std::string(kEmoji) + "[Network]\nDailyWebhook=http://127.0.0.1:1/hook/secret-token\n");
+    GameCont& gc = runs.start(false);
+    runs.die(gc, 5);
+    ASSERT_TRUE(runs.net->wait([&] { return log.has("http: request"); }));
+    for (const auto& line : log.lines) {
+        EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
+        EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+    }
+}
+
 TEST(RunPost, TitlesAndEmoji) {
     EXPECT_EQ(post_nickname("a&b?c#d@e"), "a_b_cde");
     EXPECT_EQ(post_nickname("line\nbreak\r"), "linebreak");

@@ -272,7 +272,13 @@ void HttpClient::finish(Transfer& t, int code, std::vector<HttpEvent>& out) {
         ev.state = HttpState::Done;
         ev.body = std::move(t.body);
     }
-    if (ev.state == HttpState::Failed) log_error("http: request " + std::to_string(t.id) + " failed: " + ev.error);
+    // curl's own message may name the host; addresses (webhooks) stay out of the log.
+    if (ev.state == HttpState::Failed) {
+        const std::string why = code == CURLE_OK || t.over_cap || t.write_failed
+                                    ? ev.error
+                                    : curl_easy_strerror(static_cast<CURLcode>(code));
+        log_error("http: request " + std::to_string(t.id) + " failed: " + why);
+    }
     out.push_back(std::move(ev));
 }
 
