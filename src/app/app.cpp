@@ -384,6 +384,7 @@ int run_game(const LaunchOptions& given) {
                 break;
         }
     }
+    world.game_end();
     if (picture_failed) return 1;
     if (bot) std::printf("%s\n", bot->summary(world).c_str());
     int result = 0;

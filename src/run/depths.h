@@ -13,6 +13,7 @@ inline constexpr double wall = 0;         // wall bodies; their tops are drawn b
 inline constexpr double player = -2;      // players once generation put them at the spawn point
 inline constexpr double sub_top_cont = -6; // the wall-top layer, over the actors
 inline constexpr double top_cont = -7;     // the top overlay layer, over the wall tops
+inline constexpr double gen_cont = -8;     // the generation screen, over everything of the level it is building
 inline constexpr double uber_cont = -100;  // the pause screen and boss card, in front of every level layer
 inline constexpr double pause_button = -101; // the pause screen's buttons, in front of it
 inline constexpr double camp_figure = -2; // the character figures at the campfire
