@@ -102,10 +102,10 @@ const Option kOptions[] = {
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.input_file = v).empty(); }},
     {"--data-dir", Arg::Text, "DIR", 0, 0, "", "keep the game's data in DIR",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.data_dir = v).empty(); }},
-    {"--screenshot", Arg::Text, "FILE", 0, 0, "", "headless: write the last frame as PNG",
+    {"--screenshot", Arg::Text, "FILE", 0, 0, "", "write the last frame as PNG",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.screenshot = v).empty(); }},
     {"--screenshot-at", Arg::FrameFile, "FRAME FILE", 1, kFramesMax, "a frame number >= 1 and a file",
-     "headless: write frame FRAME as PNG (repeatable; the first frame is 1)",
+     "write frame FRAME as PNG (repeatable; the first frame is 1)",
      [](LaunchOptions& o, const std::string& v, long long n) {
          if (v.empty()) return false;
          o.screenshots_at.emplace_back(static_cast<long>(n), v);
@@ -120,7 +120,7 @@ const Option kOptions[] = {
     {"--dump-level", Arg::Text, "FILE", 0, 0, "", "build one level, write it as JSON and end",
      [](LaunchOptions& o, const std::string& v, long long) { return !(o.dump_level = v).empty(); }},
     {"--start-run", Arg::Whole, "RACE", 0, 15, "a character from 0 (random) to 15",
-     "headless: start a run of that character right after start-up, at 1-1 unless --area is given",
+     "start a run of that character right after start-up, at 1-1 unless --area is given",
      [](LaunchOptions& o, const std::string&, long long n) {
          o.start_run = static_cast<double>(n);
          return true;
@@ -129,7 +129,7 @@ const Option kOptions[] = {
      "headless: web requests reach this machine's own addresses (127.0.0.1, [::1]) and nothing else",
      [](LaunchOptions& o, const std::string&, long long) { return o.http_loopback = true; }},
     {"--bot", Arg::None, "", 0, 0, "",
-     "headless, with --start-run: a robot plays, pressing RETRY after each death",
+     "with --start-run: a robot plays, pressing RETRY after each death",
      [](LaunchOptions& o, const std::string&, long long) { return o.bot = true; }},
     {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107",
      "with --dump-level or --start-run: the area (default 1)",
@@ -183,12 +183,19 @@ std::string command_line_help() {
 bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out, std::string& error) {
     out.args = args;
     const Option* level_only = nullptr;
+    std::vector<const Option*> seen;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const Option* o = find_option(args[i]);
         if (!o) {
             error = "unknown option " + args[i] + " (see --help)";
             return false;
         }
+        // A second value would silently replace the first.
+        if (std::find(seen.begin(), seen.end(), o) != seen.end() && std::string_view(o->name) != "--screenshot-at") {
+            error = std::string(o->name) + " is given twice";
+            return false;
+        }
+        seen.push_back(o);
         std::string v, number;
         long long n = 0;
         const bool whole = o->arg == Arg::Whole || o->arg == Arg::FrameFile;
@@ -227,6 +234,21 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
         error = "--bot goes with --start-run";
         return false;
     }
+    // A window plays to a sound device and may go online.
+    for (const auto& [given, name] : {std::pair{!out.wav.empty(), "--wav"}, std::pair{out.http_loopback, "--http-loopback"}})
+        if (given && !out.headless) {
+            error = std::string(name) + " goes with --headless";
+            return false;
+        }
+    if (out.headless) {
+        const long last = out.frames >= 0 ? out.frames : 300;
+        for (const auto& [at, file] : out.screenshots_at)
+            if (at > last) {
+                error = "--screenshot-at " + std::to_string(at) + " is past the run's last frame (" +
+                        std::to_string(last) + ")";
+                return false;
+            }
+    }
     if (level_only && out.dump_level.empty()) {
         const bool hard = std::string_view(level_only->name) == "--hard";
         if (hard || !out.start_run) {
@@ -247,7 +269,8 @@ void attach_services(World& world, Services& services) {
     services.listen([&world](const AsyncEvent& e) { dispatch_to_world(world, e); });
 }
 
-int run_game(const LaunchOptions& opts) {
+int run_game(const LaunchOptions& given) {
+    LaunchOptions opts = given;
     if (!opts.dump_level.empty()) return run_level_dump(opts);
     std::vector<ScriptEvent> script;
     if (!opts.input_file.empty()) {
@@ -263,6 +286,18 @@ int run_game(const LaunchOptions& opts) {
             return 2;
         }
         script = std::move(*parsed);
+    }
+    if (!opts.assets_dir.empty() && !file_exists(opts.assets_dir + "/sprites.txt")) {
+        log_error("--assets " + opts.assets_dir + " holds no sprites.txt");
+        return 2;
+    }
+
+    // The window first: with no display the run is headless in every
+    // respect (no audio device, no web requests), as --headless is.
+    std::unique_ptr<Desktop> desktop;
+    if (!opts.headless) {
+        desktop = Desktop::open(WindowOptions{});
+        if (!desktop) opts.headless = true;
     }
 
     SpriteTable sprites;
@@ -297,57 +332,76 @@ int run_game(const LaunchOptions& opts) {
     setup_game(world, opts, host);
     world.start(0);
 
-    if (!opts.headless) {
-        if (auto desktop = Desktop::open(WindowOptions{})) {
-            DesktopWindowControl control(desktop->window());
-            services.window = &control;
-            // The finished frame to show.
-            const FrameSource frame = [&renderer](int& w, int& h) -> const std::uint32_t* {
-                const Image& f = renderer.frame();
-                w = f.w;
-                h = f.h;
-                return f.px.data();
-            };
-            desktop->run(world, script, opts.frames, frame, game_wants_exit);
-            services.window = &services.memory_window;
-            return opts.dump_world.empty() || write_world_dump(world, opts.dump_world) ? 0 : 1;
-        }
-    }
-    const long frames = opts.frames >= 0 ? opts.frames : 300;
-    std::size_t next = 0;
+    // What both loops do around a frame: the run start, the robot, the
+    // sound, the pictures asked for and the game's own end.
     bool run_started = !opts.start_run;
     std::optional<Bot> bot;
     if (opts.bot) bot.emplace(opts.seed.value_or(0));
-    for (long f = 0; f < frames; ++f) {
+    long last_frame = 0;
+    bool picture_failed = false;
+    FrameHooks hooks;
+    hooks.before = [&](long) {
         if (!run_started && start_run_ready(world)) {
             start_run(world, opts);
             run_started = true;
         }
-        world.input.begin_frame();
-        while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
-        if (bot) {
-            bot->feed(world);
-            if (bot->stuck()) break;
-        }
-        const auto began = std::chrono::steady_clock::now();
-        world.step_frame();
-        if (bot)
-            bot->frame_took(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+    };
+    hooks.input = [&](long) {
+        if (!bot) return true;
+        bot->feed(world);
+        return !bot->stuck();
+    };
+    hooks.after = [&](long f, double ms) {
+        last_frame = f + 1;
+        if (bot) bot->frame_took(ms);
         audio.update();
         if (opts.headless) audio.render_frame();
         for (const auto& [at, file] : opts.screenshots_at)
-            if (at == f + 1 && !renderer.save_frame(file)) return 1;
-        if (game_wants_exit(world)) break;
+            if (at == f + 1 && !renderer.save_frame(file)) picture_failed = true;
+        return !picture_failed && !game_wants_exit(world);
+    };
+
+    if (desktop) {
+        DesktopWindowControl control(desktop->window());
+        services.window = &control;
+        // The finished frame to show.
+        const FrameSource frame = [&renderer](int& w, int& h) -> const std::uint32_t* {
+            const Image& f = renderer.frame();
+            w = f.w;
+            h = f.h;
+            return f.px.data();
+        };
+        desktop->run(world, script, opts.frames, frame, hooks);
+        services.window = &services.memory_window;
+    } else {
+        const long frames = opts.frames >= 0 ? opts.frames : 300;
+        std::size_t next = 0;
+        for (long f = 0; f < frames; ++f) {
+            hooks.before(f);
+            world.input.begin_frame();
+            while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
+            if (!hooks.input(f)) break;
+            const auto began = std::chrono::steady_clock::now();
+            world.step_frame();
+            if (!hooks.after(f, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                                    .count()))
+                break;
+        }
     }
+    world.game_end();
+    if (picture_failed) return 1;
     if (bot) std::printf("%s\n", bot->summary(world).c_str());
-    if (!opts.wav.empty()) {
-        if (!opts.headless) log_warn("--wav is written by headless runs only");
-        else if (!audio.write_capture(opts.wav)) return 1;
+    int result = 0;
+    for (const auto& [at, file] : opts.screenshots_at) {
+        if (at <= last_frame) continue;
+        log_error("--screenshot-at " + std::to_string(at) + ": the run ended at frame " + std::to_string(last_frame) +
+                  ", so " + file + " was not written");
+        result = 1;
     }
+    if (!opts.wav.empty() && !audio.write_capture(opts.wav)) return 1;
     if (!opts.dump_world.empty() && !write_world_dump(world, opts.dump_world)) return 1;
     if (!opts.screenshot.empty() && !renderer.save_frame(opts.screenshot)) return 1;
-    return 0;
+    return result;
 }
 
 } // namespace hvx

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace hvx {
 
@@ -51,7 +52,7 @@ void Desktop::show(const FrameSource& frame, bool fresh) {
 }
 
 void Desktop::run(World& world, const std::vector<ScriptEvent>& script, long frames, const FrameSource& frame,
-                  const std::function<bool(const World&)>& wants_exit) {
+                  const FrameHooks& hooks) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 tick = freq / kFramesPerSecond;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -71,13 +72,20 @@ void Desktop::run(World& world, const std::vector<ScriptEvent>& script, long fra
         bool fresh = false;
         while (running && owed >= tick) {
             owed -= tick;
+            if (hooks.before) hooks.before(done);
             world.input.begin_frame();
             while (next < script.size() && script[next].frame <= done) apply_script_event(world.input, script[next++]);
             devices_.apply(world.input);
+            if (hooks.input && !hooks.input(done)) {
+                running = false;
+                break;
+            }
+            const auto began = std::chrono::steady_clock::now();
             world.step_frame();
-            ++done;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
             fresh = true;
-            if ((wants_exit && wants_exit(world)) || (frames >= 0 && done >= frames)) running = false;
+            if ((hooks.after && !hooks.after(done, ms)) || (frames >= 0 && done + 1 >= frames)) running = false;
+            ++done;
         }
         if (!running) break;
         if (fresh || window_->vsync()) {

@@ -16,6 +16,13 @@ namespace hvx {
 // size, or null when there is none yet.
 using FrameSource = std::function<const std::uint32_t*(int& w, int& h)>;
 
+// What the program does around each logic frame, in a window or headless.
+struct FrameHooks {
+    std::function<void(long frame)> before;              // before the frame's input is taken
+    std::function<bool(long frame)> input;               // after it; false ends the run
+    std::function<bool(long frame, double ms)> after;    // after the frame ran; false ends the run
+};
+
 class Desktop {
 public:
     static constexpr int kFramesPerSecond = 30;
@@ -24,11 +31,11 @@ public:
     // caller then runs headless.
     static std::unique_ptr<Desktop> open(const WindowOptions& opts);
 
-    // Runs until the window closes, the game asks to end, or `frames` logic
+    // Runs until the window closes, a hook ends the run, or `frames` logic
     // frames have run (when frames >= 0). Scripted events are applied before
     // the devices' events of the same frame.
     void run(World& world, const std::vector<ScriptEvent>& script, long frames, const FrameSource& frame,
-             const std::function<bool(const World&)>& wants_exit);
+             const FrameHooks& hooks);
 
     Window& window() { return *window_; }
 

@@ -1,9 +1,13 @@
 #include "app/app.h"
 #include "engine/log.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write must fail (and be reported, keeping the
+    // old file), not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv, argv + argc);
     hvx::LaunchOptions opts;
     std::string error;

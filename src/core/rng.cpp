@@ -15,8 +15,8 @@ bool whole_in(double v, double lo, double hi) { return std::isfinite(v) && v == 
 
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kMax = 40;
-    if (text.size() <= kMax) return std::string(text);
-    return std::string(text.substr(0, kMax)) + "...";
+    if (text.size() <= kMax) return log_escape(text);
+    return log_escape(text.substr(0, kMax)) + "...";
 }
 
 std::string describe(const Value& v) { return v.is_string() ? excerpt(v.get<std::string>()) : excerpt(value_dump(v)); }

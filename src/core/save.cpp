@@ -108,7 +108,17 @@ void scrSave(UberCont& uc) {
         log_error("the main save is not written: an unreadable save could not be kept aside");
         return;
     }
-    if (const auto save = data_file(w, kMainSaveName)) file_write_text(*save, value_dump(uc.saveData));
+    const auto save = data_file(w, kMainSaveName);
+    if (!save) return;
+    const std::string text = value_dump(uc.saveData);
+    // A save the next start could not read would be set aside there: keep
+    // the one on disk instead.
+    if (text.size() > kMaxMainSaveBytes) {
+        log_error("the main save is not written: it would hold " + std::to_string(text.size()) +
+                  " bytes, more than the " + std::to_string(kMaxMainSaveBytes) + " a start reads; the last save stays");
+        return;
+    }
+    if (!file_write_text(*save, text)) log_error("the main save was not written: the last save stays");
 }
 
 } // namespace hvx

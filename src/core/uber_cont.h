@@ -23,6 +23,9 @@ public:
     void alarm(int n) override;
     void roomStart() override;
     void roomEnd() override;
+    // Closing the program saves as a room end does: a run that ended on
+    // the game-over screen keeps its totals and unlocks.
+    void gameEnd() override;
     void cleanup() override;
     // The pause screen and the boss card; the side art; the unlock popup,
     // build number or seed, touch pause button, saving icon and paused HUD;

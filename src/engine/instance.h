@@ -75,6 +75,8 @@ public:
     virtual void drawGuiEnd() {}
     virtual void roomStart() {}
     virtual void roomEnd() {}
+    // The program is ending (its window closed, or its run is over).
+    virtual void gameEnd() {}
     virtual void animationEnd() {}
     virtual void user(int n) {}
     // Pointer handlers on this instance (hit test against its mask).

@@ -18,7 +18,28 @@ LogState& state() {
 }
 } // namespace
 
-void log_line(LogLevel level, std::string_view text) {
+std::string log_escape(std::string_view text, bool keep_line_breaks) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        const bool kept = keep_line_breaks && (c == '\n' || c == '\t');
+        if ((c < 0x20 || c == 0x7f) && !kept) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+void log_line(LogLevel level, std::string_view raw) {
+    // Lines quote text from outside (files, answers, datagrams): no control
+    // byte of it may reach a terminal or the console as such.
+    const std::string escaped = log_escape(raw, true);
+    const std::string_view text = escaped;
     auto& s = state();
     std::map<int, LogSink> sinks;
     {

@@ -746,6 +746,12 @@ template <class E> void World::each_async(const E& e, void (Instance::*h)(const 
     }
 }
 
+void World::game_end() {
+    Snapshot snap(*this, all());
+    for (Instance* p : snap)
+        if (Instance* i = current(p)) i->gameEnd();
+}
+
 void World::dispatch_http(const HttpEvent& e) { each_async(e, &Instance::asyncHttp); }
 void World::dispatch_dialog(const DialogEvent& e) { each_async(e, &Instance::asyncDialog); }
 void World::dispatch_datagram(const Datagram& e) { each_async(e, &Instance::asyncNetworking); }

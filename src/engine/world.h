@@ -189,6 +189,9 @@ public:
     void perform_animation_end(InstId id);
     // Draw phase only (the frame calls it; tools may too).
     void draw_frame();
+    // The program's end: the game-end handler of every active instance, in
+    // creation order. The program calls it once, after its last frame.
+    void game_end();
 
     // ---- View and overlay.
     double view_x = 0, view_y = 0;

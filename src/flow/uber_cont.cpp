@@ -176,16 +176,30 @@ void UberCont::asyncHttp(const HttpEvent& e) { scrUberContHttp(*this, e); }
 
 void UberCont::asyncDialog(const DialogEvent& e) { scrUberContDialog(*this, e); }
 
+namespace {
+// What every save of a room end or of the program's end records first.
+void note_window_and_time(UberCont& uc) {
+    World& w = uc.world();
+    save_set_val(w, "other", "fullscreen", game(w).platform.fullscreen ? 1 : 0);
+    save_set_val(w, "data", "tot_time", uc.tot_time);
+}
+} // namespace
+
 void UberCont::roomEnd() {
     World& w = world();
-    save_set_val(w, "other", "fullscreen", game(w).platform.fullscreen ? 1 : 0);
-    save_set_val(w, "data", "tot_time", tot_time);
+    note_window_and_time(*this);
     game(w).time = 0;
     game(w)._KeyCont.players = playerinstances.is_object() ? static_cast<double>(playerinstances.size()) : 0;
     if (dont_save == 1) {
         dont_save = 0;
         return;
     }
+    scrSave(*this);
+}
+
+void UberCont::gameEnd() {
+    note_window_and_time(*this);
+    if (dont_save == 1) return;
     scrSave(*this);
 }
 

@@ -353,6 +353,22 @@ void horror_beam(const Ctx& c) {
     }
 }
 
+} // namespace
+
+PortalStrike* rogue_strike_at(World& w, Player& p, double x, double y) {
+    if (p.rogue_ammo <= 0) {
+        const SoundId no = snd_named(w, "sndRogueNoStrike");
+        if (!snd_is_playing(w, no)) snd_play(w, no);
+        return nullptr;
+    }
+    auto* s = w.create<PortalStrike>(x, y);
+    s->creator = p.id;
+    p.rogue_ammo -= 1;
+    return s;
+}
+
+namespace {
+
 void rogue_strike(const Ctx& c) {
     World& w = c.w;
     Player& p = c.p;
@@ -363,13 +379,7 @@ void rogue_strike(const Ctx& c) {
         sx = p.x + lengthdir_x(64, c.k.dir_fire[c.s]);
         sy = p.y + lengthdir_y(64, c.k.dir_fire[c.s]);
     }
-    if (p.rogue_ammo > 0) {
-        w.create<PortalStrike>(sx, sy)->creator = p.id;
-        p.rogue_ammo -= 1;
-    } else {
-        const SoundId no = snd_named(w, "sndRogueNoStrike");
-        if (!snd_is_playing(w, no)) snd_play(w, no);
-    }
+    rogue_strike_at(w, p, sx, sy);
 }
 
 void viz_missiles(const Ctx& c) {

@@ -11,7 +11,9 @@
 #include "engine/world.h"
 #include "frontend/screen_kinds.h"
 #include "player/ids.h"
+#include "player/ability_objects.h"
 #include "player/player.h"
+#include "player/powers.h"
 #include "run/tiles.h"
 
 #include <algorithm>
@@ -47,6 +49,9 @@ HVX_FIELDS(ButtonSwap, t) {
 namespace {
 
 constexpr double kStickRad = 32, kButtonRad = 25;
+// A swipe: moved more than 12 px in one report, begun below the top band,
+// by a touch down for at most 10 frames.
+constexpr double kSwipeMove = 12, kSwipeTopBand = 16, kSwipeFrames = 10;
 // An aiming touch this far from its stick is let go without firing.
 constexpr double kStickLetGo = 3 * kStickRad;
 constexpr double kAimHold = 30;
@@ -297,6 +302,29 @@ void ButtonActive::endStep() {
         k.release_spec[s] = do_thing == -1;
     }
     advance();
+}
+
+void ButtonActive::globalDragging(const Gesture& g) {
+    if (!plays()) return;
+    World& w = world();
+    bool held = false;
+    w.with<MobileUI>([&](MobileUI& c) { held = held || c.index == g.touch; });
+    if (held) return;
+    // A touch held longer than a swipe takes is a stick or a tap, not a swipe.
+    const UberCont* uc = uber(w);
+    if (uc && g.touch >= 0 && g.touch < static_cast<int>(uc->touch_duration.size()) &&
+        uc->touch_duration[static_cast<std::size_t>(g.touch)] > kSwipeFrames)
+        return;
+    if (std::hypot(g.dx, g.dy) <= kSwipeMove || g.start_y <= kSwipeTopBand) return;
+    Player* p = find_local_player(w);
+    if (!p || p->race != character::rogue || w.exists<PortalStrike>()) return;
+    const double sx = w.overlay_to_world_x(g.x), sy = w.overlay_to_world_y(g.y);
+    PortalStrike* s = rogue_strike_at(w, *p, sx, sy);
+    if (!s) return;
+    s->touch = g.touch;
+    const TouchState& t = w.input.touch(g.touch);
+    s->direction = point_direction(sx, sy, w.overlay_to_world_x(t.x), w.overlay_to_world_y(t.y));
+    rogue_bombing = 1;
 }
 
 void ButtonSwap::create() {

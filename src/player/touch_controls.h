@@ -75,6 +75,8 @@ class ButtonActive : public MobileUI, public SyntheticButton {
   public:
     void create() override;
     void endStep() override;
+    // ROGUE's swipe anywhere on the screen launches a strike steered by it.
+    void globalDragging(const Gesture& g) override;
 
     double rogue_bombing = 0; // a swipe-launched portal strike is being steered
 };

@@ -67,7 +67,6 @@ HVX_FIELDS(SharpTeeth, t) {
 
 namespace {
 constexpr SoundId kSndArcWall = 192, kSndBlast = 61;
-constexpr double kSprBloodCost = 73; // names the blood hammer's miss as the cause
 } // namespace
 
 // ---- What every arc shares.
@@ -290,7 +289,7 @@ void BloodSlash::animationEnd() {
     if (auto* c = w.find_as<hitme>(creator)) {
         hurt(*c, 1);
         snd_play_hit(*this, c->snd_hurt, 0.2);
-        c->last_hit = kSprBloodCost;
+        c->last_hit = sprite_of(w, "sprBloodHammer"); // the hammer's picture names the cause
     }
 }
 

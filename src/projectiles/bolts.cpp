@@ -431,7 +431,8 @@ void Disc::create() {
     typ = projectile_kind::deflected;
     alarm_[kAway] = 4;
     dist = 0;
-    hit_id = kSprDisc;
+    // The disc's own picture names it as a killer.
+    hit_id = sprite_index;
 }
 
 void Disc::alarm(int n) {
@@ -472,7 +473,7 @@ void Disc::on_wall(Wall&) {
 
 void Disc::on_hitme(hitme& t) {
     if (!other_side(t)) return;
-    if (t.inframes <= 0 && team == team::all) t.last_hit = kSprDisc;
+    if (t.inframes <= 0 && team == team::all) t.last_hit = sprite_of(world(), "sprDisc");
     if (t.inframes > 0) return;
     hurt_sound(t);
     hurt(t, 6);

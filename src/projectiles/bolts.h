@@ -174,7 +174,5 @@ public:
     double dist = 0; // frames lived
 };
 
-// The disc's own sprite number, naming it as a killer.
-inline constexpr double kSprDisc = 426;
 
 } // namespace hvx

@@ -12,6 +12,7 @@ inline constexpr double corpse = 1;       // lying bodies
 inline constexpr double wall = 0;         // wall bodies; their tops are drawn by the wall-top layer
 inline constexpr double player = -2;      // players once generation put them at the spawn point
 inline constexpr double sub_top_cont = -6; // the wall-top layer, over the actors
+inline constexpr double gen_cont = -6.5;   // the generation screen, over the level it is building, under the top layer
 inline constexpr double top_cont = -7;     // the top overlay layer, over the wall tops
 inline constexpr double uber_cont = -100;  // the pause screen and boss card, in front of every level layer
 inline constexpr double pause_button = -101; // the pause screen's buttons, in front of it

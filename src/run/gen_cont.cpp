@@ -101,6 +101,9 @@ void GenCont::create() {
     tip = scrTips(w);
     w.rand.set_seed(static_cast<std::uint32_t>(g.rng.state(RngStream::Layout)));
     w.create<TopCont>(0, 0);
+    // The level being built lies under the screen: chests and players made
+    // meanwhile must not show through it.
+    depth = depth::gen_cont;
 
     std::array<double, 3> bg = kNoPlayerBackground;
     if (w.exists<Player>()) {

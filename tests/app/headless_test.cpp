@@ -1,7 +1,9 @@
 // The program's command line and its headless run, started as a process.
 #include "app/app.h"
+#include "engine/data/files.h"
 #include "engine/value.h"
 #include "support/game_process.h"
+#include "support/test_server.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,36 @@ TEST(HeadlessRunTest, ARunLeavesNothingOutsideItsDataFolder) {
     for (const TempDir* d : {&home, &tmp, &cwd})
         EXPECT_TRUE(fs::is_empty(d->path())) << fs::recursive_directory_iterator(d->path())->path();
     EXPECT_TRUE(fs::exists(data.file("Halvorax.sav")));
+}
+
+TEST(HeadlessRunTest, WithNoDisplayAWindowRunIsHeadlessAndMakesNoWebRequest) {
+    test::TestServer server;
+    TempDir data, home;
+    data.write("configs.ini", "[Options]\nOnlineFeatures=1\nUpdateChecker=1\n[Network]\nDataBase=" + server.base() + "/\n");
+    const std::string no_display = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen-none HOME=" +
+                                   quote(home.path().string());
+    const auto r = run_game_process("--frames 60 --data-dir " + quote(data.path().string()), "2>&1", no_display);
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+    EXPECT_EQ(server.connections(), 0) << "the fallback made web requests";
+    EXPECT_TRUE(fs::is_empty(home.path())) << "the fallback opened a sound device";
+    // The same start with --http-loopback reaches the server: the setting was read.
+    const auto online = run_game_process("--headless --http-loopback --frames 60 --data-dir " + quote(data.path().string()));
+    ASSERT_EQ(online.exit_code, 0) << online.output;
+    EXPECT_GT(server.connections(), 0);
+}
+
+TEST(HeadlessRunTest, PastAFileSizeLimitAWriteFailsAndTheOldFileStays) {
+    TempDir data;
+    ASSERT_EQ(run_game_process("--headless --frames 30 --data-dir " + quote(data.path().string())).exit_code, 0);
+    const auto save = file_read_text(data.file("Halvorax.sav"));
+    ASSERT_TRUE(save && save->size() > 4096);
+    // 4 KiB: smaller than the save, so its write runs into the limit.
+    const auto r = run_game_process("--headless --frames 30 --data-dir " + quote(data.path().string()), "2>&1",
+                                    "ulimit -f 4;");
+    EXPECT_EQ(r.exit_code, 0) << "not ended by the limit's signal: " << r.output;
+    EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
+    EXPECT_EQ(file_read_text(data.file("Halvorax.sav")), save);
 }
 
 TEST(HeadlessRunTest, AMalformedInputScriptStopsTheRunWithItsLineNumber) {
@@ -199,6 +231,19 @@ TEST(CommandLineTest, ReadsTheOptions) {
         {{"halvorax", "--screenshot-at", "a.png"}, false},
         {{"halvorax", "--screenshot-at", "30"}, false},
         {{"halvorax", "--screenshot-at", "30", "--headless"}, false},
+        // A second value would replace the first unseen; only pictures repeat.
+        {{"halvorax", "--seed", "1", "--seed", "2"}, false},
+        {{"halvorax", "--headless", "--headless"}, false},
+        // Headless only: a window plays to a device and may go online.
+        {{"halvorax", "--wav", "a.wav"}, false},
+        {{"halvorax", "--http-loopback"}, false},
+        {{"halvorax", "--headless", "--wav", "a.wav", "--http-loopback"}, true},
+        // A picture past the last frame would never be written.
+        {{"halvorax", "--headless", "--frames", "10", "--screenshot-at", "11", "a.png"}, false},
+        {{"halvorax", "--headless", "--frames", "10", "--screenshot-at", "10", "a.png"}, true},
+        {{"halvorax", "--headless", "--screenshot-at", "301", "a.png"}, false},
+        // A window runs until it is closed.
+        {{"halvorax", "--screenshot-at", "301", "a.png", "--start-run", "1", "--bot"}, true},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -238,6 +283,10 @@ TEST(CommandLineTest, RefusalsNameTheOptionOnStandardErrorWithExitCode2) {
         {"--headless --screenshot-at 5", "--screenshot-at"},
         {"--headless --dump-world --frames 5", "--dump-world"},
         {"--headless --frames 5 --subarea 2", "--subarea"},
+        {"--headless --frames 5 --frames 6", "--frames"},
+        {"--headless --frames 5 --screenshot-at 6 a.png", "--screenshot-at"},
+        {"--wav a.wav --frames 5", "--wav"},
+        {"--headless --frames 5 --assets " + quote((dir.path() / "no-such-folder").string()), "--assets"},
     };
     for (const auto& c : cases) {
         // Standard error only; nothing may reach standard output.

@@ -101,7 +101,7 @@ TEST_F(DummyVideo, DesktopRunsLogicFramesWithScriptAndDrawsEachOnce) {
         ++asked;
         return pixels.data();
     };
-    desktop->run(world, script, 5, frame, nullptr);
+    desktop->run(world, script, 5, frame, FrameHooks{});
     // One picture per logic frame; the last frame ends the run before it is shown.
     EXPECT_EQ(asked, 1 + 4);
     EXPECT_EQ(pressed_at, 3); // shown after logic frame 2

@@ -227,6 +227,7 @@ TEST(RngStreams, BadSeedsAreLoggedAndReplaced) {
         {"seed.txt empty", make([](RngSeedSources& s) { s.seed_file = ""; })},
         {"seed.txt too big", make([](RngSeedSources& s) { s.seed_file = "4294967296"; })},
         {"seed.txt huge", make([](RngSeedSources& s) { s.seed_file = std::string(400, '9'); })},
+        {"seed.txt escapes", make([](RngSeedSources& s) { s.seed_file = "\x1b]0;owned\x07\x1b[2J\nx"; })},
         {"console text", make([](RngSeedSources& s) { s.console_seed = Value("abc"); })},
         {"console negative", make([](RngSeedSources& s) { s.console_seed = Value(-1); })},
         {"console huge", make([](RngSeedSources& s) { s.console_seed = Value(1e20); })},
@@ -253,6 +254,8 @@ TEST(RngStreams, BadSeedsAreLoggedAndReplaced) {
         EXPECT_EQ(log.errors.size(), 1u) << c.what;
         if (!log.errors.empty()) {
             EXPECT_LT(log.errors[0].size(), 200u) << c.what << ": long input is cut short";
+            for (unsigned char ch : log.errors[0])
+                EXPECT_FALSE(ch < 0x20 || ch == 0x7f) << c.what << ": a control byte reached the log";
         }
     }
 }

@@ -2,6 +2,7 @@
 // main save surviving a writer killed at any moment.
 #include "core/game.h"
 #include "core/localisation.h"
+#include "core/log_capture.h"
 #include "core/save.h"
 #include "core/startup_harness.h"
 #include "core/uber_cont.h"
@@ -189,4 +190,26 @@ TEST(SaveLoad, AHalfWrittenTemporaryFileIsClearedAtTheNextStart) {
     EXPECT_EQ(save_get_text(gw.world, "etc", "name", ""), "Wren");
     EXPECT_EQ(gw.uc()->cgot[7], 1);
     EXPECT_FALSE(std::filesystem::exists(dir.file(std::string(kMainSaveName) + ".bad")));
+}
+
+TEST(SaveLoad, ASaveTooLargeForTheNextStartIsNotWrittenAndTheLastOneStays) {
+    TempDir dir;
+    test::GameWorld gw(dir.path().string());
+    gw.start();
+    gw.frame();
+    ASSERT_NE(gw.uc(), nullptr);
+    scrSave(*gw.uc());
+    const auto before = file_read_text(dir.file(kMainSaveName));
+    ASSERT_TRUE(before);
+    save_set_val(gw.world, "etc", "notes", std::string(kMaxMainSaveBytes, 'n'));
+    test::LogCapture log;
+    scrSave(*gw.uc());
+    EXPECT_EQ(file_read_text(dir.file(kMainSaveName)), before);
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_NE(log.errors.back().find("the last save stays"), std::string::npos) << log.errors.back();
+    // It reads back at the next start.
+    test::GameWorld again(dir.path().string());
+    again.start();
+    again.frame();
+    EXPECT_FALSE(again.has_message(kCorruptSaveMessage));
 }

@@ -6,6 +6,7 @@
 #include "frontend/game_over.h"
 #include "frontend/pause_button.h"
 #include "run/game_cont.h"
+#include "support/rendered_game.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +197,66 @@ TEST(GameOver, ADailyRunOffersItsResultsAndMenu) {
             EXPECT_EQ(b.uc().show_results, 1) << "the run ends into the run history";
         }
     }
+}
+
+namespace {
+
+// The box a sprite's frame covers when drawn with its origin at (x, y).
+struct PlateBox {
+    double l, t, r, b;
+};
+PlateBox box_of(const World& w, const std::string& sprite, double x, double y) {
+    const SpriteInfo& s = *w.sprites->get(w.sprites->find(sprite));
+    return {x - s.xorigin, y - s.yorigin, x - s.xorigin + s.width, y - s.yorigin + s.height};
+}
+
+} // namespace
+
+// Every button of the pause screen and of its two confirmations stands
+// whole inside the view, on the narrowest view and a wide one.
+TEST(PauseButtons, EveryButtonLiesInsideTheView) {
+    for (double width : {320.0, 427.0}) {
+        Booted b;
+        b.w().view_w = width;
+        auto check = [&](const char* screen) {
+            b.w().with<PauseButton>([&](PauseButton& p) {
+                const PlateBox k = box_of(b.w(), "sprPauseButtons", p.x - b.w().view_x, p.y - b.w().view_y);
+                EXPECT_GE(k.l, 0) << screen << " kind " << static_cast<int>(p.kind()) << " at width " << width;
+                EXPECT_LE(k.r, width) << screen << " kind " << static_cast<int>(p.kind()) << " at width " << width;
+                EXPECT_GE(k.t, 0) << screen;
+                EXPECT_LE(k.b, b.w().view_h) << screen;
+            });
+        };
+        scrMakePauseButtons(b.w());
+        check("pause");
+        for (PauseButtonKind k : {PauseButtonKind::menu, PauseButtonKind::retry}) {
+            scrMakePauseButtons(b.w());
+            find_kind(b.w(), k)->leftReleased();
+            check(k == PauseButtonKind::menu ? "menu confirmation" : "restart confirmation");
+            b.w().with<PauseButton>([](PauseButton& p) { p.instance_destroy(); });
+        }
+    }
+}
+
+// The killed-by plate stands clear of the route map's plates beside it.
+TEST(GameOver, TheKilledByPlateLeavesTheKillCountClear) {
+    RenderedGame g;
+    DrawLog log;
+    g.renderer.set_draw_log(&log);
+    auto* gc = g.w().create<GameCont>(0, 0);
+    gc->kills = 123;
+    auto* over = g.w().create<GameOver>(g.w().view_x, g.w().view_y);
+    while (over->offsety > 0) g.gw.frame();
+    log.clear();
+    g.gw.frame();
+    std::vector<PlateBox> plates;
+    for (const DrawCall& c : log)
+        if (c.kind == DrawCall::Kind::sprite && c.sprite == "sprScoreSplat") plates.push_back(box_of(g.w(), c.sprite, c.x, c.y));
+    ASSERT_EQ(plates.size(), 3u) << "the route's two and the killed-by one";
+    for (std::size_t i = 0; i < plates.size(); ++i)
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            const PlateBox &a = plates[i], &o = plates[j];
+            const bool apart = a.r <= o.l || o.r <= a.l || a.b <= o.t || o.b <= a.t;
+            EXPECT_TRUE(apart) << "plates " << i << " and " << j << " overlap";
+        }
 }

@@ -286,6 +286,10 @@ TEST(Bolts, ADiscSparesItsFirerOnlyUntilItIsClearOfIt) {
     const Player* hit = sw.w.find_as<Player>(firer);
     ASSERT_NE(hit, nullptr);
     EXPECT_LE(hit->hp, 20 - 6);
+    // The cut names the disc itself as its cause, by the manifest's picture.
+    const SpriteInfo* cause = sprite_at(sw.w.sprites, hit->last_hit);
+    ASSERT_NE(cause, nullptr);
+    EXPECT_EQ(cause->name, "sprDisc");
 }
 
 TEST(Arcs, WhatEachArcDoesToAForeignShotByItsKind) {

@@ -188,5 +188,24 @@ TEST(FirstRuns, TheFirstDeathUnlocksMeltingAndItsCardComesFortyFiveFramesLater) 
     EXPECT_EQ(saved(m.dir)["cgot_4"], 1);
 }
 
+// Closing the program while the unlock card or the game-over screen shows
+// loses neither the death's totals nor the unlock.
+TEST(FirstRuns, EndingTheProgramAfterADeathKeepsItsTotalsAndUnlock) {
+    MenuWorld m(R"({"game_tutorial":0})");
+    m.to_campfire();
+    Player* p = start_run_from_campfire(m.gw, 1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(m.gw.finish_level());
+    const double deaths = m.uc().ctot_dead[1];
+    p->hp = 0;
+    m.gw.frame();
+    ASSERT_TRUE(m.w().exists<UnlockScreen>());
+    EXPECT_NE(saved(m.dir)["cgot_4"], 1);
+    m.w().game_end();
+    const Value save = saved(m.dir);
+    EXPECT_EQ(save["cgot_4"], 1);
+    EXPECT_EQ(save["ctotdead_1"], deaths + 1);
+}
+
 } // namespace
 } // namespace hvx::test

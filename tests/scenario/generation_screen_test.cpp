@@ -4,7 +4,11 @@
 #include "engine/gfx/renderer.h"
 #include "engine/launch.h"
 #include "engine/sprites.h"
+#include "player/player.h"
 #include "render/spiral_cont.h"
+#include "support/game_process.h"
+#include "support/rendered_game.h"
+#include "world/chest_base.h"
 
 #include <gtest/gtest.h>
 
@@ -85,3 +89,55 @@ TEST(GenerationScreen, TheHeadingAndItsPercentageAreDrawnAndGrowWithTheLevel) {
         EXPECT_EQ(grey_pixels(shown.back().heading), 0) << "the heading goes with the generator";
     }
 }
+
+namespace hvx::test {
+namespace {
+
+TEST(GenerationScreen, NothingOfTheLevelShowsThroughIt) {
+    RenderedGame g(R"({"game_tutorial":0})");
+    g.gw.start_run();
+    World& w = g.w();
+    // Population has made the chests; the generator is still there.
+    ASSERT_GE(g.gw.until([&] { return w.exists<GenCont>() && w.exists<chestprop>(); }, kMaxGenerationFrames), 0);
+    const double cx = w.view_x + w.view_w / 2, cy = w.view_y + w.view_h / 2;
+    int moved = 0;
+    w.with<chestprop>([&](chestprop& c) {
+        c.x = cx - 40 + 20 * (moved++ % 5);
+        c.y = cy;
+    });
+    w.with<Player>([&](Player& p) { p.x = cx, p.y = cy + 20; });
+
+    // The spiral draws on the runtime's random source: each drawing starts
+    // from the same state.
+    const RuntimeRandom rand = w.rand;
+    auto draw = [&] {
+        w.rand = rand;
+        w.draw_frame();
+        return g.frame();
+    };
+    const Image shown = draw();
+    w.with<chestprop>([](chestprop& c) { c.visible = false; });
+    w.with<Player>([](Player& p) { p.visible = false; });
+    EXPECT_TRUE(draw().px == shown.px) << "a chest or player shows through the generation screen";
+    // Without the screen they would show: the test sees them.
+    w.with<chestprop>([](chestprop& c) { c.visible = true; });
+    w.with<GenCont>([](GenCont& gen) { gen.visible = false; });
+    EXPECT_FALSE(draw().px == shown.px);
+}
+
+// The captain's office is laid whole in the generator's first frame; its
+// floors and walls must not cover the screen.
+TEST(GenerationScreen, TheCaptainsOfficeShowsItsHeadingWhileItIsBuilt) {
+    TempDir dir;
+    write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+    const std::string shot = dir.file("gen.png");
+    const auto r = run_game_process("--headless --start-run 1 --area 106 --subarea 3 --seed 3 --frames 4 "
+                                    "--screenshot-at 4 " + quote(shot) + " --data-dir " + quote(dir.path().string()));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto img = load_png(shot);
+    ASSERT_TRUE(img);
+    EXPECT_GT(grey_pixels(img->crop(0, img->h / 2 - 56, img->w, 18)), 20) << "no heading over the office";
+}
+
+} // namespace
+} // namespace hvx::test
