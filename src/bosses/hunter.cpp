@@ -227,7 +227,6 @@ LilHunterFly* LilHunter::take_off() {
 
 void LilHunter::decide() {
     if (hp <= 0.5) return;
-    World& w = world();
     alarm_[1] = 20 + r(6);
     scrTarget(*this);
     Player* t = target_player();
@@ -262,7 +261,6 @@ void LilHunter::decide() {
     }
     face(*t);
     if (walk > 0) motion_add(away(*t), 0.3);
-    (void)w;
 }
 
 void LilHunter::fan(const Instance& t) {
@@ -428,15 +426,20 @@ void LilHunterFly::land() {
     sprite_index = spr_idle;
     image_index = 0;
     alarm_[3] = 12.5;
+    ground();
+}
+
+LilHunter* LilHunterFly::ground() {
     const EnemyFields enemy_part = *this;
     const HunterFields hunter_part = *this;
     const HunterBody body = *this;
-    Instance* now = w.change_type(*this, LilHunter::static_type(), ChangeMode::NoHandlers);
-    if (!now->is<LilHunter>()) return;
-    auto& ground = static_cast<LilHunter&>(*now);
-    static_cast<EnemyFields&>(ground) = enemy_part;
-    static_cast<HunterFields&>(ground) = hunter_part;
-    give_body(body, ground);
+    Instance* now = world().change_type(*this, LilHunter::static_type(), ChangeMode::NoHandlers);
+    if (!now->is<LilHunter>()) return nullptr;
+    auto& hunter = static_cast<LilHunter&>(*now);
+    static_cast<EnemyFields&>(hunter) = enemy_part;
+    static_cast<HunterFields&>(hunter) = hunter_part;
+    give_body(body, hunter);
+    return &hunter;
 }
 
 void LilHunterFly::draw() { draw_hunter(*this, *this, z); }

@@ -64,6 +64,8 @@ public:
     void step() override;
     void animationEnd() override;
     void draw() override;
+    // Back to the ground form with every field; nullptr when it could not.
+    LilHunter* ground();
 
     // Heights of the climb that put it out of sight, and its climb and fall.
     static constexpr double kOutOfSight = 64, kTopZ = -160, kRise = 8, kFall = 10;
