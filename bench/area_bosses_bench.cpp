@@ -3,71 +3,29 @@
 // six parts) and the frames after it; a 5-3 frame with the hunter's ring of
 // 80 fire shots, a bouncer fan and a police squad. Each repetition boots a
 // fresh level (untimed); only the frames themselves are timed.
-#include "engine/launch.h"
-#include "app/start_run.h"
+#include "booted_run.h"
 #include "bosses/hunter.h"
 #include "bosses/scrap_boss.h"
-#include "core/game.h"
-#include "core/host.h"
-#include "engine/log.h"
-#include "engine/world.h"
-#include "flow/game_setup.h"
-#include "player/player.h"
 #include "enemies/kinds.h"
+#include "engine/world.h"
+#include "player/player.h"
 #include "projectiles/blasts.h"
 #include "projectiles/enemy_shots.h"
 #include "projectiles/flames.h"
-#include "run/gen_cont.h"
-#include "run/level_sprites.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 
 namespace hvx::bench {
 namespace {
 
-struct BossLevel {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "hvx_area_boss_bench";
-    SpriteTable sprites;
-    std::unique_ptr<World> world;
+struct BossLevel : BootedRun {
     Player* p = nullptr;
 
-    BossLevel(double area, double subarea) {
-        set_log_to_stderr(false);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "Halvorax.sav") << R"({"game_tutorial":0})";
-        sprites.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
-        add_generation_sprites(sprites);
-        world = std::make_unique<World>(&sprites);
-        LaunchOptions opts;
-        opts.headless = true;
-        opts.data_dir = dir.string();
-        opts.seed = 7;
-        opts.start_run = character::fish;
-        opts.start_area = true;
-        opts.area = area, opts.subarea = subarea;
-        world->rand.set_seed(7);
-        setup_game(*world, opts, offline_host());
-        world->start(0);
-        while (!start_run_ready(*world)) step();
-        start_run(*world, opts);
-        step();
-        while (world->exists<GenCont>()) step();
+    BossLevel(double area, double subarea) : BootedRun("hvx_area_boss_bench", area, subarea) {
         p = find_local_player(*world);
         if (p) p->hp = p->max_hp = 1e9;
-    }
-    ~BossLevel() {
-        world.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void step() {
-        world->input.begin_frame();
-        world->step_frame();
     }
     double timed_step() {
         const auto t0 = std::chrono::steady_clock::now();
@@ -106,7 +64,8 @@ void BM_DogAfterFinale(benchmark::State& state) {
         return;
     }
     l.step();
-    for (auto _ : state) state.SetIterationTime(l.timed_step());
+    for (auto _ : state)
+        state.SetIterationTime(l.timed_step());
 }
 
 // A 5-3 frame with the hunter landed: its ring, a fan and a police squad.
@@ -133,14 +92,20 @@ void BM_HunterRingFanSquad(benchmark::State& state) {
         for (int i = 0; i < LilHunter::fan_count(0); ++i)
             h->shot<LHBouncer>(180 + LilHunter::fan_first(0) + 10 * i, 3);
         if (l.world->count<Grunt>() < 4)
-            for (int i = 0; i < 2; ++i) l.world->create<Grunt>(h->x, h->y + 32);
+            for (int i = 0; i < 2; ++i)
+                l.world->create<Grunt>(h->x, h->y + 32);
         state.ResumeTiming();
         l.step();
     }
     state.counters["instances"] = static_cast<double>(l.world->count(l.world->all()));
 }
 
-BENCHMARK(BM_DogFinaleFrame)->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DogFinaleFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DogAfterFinale)
     ->UseManualTime()
     ->Iterations(90)

@@ -54,12 +54,15 @@ void HostileHorror::create() {
 
 void HostileHorror::alarm(int n) {
     switch (n) {
-    case 1: decide(); break;
+    case 1:
+        decide();
+        break;
     case 3:
         // Its health left: the canisters go without their rads.
         world().with<RadChest>([](RadChest& c) { c.instance_destroy(); });
         break;
-    default: enemy::alarm(n);
+    default:
+        enemy::alarm(n);
     }
 }
 

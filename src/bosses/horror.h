@@ -8,7 +8,7 @@ namespace hvx {
 
 class HostileHorror : public boss_enemy {
     HVX_OBJECT(HostileHorror, boss_enemy)
-public:
+  public:
     void create() override;
     void destroy() override;
     void alarm(int n) override;
@@ -21,7 +21,7 @@ public:
 
     static constexpr double kBeamFrames = 30;
 
-private:
+  private:
     void decide();
     void fire_frame();
 };

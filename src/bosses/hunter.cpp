@@ -49,7 +49,9 @@ template <class T> void hunter_fields(FieldTable<T>& t) {
 } // namespace
 
 HVX_REGISTER(LilHunter)
-HVX_FIELDS(LilHunter, t) { hunter_fields(t); }
+HVX_FIELDS(LilHunter, t) {
+    hunter_fields(t);
+}
 
 HVX_REGISTER(LilHunterFly)
 // The ground form's numbers under the same names, so a snapshot taken in
@@ -90,14 +92,17 @@ namespace {
 
 constexpr int kAchievementHunterKiller = 32;
 constexpr char kIdle[] = "sprLilHunterIdle", kLanded[] = "sprLilHunterLanded";
-constexpr char kLiftStart[] = "sprLilHunterLiftStart", kLift[] = "sprLilHunterLift", kLand[] = "sprLilHunterLand";
+constexpr char kLiftStart[] = "sprLilHunterLiftStart", kLift[] = "sprLilHunterLift",
+               kLand[] = "sprLilHunterLand";
 
-double spr(const World& w, std::string_view name) { return sprite_named(w, name); }
+double spr(const World& w, std::string_view name) {
+    return sprite_named(w, name);
+}
 
 HunterBody body_of(const hitme& h) {
-    return {h.hp,       h.max_hp,   h.team,     h.size,       h.inframes,   h.last_hit,   h.raddrop,    h.corpse,
-            h.spr_idle, h.spr_walk, h.spr_hurt, h.spr_dead,   h.spr_chrg,   h.spr_fire,   h.spr_shadow, h.spr_shadow_x,
-            h.spr_shadow_y, h.snd_hurt, h.snd_dead, h.index};
+    return {h.hp,         h.max_hp,       h.team,         h.size,     h.inframes, h.last_hit, h.raddrop,
+            h.corpse,     h.spr_idle,     h.spr_walk,     h.spr_hurt, h.spr_dead, h.spr_chrg, h.spr_fire,
+            h.spr_shadow, h.spr_shadow_x, h.spr_shadow_y, h.snd_hurt, h.snd_dead, h.index};
 }
 
 void give_body(const HunterBody& b, hitme& h) {
@@ -124,8 +129,8 @@ void draw_hunter(const Instance& i, const EnemyFields& f, double z) {
     };
     if (f.gunangle <= 180) draw_gun();
     if (i.sprite_index >= 0)
-        r->draw_sprite_ext(static_cast<int>(i.sprite_index), i.image_index, i.x, i.y + z, f.right, 1, 0, blend,
-                           i.image_alpha);
+        r->draw_sprite_ext(static_cast<int>(i.sprite_index), i.image_index, i.x, i.y + z, f.right, 1, 0,
+                           blend, i.image_alpha);
     if (f.gunangle > 180) draw_gun();
 }
 
@@ -136,7 +141,8 @@ void throw_rad(Instance& from, Instance& rad, double raddrop) {
     rad.vspeed = static_cast<double>(from.vspeed);
     rad.motion_add(w.rand.random(360), w.rand.random_range(2, 2 + raddrop / 2));
     const double n = round_even(rad.speed);
-    for (double k = 0; k < n; ++k) rad.speed *= 0.9;
+    for (double k = 0; k < n; ++k)
+        rad.speed *= 0.9;
 }
 
 } // namespace
@@ -187,14 +193,19 @@ void LilHunter::create() {
 
 void LilHunter::alarm(int n) {
     switch (n) {
-    case 1: decide(); break;
-    case 2: timed_take_off(); break;
+    case 1:
+        decide();
+        break;
+    case 2:
+        timed_take_off();
+        break;
     case 3:
         // The landing pose is over.
         spr_idle = spr_walk = spr(world(), kIdle);
         if (sprite_index == spr(world(), kLanded)) sprite_index = spr_idle;
         break;
-    default: enemy::alarm(n);
+    default:
+        enemy::alarm(n);
     }
 }
 
@@ -245,8 +256,10 @@ void LilHunter::decide() {
     }
     if (in_sight(*t)) {
         if (r(4) < 3) {
-            if (d < kFanRange) fan(*t);
-            else stream(*t);
+            if (d < kFanRange)
+                fan(*t);
+            else
+                stream(*t);
         } else {
             walk_to(away(*t) + pm(10), 8 + r(4));
             alarm_[1] = walk;
@@ -271,7 +284,8 @@ void LilHunter::fan(const Instance& t) {
     wkick = 8;
     alarm_[1] /= 1 + 2 * loops;
     const double first = fan_first(loops);
-    for (int i = 0; i < fan_count(loops); ++i) shot<LHBouncer>(gunangle + first + 10 * i, 3);
+    for (int i = 0; i < fan_count(loops); ++i)
+        shot<LHBouncer>(gunangle + first + 10 * i, 3);
     walk_to(away(t) + pm(10), 20);
     aim(t);
 }
@@ -283,7 +297,8 @@ void LilHunter::stream(const Instance& t) {
     snd_play_hit_big(*this, "sndLilHunterBulletBurst", 0.2);
     wkick = 8;
     const double n = 10 + 2 * boss_loops(w);
-    for (int i = 0; i < n; ++i) shot<EnemyBullet1>(gunangle, w.rand.random_range(7, 13));
+    for (int i = 0; i < n; ++i)
+        shot<EnemyBullet1>(gunangle, w.rand.random_range(7, 13));
 }
 
 void LilHunter::police_call() {
@@ -298,7 +313,8 @@ void LilHunter::police_call() {
     }
     spawns -= 1;
     const double calls = 1 + std::max(0.0, boss_loops(w) - 1);
-    for (int i = 0; i < calls; ++i) w.create<ROVUSpawn>(x, y);
+    for (int i = 0; i < calls; ++i)
+        w.create<ROVUSpawn>(x, y);
     alarm_[1] += 45;
 }
 
@@ -332,7 +348,9 @@ void LilHunter::user(int n) {
     }
 }
 
-void LilHunter::draw() { draw_hunter(*this, *this, 0); }
+void LilHunter::draw() {
+    draw_hunter(*this, *this, 0);
+}
 
 void LilHunter::destroy() {
     if (hp > 0.5) return;
@@ -359,7 +377,8 @@ void LilHunter::destroy() {
         raddrop -= 10;
         throw_rad(*this, *w.create<BigRad>(x, y), raddrop);
     }
-    for (double k = raddrop; k > 0; --k) throw_rad(*this, *w.create<Rad>(x, y), raddrop);
+    for (double k = raddrop; k > 0; --k)
+        throw_rad(*this, *w.create<Rad>(x, y), raddrop);
     scrAchievement(w, kAchievementHunterKiller);
 }
 
@@ -442,7 +461,9 @@ LilHunter* LilHunterFly::ground() {
     return &hunter;
 }
 
-void LilHunterFly::draw() { draw_hunter(*this, *this, z); }
+void LilHunterFly::draw() {
+    draw_hunter(*this, *this, z);
+}
 
 // ---------------------------------------------------------------- the death flight
 
@@ -498,7 +519,8 @@ void LilHunterDie::destroy() {
     for (int i = 0; i < rounds; ++i) {
         const double a = w.rand.random(360);
         for (double k : {0.0, 120.0, 240.0})
-            w.create<Explosion>(x + lengthdir_x(12, a + k), y + lengthdir_y(12, a + k))->hit_id = sprite_index;
+            w.create<Explosion>(x + lengthdir_x(12, a + k), y + lengthdir_y(12, a + k))->hit_id =
+                sprite_index;
     }
     auto* body = w.create<Corpse>(x, y);
     body->size = 1;

@@ -31,7 +31,7 @@ struct HunterBody {
 
 class LilHunter : public boss_enemy, public HunterFields {
     HVX_OBJECT(LilHunter, boss_enemy)
-public:
+  public:
     void create() override;
     // Nothing unless killed; the base's death does not run.
     void destroy() override;
@@ -48,7 +48,7 @@ public:
     static double fan_first(double loops) { return -(50 + 10 * loops); }
     static constexpr double kFanRange = 140;
 
-private:
+  private:
     void timed_take_off();
     void decide();
     void fan(const Instance& t);
@@ -60,7 +60,7 @@ private:
 // enemy and not damageable, so the level-clear test leaves it out.
 class LilHunterFly : public Instance, public EnemyFields, public HunterFields, public HunterBody {
     HVX_OBJECT(LilHunterFly, Instance)
-public:
+  public:
     void step() override;
     void animationEnd() override;
     void draw() override;
@@ -70,7 +70,7 @@ public:
     // Heights of the climb that put it out of sight, and its climb and fall.
     static constexpr double kOutOfSight = 64, kTopZ = -160, kRise = 8, kFall = 10;
 
-private:
+  private:
     void relocate();
     void land();
 };
@@ -79,7 +79,7 @@ private:
 // bounces and blows up 15 frames after the fourth, leaving the body.
 class LilHunterDie : public projectile {
     HVX_OBJECT(LilHunterDie, projectile)
-public:
+  public:
     void create() override;
     void step() override;
     void alarm(int n) override;

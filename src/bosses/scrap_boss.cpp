@@ -16,8 +16,8 @@
 #include "projectiles/enemy_shots.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
-#include "run/game_cont.h"
 #include "run/depths.h"
+#include "run/game_cont.h"
 #include "run/level_clear.h"
 #include "run/portal.h"
 #include "run/tiles.h"
@@ -33,7 +33,9 @@ namespace hvx {
 
 HVX_REGISTER(BecomeScrapBoss)
 HVX_COLLISION(BecomeScrapBoss, Wall, on_wall)
-HVX_FIELDS(BecomeScrapBoss, t) { t.number("timer", &BecomeScrapBoss::timer, 0, kAnyNumber); }
+HVX_FIELDS(BecomeScrapBoss, t) {
+    t.number("timer", &BecomeScrapBoss::timer, 0, kAnyNumber);
+}
 
 HVX_REGISTER(ScrapBoss)
 HVX_COLLISION(ScrapBoss, Wall, on_wall)
@@ -53,12 +55,16 @@ HVX_REGISTER(ScrapBossMissile)
 HVX_COLLISION(ScrapBossMissile, Wall, on_wall)
 
 HVX_REGISTER(BigDogExplo)
-HVX_FIELDS(BigDogExplo, t) { t.number("size", &BigDogExplo::size, 0, kAnyNumber); }
+HVX_FIELDS(BigDogExplo, t) {
+    t.number("size", &BigDogExplo::size, 0, kAnyNumber);
+}
 
 HVX_REGISTER(ScrapBossCorpse)
 HVX_COLLISION(ScrapBossCorpse, Wall, on_wall)
 HVX_COLLISION(ScrapBossCorpse, hitme, on_hitme)
-HVX_FIELDS(ScrapBossCorpse, t) { t.number("size", &ScrapBossCorpse::size, 0, kAnyNumber); }
+HVX_FIELDS(ScrapBossCorpse, t) {
+    t.number("size", &ScrapBossCorpse::size, 0, kAnyNumber);
+}
 
 namespace {
 
@@ -91,7 +97,9 @@ constexpr EnemyRow kMissile{
 };
 
 // The sounds by their manifest names.
-void play(World& w, std::string_view name) { snd_play(w, name); }
+void play(World& w, std::string_view name) {
+    snd_play(w, name);
+}
 
 void set_sounds(hitme& h, std::string_view hurt, std::string_view dead) {
     const World& w = h.world();
@@ -102,7 +110,8 @@ void set_sounds(hitme& h, std::string_view hurt, std::string_view dead) {
 // A blast of kind T within `reach` px (uniform on each axis), naming `cause`.
 template <class T> void blast_near(Instance& at, double reach, double cause) {
     World& w = at.world();
-    auto* b = w.create<T>(at.x + w.rand.random_range(-reach, reach), at.y + w.rand.random_range(-reach, reach));
+    auto* b =
+        w.create<T>(at.x + w.rand.random_range(-reach, reach), at.y + w.rand.random_range(-reach, reach));
     b->hit_id = cause;
 }
 
@@ -179,10 +188,17 @@ void ScrapBoss::create() {
 
 void ScrapBoss::alarm(int n) {
     switch (n) {
-    case 0: decide(); break;
-    case 1: volley(); break;
-    case 2: scrBossIntro(world(), boss_intro::scrap); break;
-    default: enemy::alarm(n);
+    case 0:
+        decide();
+        break;
+    case 1:
+        volley();
+        break;
+    case 2:
+        scrBossIntro(world(), boss_intro::scrap);
+        break;
+    default:
+        enemy::alarm(n);
     }
 }
 
@@ -205,7 +221,8 @@ void ScrapBoss::decide() {
     ammo = 0;
     if (one_in(3 + w.count<ScrapBossMissile>() / 2.0) && w.exists<Player>()) {
         play(w, "sndScrapBossMissileLaunch");
-        for (int i = 0; i < 3; ++i) w.create<ScrapBossMissile>(x, y)->motion_add(r(360), 2);
+        for (int i = 0; i < 3; ++i)
+            w.create<ScrapBossMissile>(x, y)->motion_add(r(360), 2);
         alarm_[0] = 10;
         return;
     }
@@ -279,7 +296,9 @@ void ScrapBoss::user(int n) {
     right = 1;
 }
 
-void ScrapBoss::on_wall(Wall&) { reflect(); }
+void ScrapBoss::on_wall(Wall&) {
+    reflect();
+}
 
 void ScrapBoss::destroy() {
     World& w = world();
@@ -309,13 +328,18 @@ void ScrapBossMissile::alarm(int n) {
     switch (n) {
     case 0: {
         auto& b = shot<EnemyBullet1>(direction, speed + 2);
-        if (const ScrapBoss* boss = w.first<ScrapBoss>()) b.hit_id = boss->spr_idle_normal;
-        else b.hit_id = sprite_named(w, kScrapBoss.sprites.idle);
+        if (const ScrapBoss* boss = w.first<ScrapBoss>())
+            b.hit_id = boss->spr_idle_normal;
+        else
+            b.hit_id = sprite_named(w, kScrapBoss.sprites.idle);
         alarm_[0] = fire_interval(boss_loops(w));
         break;
     }
-    case 1: instance_destroy(); break;
-    default: enemy::alarm(n);
+    case 1:
+        instance_destroy();
+        break;
+    default:
+        enemy::alarm(n);
     }
 }
 
@@ -355,8 +379,8 @@ void ScrapBossMissile::draw() {
     const double trail = sprite_named(world(), "sprScrapBossMissileTrail");
     for (double spr : {sprite_index, trail})
         if (spr >= 0)
-            r->draw_sprite_ext(static_cast<int>(spr), image_index, x, y, 1, 1, direction, colour_from(image_blend),
-                               image_alpha);
+            r->draw_sprite_ext(static_cast<int>(spr), image_index, x, y, 1, 1, direction,
+                               colour_from(image_blend), image_alpha);
 }
 
 // ---------------------------------------------------------------- the death blast
@@ -422,7 +446,9 @@ void ScrapBossCorpse::alarm(int n) {
     w.create<Portal>(x, y)->type = portal_type::plain;
 }
 
-void ScrapBossCorpse::on_wall(Wall&) { world().move_bounce_solid(*this); }
+void ScrapBossCorpse::on_wall(Wall&) {
+    world().move_bounce_solid(*this);
+}
 
 void ScrapBossCorpse::on_hitme(hitme& h) {
     if (speed <= 2 || size < h.size - 1) return;

@@ -12,7 +12,7 @@ class Wall;
 // The dog asleep: a prop that the level-clear test counts.
 class BecomeScrapBoss : public becomenemy {
     HVX_OBJECT(BecomeScrapBoss, becomenemy)
-public:
+  public:
     void create() override;
     void step() override;
     // Wakes: the fighting form, no corpse and no rads.
@@ -27,7 +27,7 @@ public:
 
 class ScrapBoss : public boss_enemy {
     HVX_OBJECT(ScrapBoss, boss_enemy)
-public:
+  public:
     void create() override;
     void destroy() override;
     void alarm(int n) override;
@@ -44,14 +44,14 @@ public:
     // Volleys of a spin at this health: ceil of the result.
     static double spin_ammo(double hp, double max_hp) { return 10 + 10 * (1 - hp / max_hp); }
 
-private:
+  private:
     void decide();
     void volley();
 };
 
 class ScrapBossMissile : public enemy {
     HVX_OBJECT(ScrapBossMissile, enemy)
-public:
+  public:
     void create() override;
     void destroy() override;
     void alarm(int n) override;
@@ -69,7 +69,7 @@ public:
 // one and the scrap parts.
 class BigDogExplo : public Instance {
     HVX_OBJECT(BigDogExplo, Instance)
-public:
+  public:
     void create() override;
     void step() override;
     void alarm(int n) override;
@@ -77,7 +77,7 @@ public:
     double size = 3;
     static constexpr double kLife = 50;
 
-private:
+  private:
     void finale();
 };
 
@@ -85,7 +85,7 @@ private:
 // may open the exit.
 class ScrapBossCorpse : public Instance {
     HVX_OBJECT(ScrapBossCorpse, Instance)
-public:
+  public:
     void create() override;
     void alarm(int n) override;
     void on_wall(Wall& wall);

@@ -43,7 +43,9 @@ std::optional<std::pair<double, double>> spot_in_view(World& w, const Player& p,
 }
 
 // Every enemy gone without a body, so what ends the level is the boss's.
-void remove_the_rest(World& w) { w.with<enemy>([](enemy& e) { e.instance_destroy(false); }); }
+void remove_the_rest(World& w) {
+    w.with<enemy>([](enemy& e) { e.instance_destroy(false); });
+}
 
 TEST(AreaBossesScenario, TheDogWakesFightsDiesAndAScrapPartOpensTheExit) {
     BossGame g(3, 3);
@@ -100,12 +102,14 @@ TEST(AreaBossesScenario, TheHunterFliesLandsInItsRingFightsAndItsBodyOpensTheExi
         g.frame();
     };
     int f = 0;
-    for (; f < 400 && !g.w().exists<LilHunterFly>(); ++f) moving();
+    for (; f < 400 && !g.w().exists<LilHunterFly>(); ++f)
+        moving();
     ASSERT_TRUE(g.w().exists<LilHunterFly>());
     bool ring = false;
     for (f = 0; f < 300 && !g.w().exists<LilHunter>(); ++f) {
         moving();
-        g.w().with<TrapFire>([&](TrapFire& t) { ring = ring || t.sprite_index == sprite_named(g.w(), "sprFireLilHunter"); });
+        g.w().with<TrapFire>(
+            [&](TrapFire& t) { ring = ring || t.sprite_index == sprite_named(g.w(), "sprFireLilHunter"); });
     }
     ASSERT_TRUE(g.w().exists<LilHunter>()) << "it lands";
     EXPECT_TRUE(ring) << "in its ring of fire";

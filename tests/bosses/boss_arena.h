@@ -20,7 +20,8 @@ struct BossArena : EnemyWorld {
         const double in = half, out = half + 64;
         for (double x = kArenaX - out; x < kArenaX + out; x += 16)
             for (double y = kArenaY - out; y < kArenaY + out; y += 16)
-                if (x < kArenaX - in || x >= kArenaX + in || y < kArenaY - in || y >= kArenaY + in) wall(x, y);
+                if (x < kArenaX - in || x >= kArenaX + in || y < kArenaY - in || y >= kArenaY + in)
+                    wall(x, y);
         floor(20000, 20000, 20320, 20320);
         w.view_x = kArenaX - 160;
         w.view_y = kArenaY - 120;
@@ -33,7 +34,8 @@ struct BossArena : EnemyWorld {
     }
     // A wall across the room at x, from top to bottom.
     void divide(double x) {
-        for (double y = kArenaY - half; y < kArenaY + half; y += 16) wall(x, y);
+        for (double y = kArenaY - half; y < kArenaY + half; y += 16)
+            wall(x, y);
     }
     // Frames until the condition holds; -1 when it did not within `limit`.
     template <class F> int until(F&& cond, int limit = 2000) {

@@ -1,7 +1,7 @@
 // The rad-hoarding horror in a small real world: its beam paid from its
 // rads, the rads it eats only between beams, and the canisters it removes.
-#include "bosses/horror.h"
 #include "bosses/boss_arena.h"
+#include "bosses/horror.h"
 #include "projectiles/bullets.h"
 #include "run/run_globals.h"
 #include "world/pickups.h"

@@ -1,8 +1,8 @@
 // The jet-pack hunter in a small real world: its fans by loop, the take-off
 // that waits for a moving player, the flight nothing can hit, the landing's
 // ring and card, the police calls and the death flight.
-#include "bosses/hunter.h"
 #include "bosses/boss_arena.h"
+#include "bosses/hunter.h"
 #include "enemies/police.h"
 #include "engine/gmath.h"
 #include "projectiles/blasts.h"
@@ -67,8 +67,10 @@ TEST(LilHunter, TheFanGrowsOnTheLeftWithEachLoop) {
         std::vector<double> dirs;
         const int f = a.until(
             [&] {
-                if (LilHunter* now = a.w.first<LilHunter>()) now->alarm_[1] = std::min(now->alarm_[1], 2.0);
-                else if (LilHunterFly* fly = a.w.first<LilHunterFly>()) fly->ground();
+                if (LilHunter* now = a.w.first<LilHunter>())
+                    now->alarm_[1] = std::min(now->alarm_[1], 2.0);
+                else if (LilHunterFly* fly = a.w.first<LilHunterFly>())
+                    fly->ground();
                 dirs.clear();
                 a.w.with<LHBouncer>([&](LHBouncer& b) { dirs.push_back(b.direction); });
                 return !dirs.empty();
@@ -76,7 +78,8 @@ TEST(LilHunter, TheFanGrowsOnTheLeftWithEachLoop) {
             2000);
         ASSERT_GE(f, 0) << "a fan within 140 px";
         ASSERT_EQ(static_cast<int>(dirs.size()), c.shots);
-        for (int i = 1; i < c.shots; ++i) EXPECT_NEAR(angle_difference(dirs[i], dirs[0]), 10 * i, 1e-6) << i;
+        for (int i = 1; i < c.shots; ++i)
+            EXPECT_NEAR(angle_difference(dirs[i], dirs[0]), 10 * i, 1e-6) << i;
         const double aim = point_direction(kX, kY, a.p->x, a.p->y);
         // The fan's middle is its aim, within the 25-degree spread; the first
         // shot lies 50 + 10 x loops before it, the last 50 after.
@@ -135,7 +138,8 @@ TEST(LilHunter, ShotsPassTheFlyerAndTheLandingBringsTheRingOnce) {
     a.w.with<TrapFire>([&](TrapFire& f) { EXPECT_EQ(f.sprite_index, a.sprite("sprFireLilHunter")); });
     EXPECT_LT(point_distance(down.x, down.y, a.p->x, a.p->y), 160) << "it comes down by the player";
     a.frames(13);
-    EXPECT_EQ(a.w.first<LilHunter>()->sprite_index == a.sprite("sprLilHunterLanded"), false) << "the pose ends";
+    EXPECT_EQ(a.w.first<LilHunter>()->sprite_index == a.sprite("sprLilHunterLanded"), false)
+        << "the pose ends";
 }
 
 // Out of sight, with the hunter held in its corner and every decision run

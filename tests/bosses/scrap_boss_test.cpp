@@ -1,7 +1,7 @@
 // The scrap dog in a small real world: its waking, its spins by health, its
 // missiles, and the death blast whose parts open the exit.
-#include "bosses/scrap_boss.h"
 #include "bosses/boss_arena.h"
+#include "bosses/scrap_boss.h"
 #include "enemies/bandit.h"
 #include "projectiles/blasts.h"
 #include "projectiles/enemy_shots.h"
