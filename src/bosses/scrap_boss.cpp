@@ -354,7 +354,6 @@ void ScrapBossMissile::user(int n) {
     }
     speed = 2;
     if (one_in(4)) w.create<Smoke>(xprevious, yprevious);
-    image_angle = direction;
 }
 
 void ScrapBossMissile::on_wall(Wall&) {

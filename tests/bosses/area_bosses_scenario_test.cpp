@@ -67,6 +67,8 @@ TEST(AreaBossesScenario, TheDogWakesFightsDiesAndAScrapPartOpensTheExit) {
                   [&] {
                       launched = launched || g.w().exists<ScrapBossMissile>();
                       spun = spun || g.w().exists<EnemyBullet1>();
+                      // Its own missiles' blasts must not end it before the scripted kill.
+                      if (ScrapBoss* b = g.w().first<ScrapBoss>()) b->hp = b->max_hp;
                       return spun && launched && p->hp < 1000;
                   },
                   3000),
@@ -79,11 +81,20 @@ TEST(AreaBossesScenario, TheDogWakesFightsDiesAndAScrapPartOpensTheExit) {
     g.frame();
     ASSERT_TRUE(g.w().exists<BigDogExplo>());
     remove_the_rest(g.w());
-    ASSERT_GE(g.gw->until([&] { return g.w().count<ScrapBossCorpse>() == 6; }, 60), 0);
     // The bodies of the fight, and of props the blasts break, could open
     // the exit the usual way first.
-    g.w().destroy_all(Corpse::static_type(), false);
-    g.w().destroy_all(prop::static_type(), false);
+    auto clear_bodies = [&] {
+        g.w().destroy_all(Corpse::static_type(), false);
+        g.w().destroy_all(prop::static_type(), false);
+    };
+    ASSERT_GE(g.gw->until(
+                  [&] {
+                      clear_bodies();
+                      return g.w().count<ScrapBossCorpse>() == 6;
+                  },
+                  60),
+              0);
+    clear_bodies();
     // The parts' own check, 90 frames after their throw, opens it.
     const int wait = g.gw->until([&] { return g.w().exists<Portal>(); }, 200);
     EXPECT_EQ(wait, ScrapBossCorpse::kExitDelay);
@@ -115,7 +126,18 @@ TEST(AreaBossesScenario, TheHunterFliesLandsInItsRingFightsAndItsBodyOpensTheExi
     EXPECT_TRUE(ring) << "in its ring of fire";
     EXPECT_EQ(g.uc().bossintro, 1);
     EXPECT_EQ(g.uc().boss, 2);
-    ASSERT_GE(g.gw->until([&] { return p->hp < 1000; }, 3000), 0) << "its shots hurt";
+    // A hit taken while only bouncers fly is the fan's.
+    double before = p->hp;
+    ASSERT_GE(g.gw->until(
+                  [&] {
+                      const bool fan_hit = p->hp < before && g.w().exists<LHBouncer>() &&
+                                           !g.w().exists<EnemyBullet1>() && !g.w().exists<TrapFire>();
+                      before = p->hp;
+                      return fan_hit;
+                  },
+                  4000),
+              0)
+        << "the fan hurts";
 
     ASSERT_GE(g.gw->until([&] { return g.w().exists<LilHunter>() && g.uc().bossintro == 0; }, 600), 0);
     g.w().first<LilHunter>()->hp = 0;
