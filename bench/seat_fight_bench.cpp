@@ -1,72 +1,30 @@
 // A frame of the seat fight with the beam firing down the hall, and the
 // beam's length measured against the wall grid (halving on the first
 // length that meets a wall, beside the plain pixel-by-pixel walk).
-#include "engine/launch.h"
-#include "app/start_run.h"
+#include "booted_run.h"
 #include "bosses/nothing.h"
 #include "bosses/seat_hall.h"
-#include "core/game.h"
-#include "core/host.h"
-#include "engine/log.h"
 #include "engine/world.h"
-#include "flow/game_setup.h"
 #include "player/player.h"
 #include "projectiles/bullets.h"
-#include "run/gen_cont.h"
-#include "run/level_sprites.h"
 
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <fstream>
 
 namespace hvx::bench {
 namespace {
 
-struct SeatFight {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "hvx_seat_bench";
-    SpriteTable sprites;
-    std::unique_ptr<World> world;
-
-    SeatFight() {
-        set_log_to_stderr(false);
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        std::ofstream(dir / "Halvorax.sav") << R"({"game_tutorial":0})";
-        sprites.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
-        add_generation_sprites(sprites);
-        world = std::make_unique<World>(&sprites);
-        LaunchOptions opts;
-        opts.headless = true;
-        opts.data_dir = dir.string();
-        opts.seed = 7;
-        opts.start_run = character::fish;
-        opts.start_area = true;
-        opts.area = 7, opts.subarea = 3;
-        world->rand.set_seed(7);
-        setup_game(*world, opts, offline_host());
-        world->start(0);
-        while (!start_run_ready(*world)) step();
-        start_run(*world, opts);
-        step();
-        while (world->exists<GenCont>()) step();
+struct SeatFight : BootedRun {
+    SeatFight() : BootedRun("hvx_seat_bench", 7, 3) {
         NothingInactive* seat = world->first<NothingInactive>();
         Player* p = find_local_player(*world);
         if (!seat || !p) return;
         p->x = seat->x, p->y = seat->y + 64;
         step();
         world->create<Bullet1>(seat->x, seat->y)->team = p->team;
-        for (int i = 0; i < 600 && !world->exists<Nothing>(); ++i) step();
-        for (int i = 0; i < 45; ++i) step(); // the card
-    }
-    ~SeatFight() {
-        world.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    void step() {
-        world->input.begin_frame();
-        world->step_frame();
+        for (int i = 0; i < 600 && !world->exists<Nothing>(); ++i)
+            step();
+        for (int i = 0; i < 45; ++i)
+            step(); // the card
     }
     // A fired beam under the boss, the player standing in the hall below.
     NothingBeam* beam() {

@@ -85,13 +85,6 @@ double loops_of(World& w) {
     return gc ? gc->loops : 0;
 }
 
-bool boss_song_playing(World& w) {
-    const GameCont* gc = game_cont(w);
-    if (!gc) return false;
-    const std::string_view name = area_row(gc->area).boss_song;
-    return !name.empty() && snd_is_playing(w, custom_sound_check(w, name));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the director

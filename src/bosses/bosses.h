@@ -11,6 +11,11 @@ class boss_enemy : public enemy {
     HVX_OBJECT(boss_enemy, enemy)
 };
 
+// The run's loops; 0 outside a run.
+double boss_loops(World& world);
+// The area's boss song plays.
+bool boss_song_playing(World& world);
+
 // A boss whose fight is not built yet: it stands in as an UnbuiltEnemy does.
 class UnbuiltBoss : public boss_enemy {
 public:
@@ -22,24 +27,14 @@ public:
         HVX_OBJECT(Name, boss_enemy)                                                                                   \
     };
 
-HVX_UNBUILT_BOSS(ScrapBoss)
 // The second seat fight: the aim assist and the off-floor kill spare it.
 HVX_UNBUILT_BOSS(Nothing2)
 HVX_UNBUILT_BOSS(Last)
-HVX_UNBUILT_BOSS(BecomeScrapBoss)
-HVX_UNBUILT_BOSS(LilHunter)
 HVX_UNBUILT_BOSS(HyperCrystal)
 HVX_UNBUILT_BOSS(BallMum)
 HVX_UNBUILT_BOSS(TechnoMancer)
 
 #undef HVX_UNBUILT_BOSS
-
-// The rad-hoarding horror; rads feed it while it is not firing.
-class HostileHorror : public UnbuiltBoss {
-    HVX_OBJECT(HostileHorror, boss_enemy)
-public:
-    double charge = 0; // 1 while it fires
-};
 
 // Not an enemy: the office's piece, wearing its looks until its own
 // behaviour comes.
@@ -57,5 +52,8 @@ HVX_KIND(Nothing2Appear, Instance)
 } // namespace hvx
 
 #include "bosses/bandit_boss.h"
+#include "bosses/horror.h"
+#include "bosses/hunter.h"
 #include "bosses/nothing.h"
+#include "bosses/scrap_boss.h"
 #include "bosses/seat_hall.h"

@@ -3,9 +3,7 @@
 namespace hvx {
 
 HVX_REGISTER(Cinematic)
-HVX_REGISTER(LilHunterFly)
 HVX_REGISTER(Nothing2Death)
 HVX_REGISTER(NothingSpiral)
-HVX_REGISTER(BigDogExplo)
 
 } // namespace hvx

@@ -1,6 +1,9 @@
 #pragma once
 // The scene after a won run, and the boss pieces other code draws or tests
-// for. Thin until the win and boss work builds them.
+// for. Thin until the win and boss work builds them. The hunter's flight
+// and the dog's death blast live with their bosses.
+#include "bosses/hunter.h"
+#include "bosses/scrap_boss.h"
 #include "engine/instance.h"
 
 namespace hvx {
@@ -11,18 +14,6 @@ class Cinematic : public Instance {
   public:
     double done = 0; // 1 once the scene is over
 };
-
-// The jet-pack hunter in flight: `z` its height offset, `right` its facing; a stuck bolt falls out of it.
-// Its shadow stays on the ground, visible or not.
-class LilHunterFly : public Instance {
-    HVX_OBJECT(LilHunterFly, Instance)
-  public:
-    double z = 0, right = 1;
-    double spr_shadow = -1, spr_shadow_x = 0, spr_shadow_y = 0;
-};
-
-// VIZ OZI's death blast.
-HVX_KIND(BigDogExplo, Instance)
 
 // The second seat boss's death: the camera is pulled toward it (and toward
 // the first one's wake-up and death, bosses/seat_hall.h, bosses/nothing.h).

@@ -8,6 +8,7 @@
 #include "enemies/mimics.h"
 #include "enemies/rats.h"
 #include "enemies/scorpions.h"
+#include "world/props.h"
 
 namespace hvx {
 
@@ -89,6 +90,7 @@ public:
     double z = 0, right = 1;
     double spr_shadow = -1, spr_shadow_x = 0, spr_shadow_y = 0;
 };
-HVX_KIND(becomenemy, Instance)
+// A prop that wakes into an enemy.
+HVX_KIND(becomenemy, prop)
 
 } // namespace hvx

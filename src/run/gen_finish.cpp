@@ -69,7 +69,7 @@ void rad_canisters(World& w, GameCont& gc) {
         if (gc.noradch > 1) {
             if (gc.horror == 0) {
                 w.create<HostileHorror>(cx, cy);
-                snd_play(w, "sndCanisterBreak");
+                snd_play(w, "sndHorrorArrive");
                 gc.horror = 1;
             }
             c->instance_destroy(false);

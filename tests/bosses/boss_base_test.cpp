@@ -27,9 +27,8 @@ TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
     }
     const enemy& stand_in = *ew.w.create<JungleFly>(10016, 10016);
     for (const TypeInfo* waiting :
-         {&ScrapBoss::static_type(), &Nothing2::static_type(), &Last::static_type(), &BecomeScrapBoss::static_type(),
-          &LilHunter::static_type(), &HyperCrystal::static_type(), &BallMum::static_type(),
-          &TechnoMancer::static_type(), &HostileHorror::static_type()}) {
+         {&Nothing2::static_type(), &Last::static_type(), &HyperCrystal::static_type(),
+          &BallMum::static_type(), &TechnoMancer::static_type()}) {
         SCOPED_TRACE(waiting->name);
         Instance& i = *ew.w.create_instance(*waiting, 10016, 10016);
         EXPECT_TRUE(i.is<boss_enemy>());

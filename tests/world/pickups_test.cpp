@@ -24,6 +24,15 @@ Instance& portal(Arena& a, double x, double y) {
     return *p;
 }
 
+// A horror mid-beam (with no rads to fire, so it holds what it has) when
+// `charge` is set, else one between beams.
+void firing(HostileHorror& h, double charge) {
+    h.charge = charge;
+    if (charge == 0) return;
+    h.ammo = 30;
+    h.raddrop = 0;
+}
+
 TEST(Pickups, LifeThenSixtyTwoFramesOfBlinkingThenTheirEnd) {
     struct Case {
         const char* what;
@@ -98,7 +107,7 @@ TEST(Pickups, ARestingRadPicksItsTargetInOrder) {
         };
     };
     auto horror_at = [](double dx, double charge) {
-        return [dx, charge](Arena& a) { a.w->create<HostileHorror>(kX, kY + dx)->charge = charge; };
+        return [dx, charge](Arena& a) { firing(*a.w->create<HostileHorror>(kX, kY + dx), charge); };
     };
     const Case kCases[] = {
         {"the player within 80 px", 60, nullptr, player},
@@ -222,7 +231,7 @@ TEST(Pickups, RadsFeedAnIdleHorrorAndADamagedStatue) {
             thing = s;
         } else {
             auto* h = a.w->create<HostileHorror>(kX, kY);
-            h->charge = c.charge_or_share;
+            firing(*h, c.charge_or_share);
             thing = h;
         }
         const double raddrop = thing->raddrop;
