@@ -29,27 +29,20 @@ public:
 
 // The second seat fight: the aim assist and the off-floor kill spare it.
 HVX_UNBUILT_BOSS(Nothing2)
-HVX_UNBUILT_BOSS(Last)
 HVX_UNBUILT_BOSS(HyperCrystal)
 HVX_UNBUILT_BOSS(BallMum)
 HVX_UNBUILT_BOSS(TechnoMancer)
 
 #undef HVX_UNBUILT_BOSS
 
-// Not an enemy: the office's piece, wearing its looks until its own
-// behaviour comes.
-inline constexpr char kPieceMask[] = "mskBandit";
-using PieceLooks = Dressed<Instance, kPieceMask>;
-
-class LastIntro : public PieceLooks {
-    HVX_OBJECT(LastIntro, Instance)
-};
-
 // The second seat-boss fight's appearance, opened by the last corpse of
 // area 0.
 HVX_KIND(Nothing2Appear, Instance)
 
 } // namespace hvx
+
+// The captain's office and fight.
+#include "bosses/captain.h"
 
 #include "bosses/bandit_boss.h"
 #include "bosses/horror.h"

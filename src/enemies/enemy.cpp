@@ -216,26 +216,26 @@ void enemy::on_chestprop(chestprop& c) { push_away(*this, c.x, c.y, 0.5); }
 
 // ---------------------------------------------------------------- drawing
 
-void draw_facing(const Instance& i, double right) {
+void draw_facing(const Instance& i, double right, double angle) {
     Renderer* r = i.world().renderer;
     if (!r || i.sprite_index < 0) return;
-    r->draw_sprite_ext(static_cast<int>(i.sprite_index), i.image_index, i.x, i.y, right, 1, 0,
+    r->draw_sprite_ext(static_cast<int>(i.sprite_index), i.image_index, i.x, i.y, right, 1, angle,
                        colour_from(i.image_blend), i.image_alpha);
 }
 
 void enemy::draw_body() { draw_facing(*this, right); }
 
-void enemy::draw_gunner(double gun_sprite, double gun_frame) {
+void enemy::draw_gun(double gun_sprite, double gun_frame) {
     Renderer* r = world().renderer;
-    auto gun = [&] {
-        if (!r || gun_sprite < 0) return;
-        r->draw_sprite_ext(static_cast<int>(gun_sprite), gun_frame, x - lengthdir_x(wkick, gunangle),
-                           y - lengthdir_y(wkick, gunangle), 1, right, gunangle, colour_from(image_blend),
-                           image_alpha);
-    };
-    if (gunangle <= 180) gun();
+    if (!r || gun_sprite < 0) return;
+    r->draw_sprite_ext(static_cast<int>(gun_sprite), gun_frame, x - lengthdir_x(wkick, gunangle),
+                       y - lengthdir_y(wkick, gunangle), 1, right, gunangle, colour_from(image_blend), image_alpha);
+}
+
+void enemy::draw_gunner(double gun_sprite, double gun_frame) {
+    if (gunangle <= 180) draw_gun(gun_sprite, gun_frame);
     draw_body();
-    if (gunangle > 180) gun();
+    if (gunangle > 180) draw_gun(gun_sprite, gun_frame);
 }
 
 // ---------------------------------------------------------------- helpers

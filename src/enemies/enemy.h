@@ -134,6 +134,8 @@ public:
     void draw_body();
     // The gun behind the body when aiming up, in front when aiming down.
     void draw_gunner(double gun_sprite, double gun_frame);
+    // The gun alone along the aim, kicked back by `wkick`.
+    void draw_gun(double gun_sprite, double gun_frame);
 
 protected:
     // The row's figures and sprites, the base's creation, then the row's
@@ -172,8 +174,8 @@ template <class T> T* change_kind(Instance& inst) {
     return now && now->is<T>() ? static_cast<T*>(now) : nullptr;
 }
 
-// The current sprite at its frame, mirrored when facing left.
-void draw_facing(const Instance& i, double right);
+// The current sprite at its frame, mirrored when facing left, turned by `angle`.
+void draw_facing(const Instance& i, double right, double angle = 0);
 
 // The co-op death message of an enemy as it stands, written into `buf`.
 void write_enemy_died(const enemy& e, ByteBuffer& buf);

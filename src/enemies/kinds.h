@@ -4,11 +4,14 @@
 #include "enemies/bandit.h"
 #include "enemies/enemy.h"
 #include "enemies/exploders.h"
+#include "enemies/grunts.h"
+#include "enemies/inspectors.h"
 #include "enemies/maggots.h"
 #include "enemies/mimics.h"
 #include "enemies/rats.h"
 #include "enemies/scorpions.h"
 #include "world/props.h"
+#include "enemies/shielders.h"
 
 namespace hvx {
 
@@ -70,13 +73,6 @@ HVX_UNBUILT_ENEMY(Exploguardian)
 HVX_UNBUILT_ENEMY(Jock)
 HVX_UNBUILT_ENEMY(Molefish)
 HVX_UNBUILT_ENEMY(Molesarge)
-// Police headquarters.
-HVX_UNBUILT_ENEMY(Grunt)
-HVX_UNBUILT_ENEMY(EliteGrunt)
-HVX_UNBUILT_ENEMY(Inspector)
-HVX_UNBUILT_ENEMY(EliteInspector)
-HVX_UNBUILT_ENEMY(Shielder)
-HVX_UNBUILT_ENEMY(EliteShielder)
 
 #undef HVX_UNBUILT_ENEMY
 

@@ -215,9 +215,8 @@ void Player::on_car(CarVenusFixed& o) {
 
 void Player::on_van(Van& o) {
     World& w = world();
-    if (!pick_pressed(*this) || is_me == 0) return;
-    o.can_hq = 1;
-    o.drawspr = sprite_named(w, "sprVanOpen");
+    // Only while its doors stand open.
+    if (!pick_pressed(*this) || is_me == 0 || !o.boardable()) return;
     GameCont* gc = game_cont(w);
     if (gc && gc->triedhq != 0) {
         o.hp = 0;

@@ -4,6 +4,7 @@
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "player/player.h"
+#include "projectiles/bullets.h"
 #include "projectiles/recoil.h"
 #include "projectiles/toxic_gas.h"
 #include "render/snd.h"
@@ -142,6 +143,24 @@ void EnemyBulletShot::destroy() {
     const EnemyBulletRules& r = rules();
     Instance* s = world().create_instance(r.death_spark(), x, y);
     if (r.death_sprite) s->sprite_index = sprite_of(world(), r.death_sprite);
+}
+
+void LastBall::destroy() {
+    EnemyBulletShot::destroy();
+    World& w = world();
+    if (w.collision_point(x, y, Floor::static_type())) scrDrop(*this, 100, 0);
+    snd_play(w, snd_named(w, "sndLastBallBurst"));
+    w.create<PortalClear>(x, y);
+    const double from = w.rand.random(360), cause = sprite_of(w, "sprLastIdle");
+    for (int ring = 0; ring < 8; ++ring) {
+        for (int i = 0; i < 10; ++i) {
+            auto* b = w.create<ROVUBullet>(x, y);
+            b->motion_add(from + 36 * i, 4 + 0.6 * ring);
+            b->image_angle = b->direction;
+            b->team = team::enemies;
+            b->hit_id = cause;
+        }
+    }
 }
 
 // ---- LHBouncer.

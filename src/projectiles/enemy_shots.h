@@ -49,9 +49,13 @@ protected:
     const EnemyBulletRules& rules() const override;
 };
 
-// The police captain's glowing shot; its burst comes with the captain.
+// The police captain's glowing shot. It bursts into eight rings of police
+// bullets on the enemies' side, however it was deflected.
 class LastBall : public EnemyBullet1 {
     HVX_OBJECT(LastBall, EnemyBullet1)
+public:
+    void destroy() override;
+
 protected:
     const EnemyBulletRules& rules() const override;
 };

@@ -18,7 +18,8 @@ static_assert(!std::is_base_of_v<UnbuiltEnemy, boss_enemy> && !std::is_base_of_v
 TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
     EnemyWorld ew;
     for (Instance* built : {static_cast<Instance*>(ew.w.create<BanditBoss>(10016, 10016)),
-                            static_cast<Instance*>(ew.w.create<Nothing>(10016, 10016))}) {
+                            static_cast<Instance*>(ew.w.create<Nothing>(10016, 10016)),
+                            static_cast<Instance*>(ew.w.create<Last>(10016, 10016))}) {
         SCOPED_TRACE(built->object_name());
         EXPECT_TRUE(built->is<boss_enemy>());
         EXPECT_EQ(dynamic_cast<UnbuiltEnemy*>(built), nullptr);
@@ -27,8 +28,8 @@ TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
     }
     const enemy& stand_in = *ew.w.create<JungleFly>(10016, 10016);
     for (const TypeInfo* waiting :
-         {&Nothing2::static_type(), &Last::static_type(), &HyperCrystal::static_type(),
-          &BallMum::static_type(), &TechnoMancer::static_type()}) {
+         {&Nothing2::static_type(), &HyperCrystal::static_type(), &BallMum::static_type(),
+          &TechnoMancer::static_type()}) {
         SCOPED_TRACE(waiting->name);
         Instance& i = *ew.w.create_instance(*waiting, 10016, 10016);
         EXPECT_TRUE(i.is<boss_enemy>());

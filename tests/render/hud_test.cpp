@@ -493,7 +493,7 @@ TEST(Hud, TheCarTheFlowerAndTheVanUseTheActButtonInEveryMode) {
         van->sprite_index = van->drawspr = g.sprites.find("sprVanOpen");
         van->mask_index = g.sprites.find("mskPlayer");
         van->name = "POLICE VAN";
-        van->hp = van->max_hp = 100; // its own numbers come with the police
+        van->can_hq = van->drive = van->drivespeed = van->meleedamage = 0; // parked, shut
         EXPECT_FALSE(drew_text(g.frame(), "VAN")) << "closed to boarders until can_hq";
         van->can_hq = 1;
         act->alpha = 0.2; // it fades by 0.1 in its end step before the HUD draws
