@@ -1,5 +1,6 @@
 #include "bosses/bosses.h"
 
+#include "engine/fields.h"
 #include "render/snd.h"
 #include "run/area_rows.h"
 #include "run/game_cont.h"
@@ -9,6 +10,9 @@ namespace hvx {
 HVX_REGISTER(boss_enemy)
 HVX_REGISTER(Nothing2)
 HVX_REGISTER(HyperCrystal)
+HVX_FIELDS(HyperCrystal, t) {
+    t.number("dist", &HyperCrystal::dist);
+}
 HVX_REGISTER(BallMum)
 HVX_REGISTER(TechnoMancer)
 HVX_REGISTER(Nothing2Appear)

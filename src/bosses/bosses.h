@@ -29,11 +29,17 @@ public:
 
 // The second seat fight: the aim assist and the off-floor kill spare it.
 HVX_UNBUILT_BOSS(Nothing2)
-HVX_UNBUILT_BOSS(HyperCrystal)
 HVX_UNBUILT_BOSS(BallMum)
 HVX_UNBUILT_BOSS(TechnoMancer)
 
 #undef HVX_UNBUILT_BOSS
+
+// Its crystals' orbit radius is its light's reach in the dark.
+class HyperCrystal : public UnbuiltBoss {
+    HVX_OBJECT(HyperCrystal, boss_enemy)
+public:
+    double dist = 0;
+};
 
 // The second seat-boss fight's appearance, opened by the last corpse of
 // area 0.

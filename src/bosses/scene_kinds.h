@@ -18,6 +18,8 @@ class Cinematic : public Instance {
 // The second seat boss's death: the camera is pulled toward it (and toward
 // the first one's wake-up and death, bosses/seat_hall.h, bosses/nothing.h).
 HVX_KIND(Nothing2Death, Instance)
+// What the second seat boss leaves; the spiral shows no portraits beside it.
+HVX_KIND(Nothing2Corpse, Instance)
 // The spiral after the second seat fight; the camera follows through it.
 HVX_KIND(NothingSpiral, Instance)
 

@@ -6,6 +6,7 @@
 namespace hvx {
 
 HVX_REGISTER(CoopController)
+HVX_REGISTER(CoopMenu)
 HVX_FIELDS(CoopController, t) {
     checked_field(t, "protowep", &CoopController::protowep, proto_weapon_ok);
 }

@@ -11,4 +11,7 @@ public:
     double protowep = 56; // the proto chest's weapon for this co-op game
 };
 
+// The co-op lobby.
+HVX_KIND(CoopMenu, Instance)
+
 } // namespace hvx

@@ -8,9 +8,11 @@
 #include "frontend/char_select.h"
 #include "projectiles/blasts.h"
 #include "render/mus_cont.h"
+#include "render/pen.h"
 #include "render/snd.h"
 #include "run/depths.h"
 #include "run/tiles.h"
+#include "world/debris.h"
 #include "world/effect_kinds.h"
 
 #include <string>
@@ -20,6 +22,14 @@ namespace hvx {
 HVX_REGISTER(Campfire)
 HVX_REGISTER(LogMenu)
 HVX_REGISTER(TV)
+HVX_FIELDS(TV, t) {
+    t.whole("tv", &TV::tv, 1, 4).asset("myscreen", &TV::myscreen).number("anim", &TV::anim).whole("stuck", &TV::stuck, 0, 11);
+}
+HVX_COLLISION(TV, NightCactus, on_cactus)
+HVX_COLLISION(TV, Debris, on_debris)
+HVX_COLLISION(TV, Wall, on_wall)
+HVX_COLLISION(TV, CampChar, on_figure)
+HVX_COLLISION(TV, Campfire, on_campfire)
 HVX_REGISTER(CampChar)
 HVX_FIELDS(CampChar, t) {
     t.whole("num", &CampChar::num, 0, kCharacterMax)
@@ -29,7 +39,6 @@ HVX_FIELDS(CampChar, t) {
         .asset("spr_slct", &CampChar::spr_slct)
         .asset("spr_from", &CampChar::spr_from);
 }
-HVX_REGISTER(TopDecalNightDesert)
 HVX_COLLISION(Campfire, prop, on_prop)
 HVX_COLLISION(LogMenu, prop, on_prop)
 HVX_COLLISION(CampChar, Wall, on_wall)
@@ -171,10 +180,85 @@ void LogMenu::destroy() {
     prop::destroy();
 }
 
+namespace {
+constexpr double kChannelOdds = 21; // 1 in this many sets show the special channel
+constexpr double kMostMoves = 11;
+constexpr double kScreenOffset = 5;
+constexpr double kScreenStep = 0.4;
+
+double channel_screen(World& w, double tv) {
+    if (tv == 4) return sprite_named(w, "sprTVScreen4");
+    static constexpr const char* kLetter[] = {"a", "b", "c"};
+    return sprite_named(w, "sprTVScreen" + number_text(tv) + kLetter[w.rand.pick_index(3)]);
+}
+
+void next_change(TV& t) { t.alarm_[0] = 30 + t.world().rand.random(90); }
+
+bool chicken_chosen(World& w) {
+    const Menu* m = w.first<Menu>();
+    return m && m->race == character::chicken;
+}
+} // namespace
+
 void TV::create() {
+    World& w = world();
     max_hp = 1;
     size = 1;
+    spr_idle = spr_hurt = spr_dead = sprite_named(w, "sprTV");
     prop::create();
+    snd_hurt = 219;
+    tv = 1 + w.rand.irandom(2);
+    myscreen = channel_screen(w, tv);
+    if (w.rand.random(kChannelOdds) < 1) {
+        tv = 4;
+        myscreen = channel_screen(w, tv);
+    }
+    next_change(*this);
+    anim = 0;
+    stuck = 0;
+}
+
+void TV::alarm(int n) {
+    if (n != 0) return;
+    World& w = world();
+    if (!chicken_chosen(w)) myscreen = channel_screen(w, tv);
+    next_change(*this);
+}
+
+void TV::draw() {
+    World& w = world();
+    Pen pen(w);
+    pen.sprite(Pen::spr(sprite_index), image_index, x, y, image_xscale, image_yscale);
+    pen.sprite(Pen::spr(myscreen), anim, x - kScreenOffset, y - kScreenOffset);
+    if (chicken_chosen(w)) pen.sprite(Pen::spr(sprite_named(w, "sprTVPause")), anim, x - kScreenOffset, y - kScreenOffset);
+    anim += kScreenStep;
+}
+
+void TV::on_cactus(Instance& cactus) { cactus.instance_destroy(false); }
+
+void TV::on_debris(Debris& d) { d.instance_destroy(); }
+
+void TV::on_wall(Instance& wall) {
+    const double wx = wall.x, wy = wall.y;
+    wall.instance_destroy();
+    world().create<FloorExplo>(wx, wy);
+}
+
+void TV::on_figure(CampChar& c) {
+    if (c.race == character::frog) {
+        c.motion_add(point_direction(x, y, c.x, c.y), 1);
+        if (c.speed > 8) c.speed = 8;
+        return;
+    }
+    on_campfire(c);
+}
+
+void TV::on_campfire(Instance& other) {
+    if (stuck >= kMostMoves) return;
+    const double dir = point_direction(other.x, other.y, x, y);
+    x += lengthdir_x(2, dir);
+    y += lengthdir_y(2, dir);
+    stuck += 1;
 }
 
 // ---------------------------------------------------------------- the figures

@@ -30,11 +30,27 @@ class LogMenu : public prop {
     void on_prop(prop& other);
 };
 
-// The campfire television beside CHICKEN (its screens come with the props).
+class CampChar;
+class Debris;
+
+// The campfire television beside CHICKEN: a channel of three screens that
+// changes every 30 to 120 frames, paused while CHICKEN is chosen.
 class TV : public prop {
     HVX_OBJECT(TV, prop)
   public:
     void create() override;
+    void alarm(int n) override;
+    void draw() override;
+    void on_cactus(Instance& cactus);
+    void on_debris(Debris& d);
+    void on_wall(Instance& wall);
+    void on_figure(CampChar& c);
+    void on_campfire(Instance& fire);
+
+    double tv = 1;         // channel 1-4
+    double myscreen = -1;  // the screen shown
+    double anim = 0;       // its frame
+    double stuck = 0;      // times it moved off a figure
 };
 
 // One character's figure at the fire. Not a prop: it moves, and FROG walks.
@@ -54,8 +70,6 @@ class CampChar : public Instance {
     double race = 1; // 13 VIZ OZI, 15 FROG (which walks)
     double spr_menu = -1, spr_to = -1, spr_slct = -1, spr_from = -1;
 };
-
-HVX_KIND(TopDecalNightDesert, TopDecal)
 
 // Where the fixed figures stand.
 inline constexpr double kFireX = 64, kFireY = 64;

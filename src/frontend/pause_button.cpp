@@ -206,4 +206,27 @@ void PauseButton::leftReleased() {
     }
 }
 
+// ---------------------------------------------------------------- the freeze picture
+
+HVX_REGISTER(PauseImage)
+HVX_FIELDS(PauseImage, t) {
+    t.number("surf", &PauseImage::surf);
+}
+
+void PauseImage::create() { world().deactivate_all_except({id}); }
+
+void PauseImage::step() {
+    instance_destroy();
+    world().activate_all();
+}
+
+void PauseImage::draw() {
+    if (Renderer* r = world().renderer; r && surf >= 0) r->draw_surface(static_cast<int>(surf), x, y);
+}
+
+void PauseImage::cleanup() {
+    if (Renderer* r = world().renderer; r && surf >= 0) r->surface_free(static_cast<int>(surf));
+    surf = -1;
+}
+
 } // namespace hvx

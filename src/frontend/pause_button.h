@@ -40,6 +40,19 @@ class PauseButton : public Instance {
     bool over_ = false;
 };
 
+// A frozen picture of the screen: while it exists everything else holds
+// still; on its first step it goes and the world runs again.
+class PauseImage : public Instance {
+    HVX_OBJECT(PauseImage, Instance)
+  public:
+    void create() override;
+    void step() override;
+    void draw() override;
+    void cleanup() override;
+
+    double surf = -1; // the frozen picture, a surface it owns
+};
+
 PauseButton* make_pause_button(World& world, double x, double y, PauseButtonKind kind);
 // The four main buttons near the view's corners (no RETRY in a daily run
 // that is not weekly).

@@ -10,5 +10,7 @@ HVX_FIELDS(MenuOptions, t) {
 }
 HVX_REGISTER(StatChar)
 HVX_REGISTER(AchievementSplash)
+HVX_REGISTER(DrawStats)
+HVX_REGISTER(AchievementsMenu)
 
 } // namespace hvx

@@ -16,6 +16,9 @@ class MenuOptions : public Instance {
 // The statistics buttons and the achievement banner.
 HVX_KIND(StatChar, Instance)
 HVX_KIND(AchievementSplash, Instance)
+// The statistics and achievements screens; the spiral keeps its letterbox under them.
+HVX_KIND(DrawStats, Instance)
+HVX_KIND(AchievementsMenu, Instance)
 
 } // namespace hvx
 

@@ -9,6 +9,8 @@
 
 namespace hvx {
 
+HVX_REGISTER(ResourcepackManager)
+
 void load_resourcepacks(UberCont& uc) {
     World& w = uc.world();
     if (const auto folder = data_file(w, "resourcepacks")) dir_create(*folder);

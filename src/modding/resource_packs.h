@@ -1,11 +1,15 @@
 #pragma once
 // Resource packs: loading, discarding and the working folders of their
 // installation. Thin: the pack format comes with the modding work.
+#include "engine/instance.h"
 #include "engine/world.h"
 
 namespace hvx {
 
 class UberCont;
+
+// The resource-pack screen.
+HVX_KIND(ResourcepackManager, Instance)
 
 // Makes "resourcepacks/" in the data folder when missing, then loads the
 // active packs (which may add language tables).

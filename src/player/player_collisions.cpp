@@ -25,6 +25,8 @@
 #include "world/effects.h"
 #include "world/props.h"
 #include "world/world_kinds.h"
+#include "world/venus_cars.h"
+#include "world/jungle_flower.h"
 
 #include <algorithm>
 
@@ -210,7 +212,7 @@ void Player::on_car(CarVenusFixed& o) {
             gc->subarea = 0;
         }
     }
-    snd_stop(w, snd_named(w, "sndCarLoop"));
+    snd_stop(w, kCarEngineLoop);
 }
 
 void Player::on_van(Van& o) {

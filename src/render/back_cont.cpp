@@ -33,6 +33,7 @@
 #include "world/effect_kinds.h"
 #include "world/effects.h"
 #include "world/world_kinds.h"
+#include "world/venus_cars.h"
 
 #include <algorithm>
 #include <array>

@@ -21,6 +21,8 @@
 #include "weapons/wep_pickup.h"
 #include "world/decor.h"
 #include "world/props.h"
+#include "world/venus_cars.h"
+#include "world/jungle_flower.h"
 
 #include <cmath>
 #include <optional>

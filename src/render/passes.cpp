@@ -9,6 +9,7 @@
 #include "enemies/kinds.h"
 #include "enemies/mimics.h"
 #include "enemies/police.h"
+#include "enemies/snow_bot_cars.h"
 #include "frontend/campfire.h"
 #include "player/ability_objects.h"
 #include "player/allies.h"
@@ -105,9 +106,11 @@ struct FixedShadow {
 constexpr FixedShadow kFixedShadows[] = {
     {&Crown::static_type, &OverlaySprites::shd16, 3, Caster::visible},
     {&CrownPickup::static_type, &OverlaySprites::shd16, 3, Caster::always},
+    {&CarThrow::static_type, &OverlaySprites::shd32, 0, Caster::always},
     {&chestprop::static_type, &OverlaySprites::shd24, -1, Caster::always},
     {&Mimic::static_type, &OverlaySprites::shd24, 0, Caster::always},
     {&BigWeaponChest::static_type, &OverlaySprites::shd32, 0, Caster::always},
+    {&SnowBotCar::static_type, &OverlaySprites::shd32, 0, Caster::always},
     {&BigDogExplo::static_type, &OverlaySprites::shd96, 0, Caster::always},
     {&CrystalShield::static_type, &OverlaySprites::shd64, 2, Caster::settled},
 };
@@ -343,6 +346,7 @@ constexpr Light kLights[] = {
 
 // A player's light: the full circle wider for EYES.
 constexpr double kPlayerGrey = 130, kPlayerGreySpread = 4, kPlayerBlack = 45, kEyesBlack = 80, kPlayerBlackSpread = 3;
+constexpr double kCrystalLight = 30;
 // The glowing floors of the sewers: half light only, from the tile's centre.
 constexpr double kFloorGrey = 32, kFloorGreySpread = 4, kTileHalf = 16;
 
@@ -359,6 +363,10 @@ std::vector<LightDisc> lights(World& w) {
         const double grey = jitter(w, kPlayerGrey, kPlayerGreySpread);
         const double black = jitter(w, p.race == character::eyes ? kEyesBlack : kPlayerBlack, kPlayerBlackSpread);
         out.push_back({p.x, p.y, grey, black});
+    });
+    // The crystal boss lights as far as its crystals orbit.
+    w.with<HyperCrystal>([&](HyperCrystal& h) {
+        out.push_back({h.x, h.y, jitter(w, kCrystalLight + h.dist, 4), jitter(w, kCrystalLight + h.dist / 10, 3)});
     });
     for (const Light& l : kLights)
         w.with(l.type(), [&](Instance& i) {

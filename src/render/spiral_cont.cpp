@@ -2,7 +2,9 @@
 
 #include "bosses/bosses.h"
 #include "bosses/scene_kinds.h"
+#include "coop/coop_kinds.h"
 #include "core/id_fields.h"
+#include "core/print.h"
 #include "core/utils.h"
 #include "core/rooms.h"
 #include "engine/gmath.h"
@@ -14,6 +16,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/play_button.h"
 #include "frontend/screen_kinds.h"
+#include "modding/resource_packs.h"
 #include "player/crown_companion.h"
 #include "player/lev_cont.h"
 #include "player/player.h"
@@ -27,6 +30,7 @@
 #include "world/spiral_pieces.h"
 
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace hvx {
@@ -56,7 +60,7 @@ HVX_FIELDS(Spiral, t) {
 
 namespace {
 
-constexpr double kLetterbox = 36;
+constexpr double kLetterbox = 36, kPackLetterbox = 32;
 constexpr int kLightningVariants = 8;
 
 // The room's half size, about which the spiral wanders: the game room is
@@ -79,8 +83,9 @@ bool boot_screen(const World& w) {
 
 bool letterboxed(World& w) {
     if (w.exists<NothingSpiral>() || w.exists<Credits>()) return false;
-    return w.exists<MainMenuButton>() || w.exists<Logo>() || w.exists<DailyList>() || w.exists<MenuOptions>() ||
-           w.exists<Player>() || w.exists<PlayButton>() || boot_screen(w);
+    return w.exists<MainMenuButton>() || w.exists<Logo>() || w.exists<DailyList>() || w.exists<DrawStats>() ||
+           w.exists<AchievementsMenu>() || w.exists<MenuOptions>() || w.exists<CoopMenu>() || w.exists<Player>() ||
+           w.exists<PlayButton>() || boot_screen(w);
 }
 
 void rings(Pen& pen, bool campfire) {
@@ -112,7 +117,7 @@ template <class Piece> void pieces(Pen& pen) {
 // The worn crown and every player's hurt picture turning about the centre.
 void portraits(Pen& pen) {
     World& w = pen.world();
-    if (w.exists<Nothing2>() || w.exists<Nothing2Death>() || w.exists<Credits>()) return;
+    if (w.exists<Nothing2>() || w.exists<Nothing2Corpse>() || w.exists<Nothing2Death>() || w.exists<Credits>()) return;
     const GameCont* gc = game_cont(w);
     const int crown = gc && w.exists<Crown>()
                           ? static_cast<int>(sprite_named(w, "sprCrown" + number_text(gc->crown) + "Idle"))
@@ -132,9 +137,21 @@ void portraits(Pen& pen) {
     });
 }
 
+void draw_spiral(Instance& self);
 } // namespace
 
 void scrDrawSpiral(Instance& self) {
+    World& w = self.world();
+    // A fault in one piece must not take the frame with it.
+    try {
+        draw_spiral(self);
+    } catch (const std::exception& e) {
+        print(w, e.what());
+    }
+}
+
+namespace {
+void draw_spiral(Instance& self) {
     World& w = self.world();
     Pen pen(w);
     const bool campfire = self.is<Menu>();
@@ -145,10 +162,12 @@ void scrDrawSpiral(Instance& self) {
     pieces<SpiralStar>(pen);
     portraits(pen);
     if (letterboxed(w)) {
-        pen.rect(vx, vy, vx + vw - 1, vy + kLetterbox - 1, c_black);
-        pen.rect(vx, vy + vh - kLetterbox, vx + vw - 1, vy + vh - 1, c_black);
+        const double bar = w.exists<ResourcepackManager>() ? kPackLetterbox : kLetterbox;
+        pen.rect(vx, vy, vx + vw - 1, vy + bar - 1, c_black);
+        pen.rect(vx, vy + vh - bar, vx + vw - 1, vy + vh - 1, c_black);
     }
 }
+} // namespace
 
 // ---------------------------------------------------------------- SpiralCont
 

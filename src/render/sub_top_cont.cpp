@@ -19,6 +19,7 @@
 #include "world/decor.h"
 #include "world/fx.h"
 #include "world/props.h"
+#include "world/big_tv.h"
 
 #include <algorithm>
 #include <cmath>

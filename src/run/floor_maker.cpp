@@ -14,6 +14,7 @@
 #include "world/decor.h"
 #include "world/props.h"
 #include "world/rad_chest.h"
+#include "world/big_tv.h"
 
 #include <span>
 

@@ -31,6 +31,7 @@
 #include "world/props.h"
 #include "world/rad_chest.h"
 #include "world/vault.h"
+#include "world/jungle_flower.h"
 
 #include <string>
 

@@ -18,6 +18,7 @@
 #include "world/props.h"
 #include "world/rad_chest.h"
 #include "world/world_kinds.h"
+#include "world/venus_cars.h"
 
 namespace hvx {
 

@@ -7,25 +7,41 @@
 #include "world/looks.h"
 #include "world/props.h"
 
-#include <string>
 
 namespace hvx {
 
 inline constexpr char kDecorMask[] = "mskWepPickup";
 using DecorLooks = Dressed<Instance, kDecorMask>;
 
-class TopDecal : public DecorLooks {
-    HVX_OBJECT(TopDecal, Instance)
-};
-HVX_KIND(TopDecalDesert, TopDecal)
-HVX_KIND(TopDecalSewers, TopDecal)
-HVX_KIND(TopDecalScrapyard, TopDecal)
-HVX_KIND(TopDecalPalace, TopDecal)
-HVX_KIND(TopDecalCave, TopDecal)
-HVX_KIND(TopDecalCity, TopDecal)
+class FloorExplo;
+
+// A decoration on a wall top: it blocks nothing and breaks with its wall.
+// Two that touch leave the older; a blown-open floor beside it takes the
+// walls under it, so a blast runs along a decorated wall.
 class TopPot : public DecorLooks {
     HVX_OBJECT(TopPot, Instance)
+public:
+    void on_pot(TopPot& other);
+    void on_floorexplo(FloorExplo& f);
 };
+
+// The decals only choose their picture.
+#define HVX_TOP_DECAL(Name, ...)                                                                                       \
+    class Name : public TopPot {                                                                                       \
+        HVX_OBJECT(Name, TopPot)                                                                                       \
+    public:                                                                                                            \
+        __VA_ARGS__                                                                                                    \
+    };
+HVX_TOP_DECAL(TopDecalDesert, void create() override;)
+// Frame 0 is a fuel can that blows up with the decal.
+HVX_TOP_DECAL(TopDecalScrapyard, void create() override; void destroy() override;)
+HVX_TOP_DECAL(TopDecalPalace, void create() override;)
+HVX_TOP_DECAL(TopDecalSewers, void create() override;)
+HVX_TOP_DECAL(TopDecalCave)
+HVX_TOP_DECAL(TopDecalCity)
+HVX_TOP_DECAL(TopDecalNightDesert)
+#undef HVX_TOP_DECAL
+
 // The caves', the night area's and the jungle's own decorations.
 class CaveMushroom : public DecorLooks {
     HVX_OBJECT(CaveMushroom, Instance)
@@ -48,10 +64,4 @@ class CampfireOff : public DecorLooks {
 class ZezezCarpet : public DecorLooks {
     HVX_OBJECT(ZezezCarpet, Instance)
 };
-class CarVenusFixed : public DecorLooks {
-    HVX_OBJECT(CarVenusFixed, Instance)
-  public:
-    std::string name = "CAR"; // shown over it as it stands
-};
-
 } // namespace hvx

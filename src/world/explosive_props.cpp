@@ -90,9 +90,11 @@ void Car::create() {
     prop::create();
 }
 
-void Car::beginStep() {
+void Car::beginStep() { car_begin_step(true); }
+
+void prop::car_begin_step(bool may_break) {
     hurt_flash();
-    if (broken_now()) return;
+    if (may_break && broken_now()) return;
     if (speed > 4) speed = 4;
     World& w = world();
     const bool building = generating(w) || w.exists<LevCont>() || w.exists<FloorMaker>();
@@ -102,16 +104,20 @@ void Car::beginStep() {
     count_inframes();
 }
 
-void Car::destroy() {
-    World& w = world();
-    for (int i = 0; i < 3; ++i) w.create<Explosion>(x + uniform(w, 3), y + uniform(w, 3));
-    for (double n = w.rand.irandom_range(3, 7); n > 0; --n) {
-        Instance* f = spawn<GroundFlame>(w, x, y);
+void car_blast(Instance& at, int explosions, double flames_lo, double flames_hi, bool scorch_seen) {
+    World& w = at.world();
+    for (int i = 0; i < explosions; ++i) w.create<Explosion>(at.x + uniform(w, 3), at.y + uniform(w, 3));
+    for (double n = w.rand.irandom_range(flames_lo, flames_hi); n > 0; --n) {
+        Instance* f = spawn<GroundFlame>(w, at.x, at.y);
         if (f) w.move_contact_solid(*f, w.rand.random(360), w.rand.random_range(4, 20));
     }
-    scorch_below(*this)->visible = false;
-    prop::destroy();
+    scorch_below(at)->visible = scorch_seen;
     snd_play(w, 23);
+}
+
+void Car::destroy() {
+    car_blast(*this, 3, 3, 7, false);
+    prop::destroy();
 }
 
 HVX_REGISTER(WaterMine)

@@ -20,6 +20,11 @@ public:
     void destroy() override;
 };
 
+// A car's blast: explosions within 3 px, burning ground slid 4 to 20 px
+// from it, a scorch mark 6 px below (the cars' unseen, for the crib's
+// returning car) and SoundId 23.
+void car_blast(Instance& at, int explosions, double flames_lo, double flames_hi, bool scorch_seen);
+
 // Pinned where it was made; breaking it sets off a burst.
 class WaterMine : public prop {
     HVX_OBJECT(WaterMine, prop)

@@ -64,12 +64,13 @@ void gain_health(Player& p, double num, double x, double y) {
     PopupText::show(p.world(), x, y, p.hp >= p.max_hp ? "MAX HP" : "+" + number_text(num) + " HP");
 }
 
-void hatred_penalty(Player& opener, const Instance& chest, bool mark_cause) {
+void hatred_penalty(Player& opener, const Instance& chest, bool mark_cause, bool hurt_placed) {
     World& w = opener.world();
     if (run_crown(w) != crown::hatred) return;
     opener.hp -= 1;
     show_hurt(opener);
-    snd_play_hit(opener, opener.snd_hurt, 0.2);
+    if (hurt_placed) snd_play_hit(opener, opener.snd_hurt, 0.2);
+    else snd_play_pitch(w, opener.snd_hurt, 0.2);
     if (mark_cause) opener.last_hit = chest.sprite_index;
     for (int i = 0; i < 16; ++i) spawn_moving<Rad>(w, opener.x, opener.y, w.rand.random(360), 2 + w.rand.random(4));
 }

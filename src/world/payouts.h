@@ -30,8 +30,9 @@ void gain_health(Player& p, double num, double x, double y);
 
 // Under CROWN OF HATRED the opener pays for a chest: 1 hp, the hurt look
 // and sound, the chest as cause of death (unless told not to) and 16 rads
-// flung from the opener.
-void hatred_penalty(Player& opener, const Instance& chest, bool mark_cause = true);
+// flung from the opener. The hurt sound is placed by the opener unless
+// `hurt_placed` is false.
+void hatred_penalty(Player& opener, const Instance& chest, bool mark_cause = true, bool hurt_placed = true);
 
 // A pickup of `wep` at (x, y), dressed from the weapon table.
 WepPickup* weapon_pickup(World& w, double x, double y, WeaponId wep, double ammo, double curse);

@@ -2,7 +2,12 @@
 // whether weapon and ammunition chests push the kind away (destroying it),
 // and whether it leaves a corpse.
 #include "world/explosive_props.h"
+#include "world/big_tv.h"
+#include "world/crib.h"
+#include "world/guardian_statue.h"
+#include "world/jungle_flower.h"
 #include "world/props.h"
+#include "world/venus_cars.h"
 
 namespace hvx {
 
@@ -47,11 +52,13 @@ constexpr PropRow kRows[] = {
     {K(Car), 20, 1, 219, N::none, true, false},
     {K(WaterMine), 20, 1, 219, N::none, true, false},
     // Kinds of the secret routes and the scenes.
-    {K(CarVenus), 25, 1, 219, N::none, false, true},
+    {K(CarVenus), 25, 1, 219, N::none, false, false},
+    {K(CarVenusFixed), 25, 1, 219, N::none, false, false},
     {K(JungleFlower), 450, 1, 220, N::none, false, true},
     {K(ZezezCouch), 10000000000.0, 3, 222, N::none, false, true},
     {K(ZezezTV), 1000, 5, 219, N::none, false, true},
     {K(BigTV), 1, 1, 219, N::none, false, true},
+    {K(GuardianStatue), 1, 1, 222, N::none, false, false},
 };
 #undef K
 } // namespace

@@ -190,9 +190,6 @@ HVX_REGISTER(PlantPot)
 HVX_REGISTER(YVStatue)
 HVX_REGISTER(MoneyPile)
 HVX_REGISTER(Tube)
-HVX_REGISTER(CarVenus)
-HVX_REGISTER(BigTV)
-HVX_REGISTER(ZezezTV)
 
 HVX_REGISTER(Cactus)
 void Cactus::create() {
@@ -340,18 +337,5 @@ void StreetLight::on_light(Instance& other) {
     // The older of the two gives way to the newer.
     if (id < other.id) world().change_type(*this, Breath::static_type(), ChangeMode::NoHandlers);
 }
-
-HVX_REGISTER(ZezezCouch)
-void ZezezCouch::create() {
-    prop::create();
-    // The crib's host sits beside the couch.
-    world().create<YungCuz>(x + 32, y);
-}
-
-HVX_REGISTER(JungleFlower)
-HVX_FIELDS(JungleFlower, t) {
-    t.number("feed", &JungleFlower::feed).text("name", &JungleFlower::name);
-}
-void JungleFlower::create() { prop::create(); }
 
 } // namespace hvx

@@ -30,6 +30,9 @@ protected:
     // Destroyed at hp 0.5 or less; true when it is gone.
     bool broken_now();
     void count_inframes();
+    // The cars' begin-step: knocked about up to a speed of 4, gliding on the
+    // frozen city's ice; broken at hp 0 only when `may_break`.
+    void car_begin_step(bool may_break);
 };
 
 // How a kind moves off its cell centre after its creation.
@@ -72,12 +75,6 @@ HVX_PROP_KIND(YVStatue)
 HVX_PROP_KIND(MoneyPile)
 HVX_PROP_KIND(Tube)
 
-// Kinds whose own rules come with other work; the table gives them their
-// numbers meanwhile.
-HVX_PROP_KIND(CarVenus)
-HVX_PROP_KIND(BigTV)
-HVX_PROP_KIND(ZezezTV)
-
 #define HVX_PROP_CLASS(Name, ...)                                                                                      \
     class Name : public prop {                                                                                         \
         HVX_OBJECT(Name, prop)                                                                                         \
@@ -105,13 +102,6 @@ HVX_PROP_CLASS(MutantTube, void destroy() override;)
 HVX_PROP_CLASS(SodaMachine, void create() override; void destroy() override;)
 // Slides to a wall, draws by its height; cars and newer lights remove it.
 HVX_PROP_CLASS(StreetLight, void create() override; void on_car(Instance& car); void on_light(Instance& other);)
-
-// The crib's couch, with its host beside it.
-HVX_PROP_CLASS(ZezezCouch, void create() override;)
-
-// The flower that asks to be fed (turned from a prop or an enemy).
-// `name` is shown over it as it stands.
-HVX_PROP_CLASS(JungleFlower, void create() override; double feed = 0; std::string name = "FEED";)
 
 } // namespace hvx
 

@@ -13,6 +13,7 @@
 #include "weapons/wep_pickup.h"
 #include "world/fx.h"
 #include "world/looks.h"
+#include "world/loot_bursts.h"
 #include "world/payouts.h"
 #include "world/world_rules.h"
 
@@ -208,32 +209,53 @@ void GoldChest::shocked() {
     instance_destroy();
 }
 
-namespace {
-// Fixed where they were placed, walls cleared around them.
-void giant_create(chestprop& c, double& curse, const char* look) {
-    World& w = c.world();
-    w.create<PortalClear>(c.x, c.y);
-    c.chestprop::create();
-    if (!c.exists()) return;
+void GiantChest::giant_create(const char* look) {
+    World& w = world();
+    w.create<PortalClear>(x, y);
+    chestprop::create();
+    if (!exists()) return;
     curse = 0;
-    wear_sprite(c, look);
-    c.speed = 0;
-    c.x = c.xstart;
-    c.y = c.ystart;
-    c.image_speed = 0;
+    wear_sprite(*this, look);
+    speed = 0;
+    x = xstart;
+    y = ystart;
+    image_speed = 0;
 }
-} // namespace
+
+double GiantChest::opened_sprite() const { return sprite_named(world(), opened_look()); }
+
+void GiantChest::open_by(Player& p) {
+    if (!exists()) return;
+    World& w = world();
+    hatred_penalty(p, *this, true, false);
+    burst();
+    snd_play(w, "sndBigWeaponChest");
+    if (const Player* voice = voice_of(p)) snd_play(w, voice->snd_chst);
+    instance_destroy();
+}
+
+void GiantChest::shocked() {
+    if (!exists()) return;
+    World& w = world();
+    no_chest_left(w);
+    burst();
+    snd_play(w, "sndBigWeaponChest");
+    instance_destroy();
+}
 
 HVX_REGISTER(GiantWeaponChest)
 HVX_FIELDS(GiantWeaponChest, t) {
     t.flag("curse", &GiantWeaponChest::curse);
 }
-void GiantWeaponChest::create() { giant_create(*this, curse, "sprGiantWepChest"); }
+void GiantWeaponChest::create() { giant_create("sprGiantWepChest"); }
+void GiantWeaponChest::burst() { world().create<ZezezWeaponSpawn>(x, y); }
 
 HVX_REGISTER(GiantAmmoChest)
 HVX_FIELDS(GiantAmmoChest, t) {
     t.flag("curse", &GiantAmmoChest::curse);
 }
-void GiantAmmoChest::create() { giant_create(*this, curse, "sprGiantAmmoChest"); }
+void GiantAmmoChest::create() { giant_create("sprGiantAmmoChest"); }
+void GiantAmmoChest::burst() { world().create<ZezezAmmoSpawn>(x, y); }
+const Player* GiantAmmoChest::voice_of(Player&) const { return world().first<Player>(); }
 
 } // namespace hvx

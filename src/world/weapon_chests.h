@@ -44,19 +44,44 @@ public:
     double curse = 0;
 };
 
-// Fixed in place; what they release comes with the crib's own rules.
-class GiantWeaponChest : public chestprop {
+// The crib's chests: fixed in place, each opening into a loot burst.
+class GiantChest : public chestprop {
+public:
+    void open_by(Player& p) override;
+    void shocked() override;
+    double opened_sprite() const override;
+
+    double curse = 0;
+
+protected:
+    // Wears `look` after the base creation, with the walls around cleared first.
+    void giant_create(const char* look);
+    virtual void burst() = 0;
+    // Whose chest voice an opening plays.
+    virtual const Player* voice_of(Player& opener) const = 0;
+    virtual const char* opened_look() const = 0;
+};
+
+class GiantWeaponChest : public GiantChest {
     HVX_OBJECT(GiantWeaponChest, chestprop)
 public:
     void create() override;
-    double curse = 0;
+
+protected:
+    void burst() override;
+    const Player* voice_of(Player& opener) const override { return &opener; }
+    const char* opened_look() const override { return "sprGiantWepChestOpen"; }
 };
 
-class GiantAmmoChest : public chestprop {
+class GiantAmmoChest : public GiantChest {
     HVX_OBJECT(GiantAmmoChest, chestprop)
 public:
     void create() override;
-    double curse = 0;
+
+protected:
+    void burst() override;
+    const Player* voice_of(Player& opener) const override;
+    const char* opened_look() const override { return "sprGiantAmmoChestOpen"; }
 };
 
 // Takes 1234 off a stream state that had it added, modulo the streams'

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace hvx;
 using namespace hvx::test;
 
@@ -206,4 +208,59 @@ TEST(Campfire, TheNightSkyTakesAPacksColourForAreaZeroOnlyWhenItIsThreeNumbers) 
         m.to_campfire();
         EXPECT_EQ(run_globals(m.w()).background, c.want);
     }
+}
+
+// ---------------------------------------------------------------- the television
+
+TEST(CampfireTV, ChangesScreensUnlessChickenIsChosen) {
+    MenuWorld m(unlocks({9}));
+    m.to_campfire();
+    World& w = m.w();
+    TV* tv = w.first<TV>();
+    ASSERT_NE(tv, nullptr) << "beside CHICKEN";
+    Menu* menu = w.first<Menu>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_GE(tv->tv, 1);
+    EXPECT_LE(tv->tv, 4);
+    EXPECT_GE(tv->alarm_[0], 0);
+    EXPECT_LE(tv->alarm_[0], 120);
+    tv->tv = 1; // a channel with three screens
+    auto screens = [&](double race) {
+        menu->race = race;
+        std::set<double> seen;
+        for (int i = 0; i < 12; ++i) {
+            tv->alarm(0);
+            seen.insert(tv->myscreen);
+            EXPECT_GE(tv->alarm_[0], 30);
+            EXPECT_LE(tv->alarm_[0], 120);
+        }
+        return seen.size();
+    };
+    EXPECT_EQ(screens(character::chicken), 1u) << "paused";
+    EXPECT_GT(screens(character::fish), 1u);
+}
+
+TEST(CampfireTV, FrogBouncesOffAndOthersPushItElevenTimesAtMost) {
+    MenuWorld m(unlocks({15}));
+    m.to_campfire();
+    World& w = m.w();
+    TV* tv = w.create<TV>(kFireX + 100, kFireY + 100);
+    CampChar* frog = nullptr;
+    w.with<CampChar>([&](CampChar& c) {
+        if (c.race == 15) frog = &c;
+    });
+    ASSERT_NE(frog, nullptr);
+    frog->x = tv->x + 4, frog->y = tv->y;
+    frog->speed = 0;
+    const double tx = tv->x;
+    tv->on_figure(*frog);
+    EXPECT_EQ(tv->x, tx) << "FROG moves, the set stays";
+    EXPECT_NEAR(frog->hspeed, 1, 1e-9);
+
+    Campfire* fire = w.first<Campfire>();
+    ASSERT_NE(fire, nullptr);
+    fire->x = tv->x - 10, fire->y = tv->y;
+    for (int i = 0; i < 12; ++i) tv->on_campfire(*fire);
+    EXPECT_NEAR(tv->x, tx + 22, 1e-9) << "the twelfth push moves nothing";
+    EXPECT_EQ(tv->stuck, 11);
 }

@@ -23,6 +23,7 @@
 #include "world/effect_kinds.h"
 #include "world/effects.h"
 #include "world/world_kinds.h"
+#include "world/venus_cars.h"
 
 #include <gtest/gtest.h>
 

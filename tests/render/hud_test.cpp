@@ -13,6 +13,8 @@
 #include "world/props.h"
 
 #include "engine/gmath.h"
+#include "world/venus_cars.h"
+#include "world/jungle_flower.h"
 
 #include <cmath>
 

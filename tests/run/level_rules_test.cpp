@@ -17,6 +17,8 @@
 #include "world/props.h"
 #include "world/rad_chest.h"
 #include "world/vault.h"
+#include "world/venus_cars.h"
+#include "world/crib.h"
 
 #include <gtest/gtest.h>
 

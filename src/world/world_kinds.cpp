@@ -1,7 +1,0 @@
-#include "world/world_kinds.h"
-
-namespace hvx {
-
-HVX_REGISTER(YungCuz)
-
-} // namespace hvx
