@@ -5,7 +5,9 @@
 #include "bosses/nothing.h"
 #include "core/areas.h"
 #include "core/uber_cont.h"
+#include "bosses/bosses.h"
 #include "enemies/enemy.h"
+#include "enemies/snow_bot_cars.h"
 #include "player/ids.h"
 #include "projectiles/bolts.h"
 #include "projectiles/bullets.h"
@@ -291,6 +293,48 @@ TEST(DarknessPass, ALightLevelDrawsNoMask) {
     ASSERT_NE(top, nullptr);
     EXPECT_EQ(top->darkness, 0);
     EXPECT_LT(top->dark, 0) << "no surface made";
+}
+
+TEST(ShadowPass, ThrownAndCarriedCarsCastTheWideShadow) {
+    for (const TypeInfo* kind : {&CarThrow::static_type(), &SnowBotCar::static_type()}) {
+        SCOPED_TRACE(kind->name);
+        QuietLevel q;
+        World& w = q.w();
+        const auto [fx, fy] = q.open_floor(48);
+        const double cx = fx + 16, cy = fy + 16;
+        const Rgb bare = q.at(cx + 12, cy);
+        Instance* car = w.create_instance(*kind, cx, cy);
+        car->visible = false; // the body hides nothing: only the shadow shows
+        q.g.frame();
+        const Rgb shaded = q.at(cx + 12, cy);
+        EXPECT_LT(shaded.r + shaded.g + shaded.b, bare.r + bare.g + bare.b) << "12 px out: wider than a 24 px shadow";
+    }
+}
+
+TEST(DarknessPass, TheCrystalBossLightsAsFarAsItsCrystalsOrbit) {
+    QuietLevel q([](GameCont& gc) { gc.subarea = 3; });
+    World& w = q.w();
+    TopCont* top = w.first<TopCont>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->darkness, 1);
+    w.with<Floor>([](Floor& f) { f.styleb = 0; });
+    const double x = q.p->x - 150, y = q.p->y;
+    w.create<Floor>(x - 16, y - 16); // an enemy off the floor would be removed
+    auto* boss = w.create<HyperCrystal>(x, y);
+    boss->visible = false;
+    boss->dist = 100;
+    top->fogscroll = 0;
+    top->darkness = 0;
+    q.g.frame();
+    const Rgb bare_half = q.at(x, y + 70), bare_lit = q.at(x, y + 35);
+    top->darkness = 1;
+    q.g.frame();
+    ASSERT_TRUE(w.exists<HyperCrystal>());
+    EXPECT_TRUE(near(q.at(x, y + 35), bare_lit)) << "lit within 30 + dist / 10";
+    const Rgb half = q.at(x, y + 70);
+    EXPECT_TRUE(near(half, Rgb{(bare_half.r * 127 + 127) / 255, (bare_half.g * 127 + 127) / 255,
+                               (bare_half.b * 127 + 127) / 255}))
+        << "half lit within 30 + dist";
 }
 
 // ---------------------------------------------------------------- the seat boss

@@ -2,9 +2,14 @@
 // drawn between levels and behind the level-up offers, the picked
 // mutation's line over the next level's generation; and the route map on
 // the pause screen and on the "CONTINUE?" offer.
+#include "coop/coop_kinds.h"
 #include "core/localisation.h"
 #include "flow/make_game.h"
 #include "frontend/area_labels.h"
+#include "frontend/logo.h"
+#include "frontend/main_menu.h"
+#include "frontend/screen_kinds.h"
+#include "modding/resource_packs.h"
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
 #include "render/drawn_game.h"
@@ -294,6 +299,33 @@ TEST(RouteMapDrawn, TheContinueOfferRevealsTheSavedRouteOverTheSpiral) {
     EXPECT_EQ(icons[0].x, cx - 64 + stops.back().at.x) << "the saved run's player on its last level";
     EXPECT_EQ(icons[0].y, cy + stops.back().at.y);
     EXPECT_EQ(sprites_named(shown, "sprHealthBar").size(), 1u) << "the saved player's HUD";
+}
+
+TEST(SpiralDrawn, TheLetterboxNarrowsUnderThePackScreenAndFollowsTheScreensThatKeepIt) {
+    DrawnGame g(false);
+    World& w = g.world();
+    w.destroy_all(MainMenuButton::static_type(), false);
+    w.destroy_all(Logo::static_type(), false);
+    w.destroy_all(MakeGame::static_type(), false);
+    auto bars = [&] {
+        const DrawLog& log = g.overlay([&] { scrDrawSpiral(*g.gw.uc()); });
+        std::vector<double> heights;
+        for (const DrawCall& d : log)
+            if (d.kind == DrawCall::Kind::rectangle && d.colour == c_black && d.y2 - d.y < 100)
+                heights.push_back(d.y2 - d.y + 1);
+        return heights;
+    };
+    ASSERT_TRUE(bars().empty()) << "no screen that keeps the bars";
+    for (const TypeInfo* screen : {&DrawStats::static_type(), &AchievementsMenu::static_type(), &CoopMenu::static_type()}) {
+        SCOPED_TRACE(screen->name);
+        Instance* s = w.create_instance(*screen, 0, 0);
+        EXPECT_EQ(bars(), (std::vector<double>{36, 36}));
+        s->instance_destroy(false);
+        g.frame();
+    }
+    w.create<DrawStats>(0, 0);
+    w.create<ResourcepackManager>(0, 0);
+    EXPECT_EQ(bars(), (std::vector<double>{32, 32}));
 }
 
 } // namespace

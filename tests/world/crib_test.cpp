@@ -11,7 +11,10 @@
 #include "run/portal.h"
 #include "weapons/weapon_names.h"
 #include "weapons/wep_pickup.h"
+#include "core/uber_cont.h"
 #include "world/chests.h"
+#include "world/corpse_active.h"
+#include "world/effects.h"
 #include "world/crib.h"
 #include "world/decals.h"
 #include "world/flames.h"
@@ -60,13 +63,14 @@ TEST(GiantChests, OpenIntoABurstByTouchOrShockButNeverDuringGeneration) {
         p.snd_chst = a.audio->find("sndMutant1Chst");
         if (c.by == By::building) a.w->create<GenCont>(0, 0);
         Instance* chest = a.w->create_instance(c.kind, kX, kY);
+        const InstId chest_id = chest->id;
         EXPECT_EQ(chest->speed, 0) << "fixed in place";
         EXPECT_EQ(a.count<PortalClear>(), 1) << "walls cleared first";
         if (c.by == By::shock) shock(a, kX, kY);
         p.x = kX + (touch ? 0 : 400), p.y = kY;
         a.steps(1);
         const bool opened = c.by != By::building;
-        EXPECT_EQ(chest->exists(), !opened);
+        EXPECT_EQ(a.w->find(chest_id) != nullptr, !opened);
         EXPECT_EQ(a.w->count(c.burst), opened ? 1 : 0);
         EXPECT_EQ(a.run().nochest, c.by == By::shock ? 0 : 2) << "only the shock wave clears it";
         EXPECT_EQ(a.played("sndBigWeaponChest"), opened ? 1 : 0);
@@ -96,14 +100,14 @@ TEST(LootBursts, AWeaponBurstThrowsOneUncursedWeaponAFrameForItsLife) {
     Arena a;
     Player& p = a.player(kX + 600, kY);
     p.wep = weapon::revolver;
-    auto* burst = a.w->create<ZezezWeaponSpawn>(kX, kY);
+    const InstId burst = a.w->create<ZezezWeaponSpawn>(kX, kY)->id;
     EXPECT_EQ(a.count<PortalClear>(), 4) << "one at each diagonal";
     a.w->with<PortalClear>([&](PortalClear& c) {
         EXPECT_EQ(std::abs(c.x - kX), 32);
         EXPECT_EQ(std::abs(c.y - kY), 32);
     });
     a.steps(30);
-    EXPECT_FALSE(burst->exists());
+    EXPECT_EQ(a.w->find(burst), nullptr);
     int n = 0;
     a.w->with<WepPickup>([&](WepPickup& w) {
         ++n;
@@ -111,7 +115,7 @@ TEST(LootBursts, AWeaponBurstThrowsOneUncursedWeaponAFrameForItsLife) {
         EXPECT_EQ(w.ammo, 50);
         EXPECT_NE(w.wep, weapon::revolver) << "never what the nearest player holds";
     });
-    EXPECT_EQ(n, 25);
+    EXPECT_EQ(n, 24) << "one a step until its alarm, 25 frames after it was made";
 }
 
 TEST(LootBursts, AnAmmoBurstSpillsWithinFivePixels) {
@@ -124,7 +128,7 @@ TEST(LootBursts, AnAmmoBurstSpillsWithinFivePixels) {
     EXPECT_LE(std::abs(first->xstart - kX), 5);
     EXPECT_LE(std::abs(first->ystart - kY), 5);
     a.steps(30);
-    EXPECT_EQ(a.count<AmmoPickup>(), 25);
+    EXPECT_EQ(a.count<AmmoPickup>(), 24);
 }
 
 TEST(LootBursts, OnlyTheFirstOpeningMakesTheResidentSpeak) {
@@ -195,18 +199,23 @@ struct FlowerBed {
     Arena a{5, 1};
     Player* p = nullptr;
     JungleFlower* flower = nullptr;
+    const Floor* cell = nullptr;
+    InstId id = noone;
+    bool gone() const { return a.w->find(id) == nullptr; }
     FlowerBed() {
         for (int i = -2; i <= 2; ++i)
             for (int j = -2; j <= 2; ++j) a.floor(kX - 16 + 32 * i, kY - 16 + 32 * j);
         p = &a.player(kX + 60, kY);
         p->hp = p->max_hp = 8;
+        cell = a.w->nearest<Floor>(kX + 5, kY + 3);
         flower = a.w->create<JungleFlower>(kX + 5, kY + 3);
+        id = flower->id;
     }
 };
 
 TEST(Flower, StandsNearItsFloorsCentreUnmirrored) {
     FlowerBed b;
-    EXPECT_LE(point_distance(b.flower->x, b.flower->y, kX, kY), 16);
+    EXPECT_LE(point_distance(b.flower->x, b.flower->y, b.cell->x + 16, b.cell->y + 16), 16) << "off the nearest cell's centre";
     EXPECT_EQ(b.flower->image_xscale, 1);
     EXPECT_EQ(b.flower->feed, 0);
     EXPECT_EQ(b.a.played("sndEnemyHurt"), 1) << "its hurt sound once";
@@ -221,6 +230,7 @@ TEST(Flower, FourFeedsOpenTheJungleKillTheRestAndRefundLastWish) {
         if (wish) skill_set(gc.skills, gc.patienceskill, mutation::last_wish, true, false);
         const double points = gc.skillpoints;
         auto* bandit = w.create<Bandit>(kX + 200, kY + 200);
+        const InstId bandit_id = bandit->id;
         b.p->x = b.flower->x, b.p->y = b.flower->y;
         KeyCont& k = b.a.g()._KeyCont;
         for (int i = 0; i < 4; ++i) {
@@ -233,8 +243,9 @@ TEST(Flower, FourFeedsOpenTheJungleKillTheRestAndRefundLastWish) {
         EXPECT_EQ(b.p->hp, 4);
         EXPECT_EQ(gc.area, 105);
         EXPECT_EQ(gc.subarea, 0);
-        EXPECT_FALSE(b.flower->exists());
-        EXPECT_TRUE(!bandit->exists() || bandit->hp <= 0);
+        EXPECT_TRUE(b.gone());
+        const Instance* left = w.find(bandit_id);
+        EXPECT_TRUE(!left || static_cast<const Bandit*>(left)->hp <= 0);
         ASSERT_EQ(b.a.count<Portal>(), 1);
         EXPECT_EQ(w.first<Portal>()->type, 1);
         EXPECT_EQ(skill_get(&gc.skills, mutation::last_wish), false);
@@ -246,7 +257,7 @@ TEST(Flower, OpensAtFourOrMoreFedInOneFrame) {
     FlowerBed b;
     b.flower->feed = 5;
     b.a.steps(1);
-    EXPECT_FALSE(b.flower->exists());
+    EXPECT_TRUE(b.gone());
 }
 
 TEST(Flower, PushesADroppedWeaponOffItself) {
@@ -254,8 +265,9 @@ TEST(Flower, PushesADroppedWeaponOffItself) {
     b.p->x = kX + 300;
     WepPickup* wp = WepPickup::drop(*b.a.w, b.flower->x + 1, b.flower->y, weapon::shotgun, 0, 0);
     wp->speed = 0;
-    b.a.steps(1);
-    EXPECT_GT(wp->x, b.flower->x + 1) << "pushed away from the flower";
+    const double fx = b.flower->x;
+    b.a.steps(3);
+    EXPECT_GT(wp->x, fx + 2) << "pushed away from the flower";
 }
 
 // ---------------------------------------------------------------- the cars
@@ -279,12 +291,13 @@ TEST(Cars, AScrewdriverRepairsTheBrokenCar) {
         Player& p = a.player(kX + 20, kY);
         p.wep = c.held;
         auto* car = a.w->create<CarVenus>(kX, kY);
+        const InstId car_id = car->id;
         EXPECT_EQ(car->image_xscale, 1);
         Instance* swing = c.energy ? static_cast<Instance*>(a.w->create<EnergyShank>(kX, kY))
                                    : static_cast<Instance*>(a.w->create<Shank>(kX, kY));
         swing->image_xscale = swing->image_yscale = 1;
         a.steps(1);
-        EXPECT_EQ(!car->exists(), c.repairs);
+        EXPECT_EQ(a.w->find(car_id) == nullptr, c.repairs);
         EXPECT_EQ(a.count<CarVenusFixed>(), c.repairs ? 1 : 0);
         EXPECT_EQ(a.audio->is_playing(static_cast<int>(kCarEngineLoop)), c.repairs);
         EXPECT_EQ(a.count<Explosion>(), 0) << "removed without its blast";
@@ -301,9 +314,10 @@ TEST(Cars, BothCarsBlowUpAlikeAndTheRepairedOneStopsItsEngine) {
         a.player(kX + 600, kY);
         snd_loop(*a.w, kCarEngineLoop);
         Instance* car = a.w->create_instance(*kind, kX, kY);
+        const InstId car_id = car->id;
         static_cast<prop*>(car)->hp = 0;
         a.steps(1);
-        EXPECT_FALSE(car->exists());
+        EXPECT_EQ(a.w->find(car_id), nullptr);
         EXPECT_GE(a.count<Explosion>(), 5);
         EXPECT_EQ(a.count<Corpse>(), 0);
         Scorchmark* mark = a.w->first<Scorchmark>();

@@ -5,6 +5,7 @@
 #include "world/decals.h"
 #include "world/decor.h"
 #include "world/flames.h"
+#include "world/world_rules.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ TEST(Decorations, EachKindWearsItsAreasPictureOnAStillFrame) {
 
 TEST(Decorations, TwoTouchingLeaveTheOlder) {
     Arena a(1, 1);
-    Instance* older = a.w->create<TopDecalDesert>(kX, kY);
-    Instance* newer = a.w->create<TopDecalDesert>(kX + 8, kY);
+    const InstId older = a.w->create<TopDecalDesert>(kX, kY)->id;
+    const InstId newer = a.w->create<TopDecalDesert>(kX + 8, kY)->id;
     a.steps(1);
-    EXPECT_TRUE(older->exists());
-    EXPECT_FALSE(newer->exists());
+    EXPECT_NE(a.w->find(older), nullptr);
+    EXPECT_EQ(a.w->find(newer), nullptr);
 }
 
 TEST(Decorations, OnlyTheScrapyardsFuelCanExplodes) {
@@ -87,10 +88,10 @@ TEST(Decorations, ABlownCellUnderOneTakesTheOtherWallsWithIt) {
     for (Instance* w : a.w->snapshot(Wall::static_type()))
         if (w->x == kX && w->y == kY) w->instance_destroy();
     a.w->create<FloorExplo>(kX, kY);
-    Instance* d = a.w->create<TopDecalDesert>(kX, kY);
+    const InstId d = a.w->create<TopDecalDesert>(kX, kY)->id;
     const int before = a.count<FloorExplo>();
     a.steps(1);
-    EXPECT_FALSE(d->exists());
+    EXPECT_EQ(a.w->find(d), nullptr);
     EXPECT_EQ(a.count<FloorExplo>(), before + 3);
     for (const auto& [i, j] : {std::pair{-1, -1}, {0, -1}, {-1, 0}})
         EXPECT_NE(a.w->collision_point(kX + 16 * i + 8, kY + 16 * j + 8, FloorExplo::static_type()), nullptr);

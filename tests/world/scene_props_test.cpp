@@ -6,6 +6,7 @@
 #include "frontend/pause_button.h"
 #include "render/frame_hooks.h"
 #include "world/big_tv.h"
+#include "world/effects.h"
 #include "world/guardian_statue.h"
 #include "world/vault.h"
 #include "world_fixture.h"
@@ -43,7 +44,7 @@ TEST(BigTV, DuringTheSceneOnlyItsPictureMovesThenItTurnsOnAndShowsTheWalk) {
     a.w->create<Cinematic>(0, 0);
     tv->hp = 0;
     a.steps(2);
-    EXPECT_TRUE(tv->exists()) << "it cannot break while the scene runs";
+    EXPECT_NE(a.w->find(tv->id), nullptr) << "it cannot break while the scene runs";
     EXPECT_NEAR(tv->drawframe, 0.8, 1e-9);
     tv->turn_on();
     EXPECT_EQ(tv->sprite_index, a.sprite("sprBigTVTurnOn"));
@@ -56,10 +57,10 @@ TEST(BigTV, DuringTheSceneOnlyItsPictureMovesThenItTurnsOnAndShowsTheWalk) {
 
 TEST(BigTV, OutsideTheSceneItBreaksAsAProp) {
     Arena a(106, 3);
-    auto* tv = a.w->create<BigTV>(kX, kY);
-    tv->hp = 0;
+    const InstId tv = a.w->create<BigTV>(kX, kY)->id;
+    a.w->find_as<BigTV>(tv)->hp = 0;
     a.steps(1);
-    EXPECT_FALSE(tv->exists());
+    EXPECT_EQ(a.w->find(tv), nullptr);
 }
 
 TEST(GuardianStatue, StandsOnItsOwnFloorBlock) {
@@ -68,7 +69,8 @@ TEST(GuardianStatue, StandsOnItsOwnFloorBlock) {
     int cells = 0, corners = 0;
     a.w->with<Floor>([&](Floor& f) {
         ++cells;
-        const double i = (f.x - (kX - 16)) / 32, j = (f.y - (kY - 16)) / 32;
+        const double cell_x = std::floor(kX / 32) * 32, cell_y = std::floor(kY / 32) * 32;
+        const double i = (f.x - cell_x) / 32, j = (f.y - cell_y) / 32;
         EXPECT_LE(std::abs(i), 2);
         EXPECT_LE(std::abs(j), 2);
         if (std::abs(i) == 1 && std::abs(j) == 1) ++corners;
