@@ -54,11 +54,11 @@ constexpr PropRow kRows[] = {
     // Kinds of the secret routes and the scenes.
     {K(CarVenus), 25, 1, 219, N::none, false, false},
     {K(CarVenusFixed), 25, 1, 219, N::none, false, false},
-    {K(JungleFlower), 450, 1, 220, N::none, false, true},
+    {K(JungleFlower), 450, 1, 220, N::own, false, true},
     {K(ZezezCouch), 10000000000.0, 3, 222, N::none, false, true},
     {K(ZezezTV), 1000, 5, 219, N::none, false, true},
     {K(BigTV), 1, 1, 219, N::none, false, true},
-    {K(GuardianStatue), 1, 1, 222, N::none, false, false},
+    {K(GuardianStatue), 1, 1, 222, N::own, false, false},
 };
 #undef K
 } // namespace

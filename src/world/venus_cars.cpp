@@ -67,6 +67,7 @@ void CarVenusFixed::create() {
     wear_set(*this, "CarVenusFixed");
     prop::create();
     image_xscale = 1;
+    visible = true; // a burnt car's mark is unseen
     friction = 1.5;
     name = "CAR";
     sprite_index = sprite_named(w, "sprVenusCarFix");

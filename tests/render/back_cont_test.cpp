@@ -285,6 +285,25 @@ TEST_F(Camera, TheCribsCarComesBackWhereItBurst) {
     EXPECT_EQ(b->alarm_[1], 300);
 }
 
+TEST_F(Camera, TheCribsBlownUpCarIsBackWithinThreeHundredFrames) {
+    GameCont* gc = cw.w().create<GameCont>(0, 0);
+    gc->area = area::crib;
+    cw.w().destroy_all(BackCont::static_type(), false);
+    cw.w().create<BackCont>(0, 0);
+    CarVenusFixed* car = cw.w().create<CarVenusFixed>(10100, 10106);
+    cw.gw.frames(130);
+    car->hp = 0;
+    cw.gw.frame();
+    ASSERT_FALSE(cw.w().exists<CarVenusFixed>());
+    ASSERT_TRUE(cw.w().exists<Scorchmark>());
+    const int back = cw.gw.until([&] { return cw.w().exists<CarVenusFixed>(); }, 300);
+    ASSERT_GE(back, 0);
+    const CarVenusFixed* again = cw.w().first<CarVenusFixed>();
+    EXPECT_EQ(again->x, 10100);
+    EXPECT_EQ(again->y, 10106 + 6);
+    EXPECT_TRUE(again->visible);
+}
+
 TEST_F(Camera, ScorchesGetTheirTopsDrawn) {
     Renderer renderer(cw.sprites, find_assets_dir(LaunchOptions{}));
     renderer.attach(cw.w());

@@ -11,6 +11,7 @@
 #include "world/hazards.h"
 #include "world/pickups.h"
 #include "world/props.h"
+#include "world/venus_cars.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(Props, EveryKindTakesItsRowAndStandsStill) {
         p.motion_set(0, 3);
         a.steps(1);
         ASSERT_NE(now(a, id), nullptr);
-        if (&kind == &Car::static_type()) {
+        if (&kind == &Car::static_type() || &kind == &CarVenus::static_type()) {
             EXPECT_GT(now(a, id)->x, px) << "hits knock cars about";
         } else {
             EXPECT_EQ(now(a, id)->x, px);
