@@ -1,6 +1,8 @@
 // A logic frame of a generated 3-1 level with its wall-top decorations and
 // a giant chest's burst in flight; and fifty decorated wall corners blown
 // open in one frame, each decoration taking its three walls with it.
+#include "shipped_sprites.h"
+
 #include "core/game.h"
 #include "engine/sprites.h"
 #include "player/player.h"
@@ -19,14 +21,7 @@ namespace {
 
 using namespace hvx;
 
-const SpriteTable& sprites() {
-    static const SpriteTable t = [] {
-        SpriteTable s;
-        s.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
-        return s;
-    }();
-    return t;
-}
+const SpriteTable& sprites() { return bench::shipped_sprites(); }
 
 std::unique_ptr<World> scrapyard(std::uint32_t seed) {
     LevelSpec want;

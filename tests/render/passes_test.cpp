@@ -87,6 +87,14 @@ struct QuietLevel {
     }
 };
 
+// The run start's room end moves the run on a level: from 1-3 into the
+// sewers, where only the lights the test makes shine (no glowing floors).
+struct DarkLevel : QuietLevel {
+    DarkLevel() : QuietLevel([](GameCont& gc) { gc.subarea = 3; }) {
+        w().with<Floor>([](Floor& f) { f.styleb = 0; });
+    }
+};
+
 // ---------------------------------------------------------------- shadows
 
 TEST(ShadowPass, ACasterDarkensTheFloorUnderItAtOneDarknessHoweverManyOverlap) {
@@ -255,14 +263,11 @@ TEST(DarknessPass, ADarkLevelIsBlackAwayFromThePlayerHalfLitAroundAndLitNearIt) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The run start's room end moves the run on a level: from 1-3 into the sewers.
-        QuietLevel q([](GameCont& gc) { gc.subarea = 3; });
+        DarkLevel q;
         World& w = q.w();
         TopCont* top = w.first<TopCont>();
         ASSERT_NE(top, nullptr);
         ASSERT_EQ(top->darkness, 1);
-        // Only the player gives light.
-        w.with<Floor>([](Floor& f) { f.styleb = 0; });
         q.p->race = c.race;
         q.p->is_me = c.is_me;
         const double x = q.p->x, y = q.p->y;
@@ -312,12 +317,11 @@ TEST(ShadowPass, ThrownAndCarriedCarsCastTheWideShadow) {
 }
 
 TEST(DarknessPass, TheCrystalBossLightsAsFarAsItsCrystalsOrbit) {
-    QuietLevel q([](GameCont& gc) { gc.subarea = 3; });
+    DarkLevel q;
     World& w = q.w();
     TopCont* top = w.first<TopCont>();
     ASSERT_NE(top, nullptr);
     ASSERT_EQ(top->darkness, 1);
-    w.with<Floor>([](Floor& f) { f.styleb = 0; });
     const double x = q.p->x - 150, y = q.p->y;
     w.create<Floor>(x - 16, y - 16); // an enemy off the floor would be removed
     auto* boss = w.create<HyperCrystal>(x, y);

@@ -6,6 +6,7 @@
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 #include "engine/value.h"
+#include "scenario/world_census.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,6 @@
 
 namespace hvx::test {
 namespace {
-
-std::map<std::string, int> census(const Value& world) {
-    std::map<std::string, int> n;
-    for (const Value& i : world["instances"]) n[i["type"].get<std::string>()] += 1;
-    return n;
-}
-
-const Value* first_of(const Value& world, const std::string& type) {
-    for (const Value& i : world["instances"])
-        if (i["type"] == type) return &i;
-    return nullptr;
-}
 
 TEST(CribScenario, WalkingIntoTheLeftGiantChestSpillsItsWeapons) {
     TempDir dir;

@@ -14,6 +14,7 @@
 #include "engine/value.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "scenario/world_census.h"
 
 #include <gtest/gtest.h>
 
@@ -39,18 +40,6 @@ struct Program {
         return value_parse(read_file(dump)).value_or(Value());
     }
 };
-
-std::map<std::string, int> census(const Value& world) {
-    std::map<std::string, int> n;
-    for (const Value& i : world["instances"]) n[i["type"].get<std::string>()] += 1;
-    return n;
-}
-
-const Value* first_of(const Value& world, const std::string& type) {
-    for (const Value& i : world["instances"])
-        if (i["type"] == type) return &i;
-    return nullptr;
-}
 
 int police(std::map<std::string, int>& n) {
     return n["Grunt"] + n["EliteGrunt"] + n["Inspector"] + n["EliteInspector"] + n["Shielder"] + n["EliteShielder"];
