@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,36 +44,46 @@ void BM_ScrapyardFrameWithABurst(benchmark::State& state) {
     const Player* p = world.first<Player>();
     int frames = 0;
     for (auto _ : state) {
-        // A burst lives 25 frames: a fresh one keeps the spill going.
-        if (frames++ % 25 == 0) world.create<ZezezWeaponSpawn>(p->x + 64, p->y);
+        // A burst lives 25 frames: then its spill is cleared and a fresh one starts.
+        if (frames++ % 25 == 0) {
+            state.PauseTiming();
+            world.destroy_all(WepPickup::static_type(), false);
+            world.create<ZezezWeaponSpawn>(p->x + 64, p->y);
+            state.ResumeTiming();
+        }
         world.step_frame();
     }
     state.counters["TopPots"] = world.count<TopPot>();
-    state.counters["WepPickups"] = world.count<WepPickup>();
+    state.counters["instances"] = static_cast<double>(world.instance_count_total());
 }
 BENCHMARK(BM_ScrapyardFrameWithABurst)->Unit(benchmark::kMicrosecond);
 
+// Each decoration sits on the corner of four wall cells, one of them blown
+// open: the frame turns the other 150 into open floor.
 void BM_FiftyDecoratedWallsBlownOpen(benchmark::State& state) {
+    std::vector<std::unique_ptr<World>> kept; // freed after the timing
     for (auto _ : state) {
         state.PauseTiming();
         LevelSpec want;
         want.seed = 1;
         want.area = 1;
-        auto w = make_level_world(&sprites(), want);
-        World& world = *w;
+        World& world = *kept.emplace_back(make_level_world(&sprites(), want));
         ensure_tile_grid(world);
         for (int k = 0; k < 50; ++k) {
             const double x = 20000 + 64 * k, y = 20000;
             for (const auto& [i, j] : {std::pair{-1, -1}, {0, -1}, {-1, 0}})
                 world.create<Wall>(x + 16 * i, y + 16 * j);
             world.create<FloorExplo>(x, y);
-            world.create<TopDecalDesert>(x, y);
+            if (state.range(0) != 0) world.create<TopDecalDesert>(x, y);
         }
         state.ResumeTiming();
         world.step_frame();
-        benchmark::DoNotOptimize(world.count<FloorExplo>());
+        state.PauseTiming();
+        state.counters["FloorExplo"] = world.count<FloorExplo>();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FiftyDecoratedWallsBlownOpen)->Unit(benchmark::kMicrosecond);
+// Arg 0: the same walls without decorations, the frame's cost without the blast.
+BENCHMARK(BM_FiftyDecoratedWallsBlownOpen)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
 } // namespace
