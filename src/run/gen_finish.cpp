@@ -171,7 +171,8 @@ void gen_finish(GenCont& gen) {
 
     if (a == area::frozen_city && s == 1 && skill_get(&gc.skills, mutation::last_wish)) {
         if (prop* pr = w.furthest<prop>(kSpawnX, kSpawnY)) {
-            w.change_type(*pr, JungleFlower::static_type(), ChangeMode::DestroyAndCreate);
+            // It becomes the flower: it does not break first.
+            w.change_type(*pr, JungleFlower::static_type(), ChangeMode::CreateOnly);
         } else if (Instance* e = w.random_of(enemy::static_type())) {
             replace_with<JungleFlower>(*e);
         }

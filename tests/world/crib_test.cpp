@@ -213,6 +213,19 @@ struct FlowerBed {
     }
 };
 
+TEST(Flower, LastWishGrowsOneOnFiveOneFromAPropThatLeavesNoCorpse) {
+    Arena a(5, 1, 3);
+    GameCont& gc = a.run();
+    skill_set(gc.skills, gc.patienceskill, mutation::last_wish, true, false);
+    a.player();
+    ASSERT_TRUE(a.generate());
+    ASSERT_EQ(a.count<JungleFlower>(), 1);
+    const JungleFlower* f = a.w->first<JungleFlower>();
+    EXPECT_EQ(f->max_hp, 450);
+    EXPECT_EQ(f->sprite_index, a.sprite("sprJungleFlowerIdle"));
+    EXPECT_EQ(a.count<Corpse>(), 0) << "the prop turned, it did not break";
+}
+
 TEST(Flower, StandsNearItsFloorsCentreUnmirrored) {
     FlowerBed b;
     EXPECT_LE(point_distance(b.flower->x, b.flower->y, b.cell->x + 16, b.cell->y + 16), 16) << "off the nearest cell's centre";
