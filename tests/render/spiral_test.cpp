@@ -3,6 +3,7 @@
 // mutation's line over the next level's generation; and the route map on
 // the pause screen and on the "CONTINUE?" offer.
 #include "coop/coop_kinds.h"
+#include "bosses/scene_kinds.h"
 #include "core/localisation.h"
 #include "flow/make_game.h"
 #include "frontend/area_labels.h"
@@ -326,6 +327,22 @@ TEST(SpiralDrawn, TheLetterboxNarrowsUnderThePackScreenAndFollowsTheScreensThatK
     w.create<DrawStats>(0, 0);
     w.create<ResourcepackManager>(0, 0);
     EXPECT_EQ(bars(), (std::vector<double>{32, 32}));
+}
+
+TEST(SpiralDrawn, ThePortraitsStayAwayWhileTheSecondSeatBossLiesDead) {
+    DrawnGame g;
+    World& w = g.world();
+    const Player* p = find_local_player(w);
+    ASSERT_NE(p, nullptr);
+    w.create<SpiralCont>(0, 0);
+    ASSERT_NE(g.sprites.get(static_cast<int>(p->spr_hurt)), nullptr);
+    const std::string hurt = g.sprites.get(static_cast<int>(p->spr_hurt))->name;
+    auto portraits = [&] {
+        return sprites_named(g.overlay([&] { scrDrawSpiral(*g.gw.uc()); }), hurt).size();
+    };
+    EXPECT_EQ(portraits(), 1u);
+    w.create<Nothing2Corpse>(0, 0);
+    EXPECT_EQ(portraits(), 0u);
 }
 
 } // namespace
