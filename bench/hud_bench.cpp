@@ -12,11 +12,14 @@
 #include "player/player.h"
 #include "player/spawn.h"
 #include "render/popup_text.h"
+#include "render/spiral_cont.h"
 #include "render/sub_top_cont.h"
 #include "render/top_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "weapons/weapon_names.h"
+
+#include "bench_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,16 +32,8 @@
 namespace hvx {
 namespace {
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_hud_bench";
-    Folder() {
-        std::filesystem::create_directories(path);
-        std::ofstream(path / "Halvorax.sav") << R"({"game_tutorial":0})";
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct Folder : hvx::bench::BenchFolder {
+    Folder() : BenchFolder("hvx_hud_bench", R"({"game_tutorial":0})") {}
 };
 
 struct Level {
@@ -69,6 +64,10 @@ struct Level {
         player->is_me = 1;
         world.room_restart();
         for (int i = 0; i < 3000 && (i < 2 || world.exists<GenCont>()); ++i) step();
+        // The tunnel's rings outlive the generation screen for a while; they
+        // would be most of what these frames draw, and the HUD is measured here.
+        world.destroy_all(Spiral::static_type(), false);
+        world.destroy_all(SpiralCont::static_type(), false);
         player->wep = weapon::machinegun;
         player->bwep = weapon::shotgun;
         player->ammo = {999, 20, 30, 0, 4, 0}; // bullets below one pickup: the warning shows
