@@ -32,18 +32,14 @@
 namespace hvx {
 namespace {
 
-struct Folder : hvx::bench::BenchFolder {
-    Folder() : BenchFolder("hvx_hud_bench", R"({"game_tutorial":0})") {}
-};
-
 struct Level {
-    Folder folder;
+    hvx::bench::BenchFolder folder;
     SpriteTable sprites;
     World world{&sprites};
     std::unique_ptr<Renderer> renderer;
     Player* player = nullptr;
 
-    Level() {
+    explicit Level(const char* folder_name = "hvx_hud_bench") : folder(folder_name, R"({"game_tutorial":0})") {
         set_log_to_stderr(false);
         const std::string assets = find_assets_dir(LaunchOptions{});
         sprites.load_manifest(assets + "/sprites.txt");
@@ -154,6 +150,30 @@ void BM_DrawnFrameDifference(benchmark::State& state) {
     state.counters["difference_us"] = median(diff);
 }
 BENCHMARK(BM_DrawnFrameDifference)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frames of a level change, stepped and drawn: the generation screen
+// over the tunnel's rings, until the new level shows and its rings are gone.
+// Time per frame; `frames` is how many a change takes.
+void BM_LevelChangeFrame(benchmark::State& state) {
+    Level l("hvx_level_change_bench");
+    double frames = 0, changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.world.room_restart();
+        state.ResumeTiming();
+        int n = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (; n < 3000 && (n < 2 || l.world.exists<GenCont>() || l.world.exists<Spiral>()); ++n) {
+            l.step();
+            l.world.draw_frame();
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s / n);
+        frames += n, ++changes;
+    }
+    state.counters["frames"] = frames / changes;
+}
+BENCHMARK(BM_LevelChangeFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hvx
