@@ -12,6 +12,8 @@
 #include "run/gen_cont.h"
 #include "run/level_sprites.h"
 
+#include "bench_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,7 +27,7 @@ struct BootedRun {
     std::unique_ptr<World> world;
 
     BootedRun(const std::string& folder, double area, double subarea)
-        : dir(std::filesystem::temp_directory_path() / folder) {
+        : dir(bench_folder_path(folder)) {
         set_log_to_stderr(false);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -9,19 +9,16 @@
 #include "frontend/menu_gen.h"
 #include "run/game_cont.h"
 
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 namespace {
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_campfire_bench";
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct Folder : hvx::bench::BenchFolder {
+    Folder() : BenchFolder("hvx_campfire_bench") {}
 };
 
 // Every character unlocked, so the scene holds every figure.

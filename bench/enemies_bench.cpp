@@ -87,8 +87,8 @@ void BM_CrowdedLogicFrame(benchmark::State& state) {
             state.PauseTiming();
             enemies += w->count<enemy>();
             shots += w->count<projectile>();
-            const Player* p = w->first<Player>();
-            w->with<enemy>([&](enemy& e) { seen += e.in_sight(*p); });
+            // The crowd can kill the player before its ten seconds are up.
+            if (const Player* p = w->first<Player>()) w->with<enemy>([&](enemy& e) { seen += e.in_sight(*p); });
             ++samples;
             state.ResumeTiming();
         }

@@ -12,11 +12,14 @@
 #include "player/player.h"
 #include "player/spawn.h"
 #include "render/popup_text.h"
+#include "render/spiral_cont.h"
 #include "render/sub_top_cont.h"
 #include "render/top_cont.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "weapons/weapon_names.h"
+
+#include "bench_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,26 +32,14 @@
 namespace hvx {
 namespace {
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_hud_bench";
-    Folder() {
-        std::filesystem::create_directories(path);
-        std::ofstream(path / "Halvorax.sav") << R"({"game_tutorial":0})";
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 struct Level {
-    Folder folder;
+    hvx::bench::BenchFolder folder;
     SpriteTable sprites;
     World world{&sprites};
     std::unique_ptr<Renderer> renderer;
     Player* player = nullptr;
 
-    Level() {
+    explicit Level(const char* folder_name = "hvx_hud_bench") : folder(folder_name, R"({"game_tutorial":0})") {
         set_log_to_stderr(false);
         const std::string assets = find_assets_dir(LaunchOptions{});
         sprites.load_manifest(assets + "/sprites.txt");
@@ -69,6 +60,10 @@ struct Level {
         player->is_me = 1;
         world.room_restart();
         for (int i = 0; i < 3000 && (i < 2 || world.exists<GenCont>()); ++i) step();
+        // The tunnel's rings outlive the generation screen for a while; they
+        // would be most of what these frames draw, and the HUD is measured here.
+        world.destroy_all(Spiral::static_type(), false);
+        world.destroy_all(SpiralCont::static_type(), false);
         player->wep = weapon::machinegun;
         player->bwep = weapon::shotgun;
         player->ammo = {999, 20, 30, 0, 4, 0}; // bullets below one pickup: the warning shows
@@ -155,6 +150,30 @@ void BM_DrawnFrameDifference(benchmark::State& state) {
     state.counters["difference_us"] = median(diff);
 }
 BENCHMARK(BM_DrawnFrameDifference)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frames of a level change, stepped and drawn: the generation screen
+// over the tunnel's rings, until the new level shows and its rings are gone.
+// Time per frame; `frames` is how many a change takes.
+void BM_LevelChangeFrame(benchmark::State& state) {
+    Level l("hvx_level_change_bench");
+    double frames = 0, changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.world.room_restart();
+        state.ResumeTiming();
+        int n = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        for (; n < 3000 && (n < 2 || l.world.exists<GenCont>() || l.world.exists<Spiral>()); ++n) {
+            l.step();
+            l.world.draw_frame();
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(s / n);
+        frames += n, ++changes;
+    }
+    state.counters["frames"] = frames / changes;
+}
+BENCHMARK(BM_LevelChangeFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hvx

@@ -14,6 +14,8 @@
 #include "run/gen_cont.h"
 #include "run/level_sprites.h"
 
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,7 +25,7 @@ namespace hvx::bench {
 namespace {
 
 struct PlayedLevel {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "hvx_player_bench";
+    std::filesystem::path dir = bench_folder_path("hvx_player_bench");
     SpriteTable sprites;
     std::unique_ptr<World> world;
     std::unique_ptr<Renderer> renderer;

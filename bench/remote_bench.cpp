@@ -9,6 +9,8 @@
 #include "frontend/hb_api.h"
 #include "support/test_server.h"
 
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,13 +18,8 @@
 
 namespace {
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_remote_bench";
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct Folder : hvx::bench::BenchFolder {
+    Folder() : BenchFolder("hvx_remote_bench") {}
 };
 
 // A JSON object of up to 1 MiB: its head, then many small numbers (shape

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace hvx {
@@ -239,12 +240,18 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
+// The floor the other figures are read against. Both buffers start on a page:
+// glibc's copy runs many times slower when source and destination lie a few
+// bytes apart modulo 4096, which vector storage makes a matter of chance.
 void BM_BufferCopy(benchmark::State& state) {
-    const Image from(320, 240, 0xFF000000u);
-    Image to(320, 240);
+    constexpr std::size_t kPage = 4096, kBytes = 320 * 240 * sizeof(Pixel);
+    constexpr std::size_t kRounded = (kBytes + kPage - 1) / kPage * kPage;
+    auto page_buffer = [] { return static_cast<Pixel*>(std::aligned_alloc(kPage, kRounded)); };
+    const std::unique_ptr<Pixel, decltype(&std::free)> from(page_buffer(), &std::free), to(page_buffer(), &std::free);
+    std::fill_n(from.get(), 320 * 240, 0xFF000000u);
     for (auto _ : state) {
-        std::memcpy(to.px.data(), from.px.data(), from.px.size() * sizeof(Pixel));
-        benchmark::DoNotOptimize(to.px.data());
+        std::memcpy(to.get(), from.get(), kBytes);
+        benchmark::DoNotOptimize(to.get());
         benchmark::ClobberMemory();
     }
 }

@@ -9,19 +9,16 @@
 #include "run/snapshot.h"
 #include "weapons/wep_pickup.h"
 
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 namespace {
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_snapshot_bench";
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct Folder : hvx::bench::BenchFolder {
+    Folder() : BenchFolder("hvx_snapshot_bench") {}
 };
 
 // A game in the start room's next room with a run deep into its third

@@ -11,19 +11,16 @@
 #include "engine/log.h"
 #include "engine/os/services.h"
 
+#include "bench_folder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 namespace {
 
-struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "hvx_startup_bench";
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct Folder : hvx::bench::BenchFolder {
+    Folder() : BenchFolder("hvx_startup_bench") {}
 };
 
 std::unique_ptr<hvx::World> boot(const std::string& dir) {

@@ -272,8 +272,11 @@ inline int cell_before(double v, double inv_cell) {
 // The shape is its box: no rotation off the axes.
 bool is_flat(const Shape& s) { return !s.rotated; }
 
-// A mask this many cells across is kept in a list of its own.
-constexpr int kMaxCellSpan = 256;
+// A mask covering more cells than this is kept in a list of its own: every
+// query of its partition meets it, but filing it costs one entry, not one per
+// cell (a tunnel ring grown to a thousand times its size covers tens of
+// thousands).
+constexpr long long kMaxCells = 256;
 
 } // namespace
 
@@ -399,8 +402,8 @@ void World::hash_file(SpatialHash& h, Instance& inst) {
     if (!make_shape(sprites, inst, inst.x, inst.y, s)) return;
     const int x0 = cell_of(s.box.left, h.inv_cell), y0 = cell_of(s.box.top, h.inv_cell);
     const int x1 = cell_before(s.box.right, h.inv_cell), y1 = cell_before(s.box.bottom, h.inv_cell);
-    if (x1 - x0 >= kMaxCellSpan || y1 - y0 >= kMaxCellSpan || !std::isfinite(s.box.left + s.box.right) ||
-        !std::isfinite(s.box.top + s.box.bottom)) {
+    if (!std::isfinite(s.box.left + s.box.right) || !std::isfinite(s.box.top + s.box.bottom) ||
+        (static_cast<long long>(x1) - x0 + 1) * (static_cast<long long>(y1) - y0 + 1) > kMaxCells) {
         inst.grid_big_ = true;
         h.big.push_back(CellEntry{&inst, s.box, false, is_flat(s)});
         h.big_stamp = ++grid_clock_;

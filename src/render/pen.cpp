@@ -14,6 +14,11 @@ void Pen::sprite(int spr, double sub, double x, double y, double xs, double ys, 
     if (r_ && spr >= 0) r_->draw_sprite_ext(spr, sub, x, y, xs, ys, angle, colour, alpha);
 }
 
+void Pen::sprite_twice(int spr, double sub, double x, double y, double xs, double ys, double angle, int colour,
+                       double alpha, int colour2, double alpha2) {
+    if (r_ && spr >= 0) r_->draw_sprite_ext_twice(spr, sub, x, y, xs, ys, angle, colour, alpha, colour2, alpha2);
+}
+
 void Pen::part(int spr, double sub, double left, double top, double w, double h, double x, double y, int colour,
                double alpha) {
     if (!r_ || spr < 0 || !(w > 0) || !(h > 0)) return;

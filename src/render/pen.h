@@ -23,6 +23,9 @@ public:
 
     void sprite(int spr, double sub, double x, double y, double xs = 1, double ys = 1, double angle = 0,
                 int colour = c_white, double alpha = 1);
+    // sprite() twice at one placement, the second in colour2 at alpha2 over the first.
+    void sprite_twice(int spr, double sub, double x, double y, double xs, double ys, double angle, int colour,
+                      double alpha, int colour2, double alpha2);
     void part(int spr, double sub, double left, double top, double w, double h, double x, double y,
               int colour = c_white, double alpha = 1);
     void stretched(int spr, double sub, double x, double y, double w, double h, int colour = c_white,

@@ -72,8 +72,8 @@ bool centred_on_view(SpiralLook t) { return t == SpiralLook::police || t == Spir
 
 // Drawn white, then again in black at `shade` (nothing is drawn at no opacity).
 void shaded(Pen& pen, int spr, double sub, double x, double y, double xs, double ys, double angle, double shade) {
-    pen.sprite(spr, sub, x, y, xs, ys, angle);
-    if (shade > 0) pen.sprite(spr, sub, x, y, xs, ys, angle, c_black, shade);
+    if (shade > 0) pen.sprite_twice(spr, sub, x, y, xs, ys, angle, c_white, 1, c_black, shade);
+    else pen.sprite(spr, sub, x, y, xs, ys, angle);
 }
 
 // The boot object lives only in the start room.

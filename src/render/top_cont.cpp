@@ -94,9 +94,8 @@ void fresh_mask(World& w, double& dark) {
 // Two frames, the second in black at its own opacity: how spiral rings are drawn.
 void draw_ring(Pen& pen, const Instance& s, double x, double y, double k) {
     const int spr = Pen::spr(s.sprite_index);
-    pen.sprite(spr, s.image_index, x, y, k * s.image_xscale, k * s.image_yscale, s.image_angle);
-    pen.sprite(spr, s.image_index, x, y, k * s.image_xscale, k * s.image_yscale, s.image_angle, c_black,
-               0.8 - s.image_xscale);
+    pen.sprite_twice(spr, s.image_index, x, y, k * s.image_xscale, k * s.image_yscale, s.image_angle, c_white, 1,
+                     c_black, 0.8 - s.image_xscale);
 }
 
 } // namespace

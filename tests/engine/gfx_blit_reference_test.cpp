@@ -76,6 +76,51 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
     EXPECT_GT(drawn, 40000); // the placements really drew
 }
 
+// Strongly magnified frames (the tunnel's rings, grown tens of times) are
+// walked by runs of one texel; and a second paint over the same placement
+// in one call equals a second call. Both against the definition.
+TEST(GfxBlitReference, MagnifiedFramesAndASecondPaintMatchTheDefinition) {
+    RuntimeRandom rng;
+    rng.set_seed(7);
+    const double angles[] = {0, 180, 12.5, 45, 90, -133.7};
+    int mismatched = 0, drawn = 0;
+    for (int k = 0; k < 300; ++k) {
+        Image src(2 + static_cast<int>(rng.irandom(6)), 2 + static_cast<int>(rng.irandom(6)));
+        const bool binary = k % 2 == 0;
+        for (Pixel& q : src.px)
+            q = make_pixel(static_cast<int>(rng.irandom(16777216)),
+                           binary ? (rng.irandom(2) ? 255 : 0) : static_cast<int>(rng.irandom(255)));
+        Image a(120, 90), b(120, 90);
+        for (std::size_t i = 0; i < a.px.size(); ++i)
+            a.px[i] = b.px[i] = make_pixel(static_cast<int>(rng.irandom(16777216)), static_cast<int>(rng.irandom(256)));
+        const Image before = a;
+        Placement at;
+        at.x = rng.random(120), at.y = rng.random(90);
+        at.ox = rng.random(src.w), at.oy = rng.random(src.h);
+        const double scale = 2 + rng.random(k % 3 == 0 ? 60 : 12);
+        at.xs = (rng.irandom(2) ? -1 : 1) * scale;
+        at.ys = (rng.irandom(2) ? -1 : 1) * scale * (0.5 + rng.random(1));
+        at.angle = angles[k % 6];
+        Paint p;
+        p.alpha = k % 3 == 0 ? 255 : 1 + static_cast<int>(rng.irandom(254));
+        p.tint = k % 4 == 0 ? c_white : static_cast<int>(rng.irandom(16777216));
+        p.binary_alpha = binary;
+        Paint shade = p;
+        shade.tint = c_black;
+        shade.alpha = 1 + static_cast<int>(rng.irandom(254));
+        const bool twice = k % 2 == 1;
+        blit(a, Clip{0, 0, a.w, a.h}, src, 0, 0, src.w, src.h, at, p, twice ? &shade : nullptr);
+        reference_blit(b, src, at, p);
+        if (twice) reference_blit(b, src, at, shade);
+        for (std::size_t i = 0; i < a.px.size(); ++i) {
+            mismatched += a.px[i] != b.px[i];
+            drawn += a.px[i] != before.px[i];
+        }
+    }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(drawn, 100000);
+}
+
 // Wild inputs draw what they define, or nothing, and never outside the
 // clip. Each draw starts on a blue 8 x 8 image clipped to its inner 6 x 6;
 // the picture is what it holds afterwards ('.' blue, 'r' red, 'w' white).

@@ -3,6 +3,7 @@
 #include "engine/gmath.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdint>
 
@@ -248,9 +249,38 @@ template <BlendMode M> struct RowWriter {
 
 // No rotation (0 and 180 degrees included): the texel row is fixed per
 // target row and the column span is found once.
+// Pixels from fixed-point coordinate f, stepping by d, before its texel index
+// (f >> 32) changes: at least 1. Exact, so a run filled at once holds the
+// texels a per-pixel walk reads.
+inline int run_left(std::int64_t f, std::int64_t d) {
+    constexpr std::int64_t kFar = std::int64_t{1} << 30;
+    if (d > 0) return static_cast<int>(std::min(kFar, ((((f >> 32) + 1) << 32) - f + d - 1) / d));
+    if (d < 0) return static_cast<int>(std::min(kFar, (f - ((f >> 32) << 32)) / -d + 1));
+    return static_cast<int>(kFar);
+}
+
+// A texel spans two pixels or more along the row: worth walking by runs.
+inline bool magnified(std::int64_t d) { return d < (kOne >> 1) && d > -(kOne >> 1); }
+
+// `then`, when given, is a second paint laid over the same texels right after
+// the first: the same pixels as a second blit, with one texel gather.
+template <BlendMode M> struct TwoWriters {
+    const RowWriter<M> first;
+    const std::optional<RowWriter<M>> second;
+    const bool plain;
+    TwoWriters(const Paint& p, const Paint* then)
+        : first(p), second(then ? std::optional<RowWriter<M>>(std::in_place, *then) : std::nullopt),
+          plain(first.plain && !second) {}
+    void operator()(Pixel* out, const Pixel* src, int n) const {
+        first(out, src, n);
+        if (second) (*second)(out, src, n);
+    }
+};
+
 template <BlendMode M>
-void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p) {
-    const RowWriter<M> write(p);
+void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p,
+               const Paint* then) {
+    const TwoWriters<M> write(p, then);
     int lo = b.px0, hi = b.px1;
     if (!narrow(b.ua, b.uc, sw, lo, hi)) return;
     const int first = lo;
@@ -275,9 +305,18 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             continue;
         }
         std::int64_t u = ulo;
+        const bool runs = magnified(dux);
         for (int px = lo; px < hi; px += kChunk) {
             const int n = std::min(kChunk, hi - px);
-            for (int i = 0; i < n; ++i, u += dux) buf[i] = row[u >> 32];
+            if (runs) {
+                for (int i = 0; i < n;) {
+                    const int k = std::min(run_left(u, dux), n - i);
+                    std::fill_n(buf + i, k, row[u >> 32]);
+                    i += k, u += dux * k;
+                }
+            } else {
+                for (int i = 0; i < n; ++i, u += dux) buf[i] = row[u >> 32];
+            }
             write(out + (px - lo), buf, n);
         }
     }
@@ -293,9 +332,10 @@ inline int floor_int(double v) {
 // the frame comes from bounds linear in the row, with a pixel of slack;
 // texels the slack reaches outside the frame read as clear.
 template <BlendMode M>
-void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p) {
-    if (b.ub == 0 && b.va == 0) return blit_axis<M>(dst, src, sx, sy, sw, sh, b, p);
-    const RowWriter<M> write(p);
+void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p,
+               const Paint* then) {
+    if (b.ub == 0 && b.va == 0) return blit_axis<M>(dst, src, sx, sy, sw, sh, b, p, then);
+    const TwoWriters<M> write(p, then);
     const std::int64_t dux = std::llround(b.ua * kFix), dvx = std::llround(b.va * kFix);
     const std::int64_t duy = std::llround(b.ub * kFix), dvy = std::llround(b.vb * kFix);
     // Texel coordinates in fixed point at the centre of pixel (px0, py0); the
@@ -344,6 +384,18 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             return base[static_cast<std::size_t>(fv >> 32) * stride + static_cast<std::size_t>(fu >> 32)];
         };
         Pixel* out = &dst.at(lo, py);
+        // Magnified texels repeat along the row: one read and one fill a run.
+        const bool runs = magnified(dux) && magnified(dvx);
+        auto run_of = [&](int left) { return std::min({run_left(u, dux), run_left(v, dvx), left}); };
+        if (write.plain && runs) {
+            for (int px = lo; px < hi;) {
+                const int k = run_of(hi - px);
+                const Pixel t = texel(u, v);
+                if (static_cast<std::int32_t>(t) < 0) std::fill_n(out, k, t);
+                out += k, px += k, u += dux * k, v += dvx * k;
+            }
+            continue;
+        }
         if (write.plain) {
             for (int px = lo; px < hi; ++px, ++out, u += dux, v += dvx) {
                 const Pixel t = texel(u, v);
@@ -354,7 +406,15 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         }
         for (int px = lo; px < hi; px += kChunk) {
             const int n = std::min(kChunk, hi - px);
-            for (int i = 0; i < n; ++i, u += dux, v += dvx) buf[i] = texel(u, v);
+            if (runs) {
+                for (int i = 0; i < n;) {
+                    const int k = run_of(n - i);
+                    std::fill_n(buf + i, k, texel(u, v));
+                    i += k, u += dux * k, v += dvx * k;
+                }
+            } else {
+                for (int i = 0; i < n; ++i, u += dux, v += dvx) buf[i] = texel(u, v);
+            }
             write(out + (px - lo), buf, n);
         }
     }
@@ -363,7 +423,12 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
 } // namespace
 
 void blit(Image& dst, const Clip& clip, const Image& src, int sx, int sy, int sw, int sh, const Placement& place,
-          const Paint& paint) {
+          const Paint& paint, const Paint* then) {
+    if (then && (then->mode != paint.mode || then->alpha <= 0 || paint.alpha <= 0)) {
+        blit(dst, clip, src, sx, sy, sw, sh, place, paint);
+        blit(dst, clip, src, sx, sy, sw, sh, place, *then);
+        return;
+    }
     // Clip the part to the source image; the origin moves with its corner.
     Placement at = place;
     if (sx < 0) at.ox += sx, sw += sx, sx = 0;
@@ -394,11 +459,11 @@ void blit(Image& dst, const Clip& clip, const Image& src, int sx, int sy, int sw
     b.ua = c / at.xs, b.ub = -s / at.xs, b.uc = at.ox - (b.ua * at.x + b.ub * at.y);
     b.va = s / at.ys, b.vb = c / at.ys, b.vc = at.oy - (b.va * at.x + b.vb * at.y);
     switch (paint.mode) {
-    case BlendMode::Normal: blit_rows<BlendMode::Normal>(dst, src, sx, sy, sw, sh, b, paint); break;
-    case BlendMode::Add: blit_rows<BlendMode::Add>(dst, src, sx, sy, sw, sh, b, paint); break;
-    case BlendMode::Subtract: blit_rows<BlendMode::Subtract>(dst, src, sx, sy, sw, sh, b, paint); break;
-    case BlendMode::InvMultiply: blit_rows<BlendMode::InvMultiply>(dst, src, sx, sy, sw, sh, b, paint); break;
-    case BlendMode::AlphaOnly: blit_rows<BlendMode::AlphaOnly>(dst, src, sx, sy, sw, sh, b, paint); break;
+    case BlendMode::Normal: blit_rows<BlendMode::Normal>(dst, src, sx, sy, sw, sh, b, paint, then); break;
+    case BlendMode::Add: blit_rows<BlendMode::Add>(dst, src, sx, sy, sw, sh, b, paint, then); break;
+    case BlendMode::Subtract: blit_rows<BlendMode::Subtract>(dst, src, sx, sy, sw, sh, b, paint, then); break;
+    case BlendMode::InvMultiply: blit_rows<BlendMode::InvMultiply>(dst, src, sx, sy, sw, sh, b, paint, then); break;
+    case BlendMode::AlphaOnly: blit_rows<BlendMode::AlphaOnly>(dst, src, sx, sy, sw, sh, b, paint, then); break;
     }
 }
 

@@ -35,8 +35,10 @@ Clip opaque_box(const Image& img);
 struct Placement {
     double x = 0, y = 0, ox = 0, oy = 0, xs = 1, ys = 1, angle = 0;
 };
+// `then`, when given, is drawn over the same part and placement straight after
+// `paint`, with the same result as a second call.
 void blit(Image& dst, const Clip& clip, const Image& src, int sx, int sy, int sw, int sh, const Placement& at,
-          const Paint& paint);
+          const Paint& paint, const Paint* then = nullptr);
 
 struct Vertex {
     double x = 0, y = 0;

@@ -8,6 +8,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <optional>
 #include <bit>
 #include <cmath>
 #include <type_traits>
@@ -178,7 +179,8 @@ Paint Renderer::paint(int colour, double alpha) const {
     return p;
 }
 
-void Renderer::draw_image(const Image& src, int sx, int sy, int sw, int sh, Placement at, const Paint& p) {
+void Renderer::draw_image(const Image& src, int sx, int sy, int sw, int sh, Placement at, const Paint& p,
+                          const Paint* then) {
     Target t = target();
     if (!t.img) return;
     at.x = at.x * t.sx + t.tx;
@@ -189,9 +191,10 @@ void Renderer::draw_image(const Image& src, int sx, int sy, int sw, int sh, Plac
         // Drawing a surface onto itself reads the pixels as they were.
         const Image copy = src;
         blit(*t.img, clip_of(*t.img), copy, sx, sy, sw, sh, at, p);
+        if (then) blit(*t.img, clip_of(*t.img), Image(src), sx, sy, sw, sh, at, *then);
         return;
     }
-    blit(*t.img, clip_of(*t.img), src, sx, sy, sw, sh, at, p);
+    blit(*t.img, clip_of(*t.img), src, sx, sy, sw, sh, at, p, then);
 }
 
 // ---------------------------------------------------------------- state
@@ -364,16 +367,24 @@ void Renderer::log_sprite(int spr, double sub, int left, int top, int w, int h, 
     c.alpha = alpha;
 }
 
+// `then`, when given, holds a second colour and opacity drawn over the first.
 void Renderer::draw_sprite_general(int spr, double sub, int left, int top, int w, int h, Placement at, int colour,
-                                   double alpha) {
+                                   double alpha, const double* then) {
     const Image* f = sprite_frame(spr, sub);
     if (!f) return;
-    if (log_ && !log_paused_) [[unlikely]]
+    if (log_ && !log_paused_) [[unlikely]] {
         log_sprite(spr, sub, left, top, w, h, at.x, at.y, at.xs, at.ys, at.angle, colour, alpha);
+        if (then) log_sprite(spr, sub, left, top, w, h, at.x, at.y, at.xs, at.ys, at.angle, static_cast<int>(then[0]), then[1]);
+    }
     Paint p = paint(colour, alpha);
     const SpritePixels& sp = store_[spr];
     const std::size_t n = static_cast<std::size_t>(f - sp.frames.data());
     p.binary_alpha = sp.binary[n] != 0;
+    std::optional<Paint> p2;
+    if (then) {
+        p2 = paint(static_cast<int>(then[0]), then[1]);
+        p2->binary_alpha = p.binary_alpha;
+    }
     // Only the part's texels that are not clear: its corner moves, the origin with it.
     const Clip& o = sp.opaque[n];
     const int l = std::max(left, o.x0), t = std::max(top, o.y0);
@@ -381,7 +392,7 @@ void Renderer::draw_sprite_general(int spr, double sub, int left, int top, int w
     if (r <= l || b <= t) return;
     at.ox -= l - left;
     at.oy -= t - top;
-    draw_image(*f, l, t, r - l, b - t, at, p);
+    draw_image(*f, l, t, r - l, b - t, at, p, p2 ? &*p2 : nullptr);
 }
 
 void Renderer::draw_sprite(int spr, double sub, double x, double y) {
@@ -394,6 +405,15 @@ void Renderer::draw_sprite_ext(int spr, double sub, double x, double y, double x
     if (!p) return;
     draw_sprite_general(spr, sub, 0, 0, p->w, p->h, Placement{x, y, p->xorigin, p->yorigin, xs, ys, angle}, colour,
                         alpha);
+}
+
+void Renderer::draw_sprite_ext_twice(int spr, double sub, double x, double y, double xs, double ys, double angle,
+                                     int colour, double alpha, int colour2, double alpha2) {
+    const SpritePixels* p = pixels(spr);
+    if (!p) return;
+    const double then[2] = {static_cast<double>(colour2), alpha2};
+    draw_sprite_general(spr, sub, 0, 0, p->w, p->h, Placement{x, y, p->xorigin, p->yorigin, xs, ys, angle}, colour,
+                        alpha, then);
 }
 
 void Renderer::draw_sprite_part(int spr, double sub, int left, int top, int w, int h, double x, double y) {

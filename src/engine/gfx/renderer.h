@@ -115,6 +115,11 @@ public:
     void draw_sprite(int spr, double sub, double x, double y);
     void draw_sprite_ext(int spr, double sub, double x, double y, double xs, double ys, double angle, int colour,
                          double alpha);
+    // The same sprite and placement drawn twice, the second paint over the
+    // first (a ring drawn white, then shaded): the pixels and the draw log of
+    // two draw_sprite_ext calls, for the cost of about one.
+    void draw_sprite_ext_twice(int spr, double sub, double x, double y, double xs, double ys, double angle,
+                               int colour, double alpha, int colour2, double alpha2);
     void draw_sprite_part(int spr, double sub, int left, int top, int w, int h, double x, double y);
     void draw_sprite_part_ext(int spr, double sub, int left, int top, int w, int h, double x, double y, double xs,
                               double ys, int colour, double alpha);
@@ -218,9 +223,10 @@ private:
     void clear_view();
     Clip clip_of(const Image& img) const { return {0, 0, img.w, img.h}; }
     Paint paint(int colour, double alpha) const;
-    void draw_image(const Image& src, int sx, int sy, int sw, int sh, Placement at, const Paint& p);
+    void draw_image(const Image& src, int sx, int sy, int sw, int sh, Placement at, const Paint& p,
+                    const Paint* then = nullptr);
     void draw_sprite_general(int spr, double sub, int left, int top, int w, int h, Placement at, int colour,
-                             double alpha);
+                             double alpha, const double* then = nullptr);
     void fill_tri(Vertex a, Vertex b, Vertex c, const Image* tex = nullptr, int sx = 0, int sy = 0, int sw = 0,
                   int sh = 0, bool tex_flat = false);
     void thick_line(double x1, double y1, double x2, double y2, double w, int c1, int c2, int a);
