@@ -329,6 +329,7 @@ int run_game(const LaunchOptions& given) {
     if (opts.seed) world.rand.set_seed(*opts.seed);
     else world.rand.randomise();
     ServicesHost host(services);
+    if (opts.start_run && !set_aside_saved_run(opts)) return 2;
     setup_game(world, opts, host);
     world.start(0);
 

@@ -353,7 +353,7 @@ std::string Bot::summary(World& w) const {
             s << (i ? ", " : "") << deaths_[i];
         s << ")";
     }
-    s << ", frames " << frames_ << (stuck_ ? ", stuck" : "");
+    s << ", frames " << frames_ << (stuck_ ? ", stuck" : "") << (seen_player_ ? "" : ", never played");
     if (!frame_ms_.empty()) {
         std::vector<double> ms = frame_ms_;
         std::sort(ms.begin(), ms.end());

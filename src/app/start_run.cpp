@@ -1,5 +1,6 @@
 #include "app/start_run.h"
 
+#include "core/files_gate.h"
 #include "core/game.h"
 #include "core/rooms.h"
 #include "core/uber_cont.h"
@@ -8,6 +9,11 @@
 #include "player/spawn.h"
 #include "run/game_cont.h"
 #include "run/level_dump.h"
+#include "run/snapshot.h"
+
+#include "engine/data/files.h"
+#include "engine/data/paths.h"
+#include "engine/log.h"
 
 namespace hvx {
 
@@ -35,6 +41,20 @@ public:
 HVX_REGISTER(StartRunAt)
 
 } // namespace
+
+bool set_aside_saved_run(const LaunchOptions& opts) {
+    const std::string folder = opts.data_dir.empty() ? resolve_data_dir(LaunchOptions{}) : opts.data_dir;
+    if (folder.empty()) return true;
+    const std::string saved = files::join(folder, kSnapshotFile);
+    if (!file_exists(saved)) return true;
+    const auto aside = files::move_aside(saved, ".set-aside");
+    if (!aside) {
+        log_error("--start-run: the saved run " + saved + " cannot be set aside, so the run would wait on CONTINUE?");
+        return false;
+    }
+    log_info("--start-run: the saved run is set aside as " + *aside);
+    return true;
+}
 
 bool start_run_ready(World& world) {
     return uber(world) != nullptr && in_room(world, RoomId::romGame) && !world.room_change_pending();

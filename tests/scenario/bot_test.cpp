@@ -19,6 +19,7 @@ using test::BossGame;
 using test::quote;
 using test::run_game_process;
 using test::TempDir;
+using test::read_file;
 using test::write_file;
 
 struct BotRun {
@@ -88,6 +89,30 @@ TEST(Bot, NeedsARunToPlay) {
     const auto r = run_game_process("--headless --bot --frames 10 --data-dir " + quote(dir.path().string()));
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_NE(r.output.find("--bot goes with --start-run"), std::string::npos);
+}
+
+// A run saved in the folder would keep the started run on "CONTINUE?" and
+// measure nothing: it is set aside, kept byte for byte, and the run plays.
+// Without a player the robot's line says it never played.
+TEST(Bot, AStartedRunSetsASavedRunAside) {
+    TempDir dir;
+    write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
+    const std::string saved = "not really a run, but somebody's file";
+    write_file(dir.file("gamestate.dat"), saved);
+    write_file(dir.file("gamestate.dat.set-aside"), "an earlier one");
+    const auto r = run_game_process("--headless --start-run 1 --bot --seed 3 --frames 400 --data-dir " +
+                                    quote(dir.path().string()));
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    EXPECT_NE(r.output.find("set aside as"), std::string::npos) << r.output;
+    EXPECT_EQ(read_file(dir.file("gamestate.dat.set-aside")), "an earlier one");
+    EXPECT_EQ(read_file(dir.file("gamestate.dat.set-aside.2")), saved);
+    EXPECT_TRUE(std::regex_search(r.output, std::regex("bot: reached 1-"))) << r.output;
+    EXPECT_EQ(r.output.find("never played"), std::string::npos) << r.output;
+
+    TempDir idle;
+    const auto early = run_game_process("--headless --start-run 1 --bot --frames 1 --data-dir " +
+                                        quote(idle.path().string()));
+    EXPECT_NE(early.output.find("never played"), std::string::npos) << early.output;
 }
 
 } // namespace
