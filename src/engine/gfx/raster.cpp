@@ -259,8 +259,9 @@ inline int run_left(std::int64_t f, std::int64_t d) {
     return static_cast<int>(kFar);
 }
 
-// A texel spans two pixels or more along the row: worth walking by runs.
-inline bool magnified(std::int64_t d) { return d < (kOne >> 1) && d > -(kOne >> 1); }
+// A texel spans four pixels or more along the row: then walking by runs (two
+// divisions a run) beats reading every pixel's texel.
+inline bool magnified(std::int64_t d) { return d < (kOne >> 2) && d > -(kOne >> 2); }
 
 // `then`, when given, is a second paint laid over the same texels right after
 // the first: the same pixels as a second blit, with one texel gather.
