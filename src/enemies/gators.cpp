@@ -71,14 +71,11 @@ void GatorBody::tick() {
                 aim(*t);
             }
         } else {
-            walk_to(away(*t) + pm(10), 40 + r(10));
-            aim(*t);
+            back_off(*t);
         }
         face(*t);
     } else if (t ? one_in(4) : one_in(10)) {
-        wander(20 + r(10));
-        gunangle = direction;
-        face_motion();
+        wander_aiming(20 + r(10));
     }
 }
 

@@ -152,11 +152,7 @@ void Raven::tick() {
     scrTarget(*this);
     Player* t = target_player();
     if (!t) {
-        if (one_in(10)) {
-            wander(20 + r(10));
-            gunangle = direction;
-            face_motion();
-        }
+        if (one_in(10)) wander_aiming(20 + r(10));
         return;
     }
     if (in_sight(*t)) {
@@ -173,16 +169,13 @@ void Raven::tick() {
                 if (one_in(5)) lift_neighbours(w, *this, *t, -1, 120);
             }
         } else {
-            walk_to(away(*t) + pm(10), 40 + r(10));
-            aim(*t);
+            back_off(*t);
         }
         face(*t);
         return;
     }
     if (one_in(3)) {
-        wander(20 + r(10));
-        gunangle = direction;
-        face_motion();
+        wander_aiming(20 + r(10));
     } else if ((hp < max_hp || one_in(50)) && one_in(2)) {
         const double mx = x, my = y;
         scrRavenLift(*this);

@@ -131,6 +131,19 @@ template <class Body> void held_behind_or_front(enemy& e, double spr, double ysc
     if (e.gunangle > 180) weapon();
 }
 
+// A flame from (fx, fy) along `angle` at 6 px a frame, on the salamander's
+// side; the old kind also names itself its creator.
+void flame(enemy& from, double fx, double fy, double angle, bool creator) {
+    Instance* made = spawn<TrapFire>(from.world(), fx, fy);
+    if (!made) return; // none in the flooded area
+    auto& fire = static_cast<TrapFire&>(*made);
+    fire.motion_add(angle, 6);
+    fire.image_angle = angle;
+    if (creator) fire.creator = from.id;
+    fire.team = from.team;
+    fire.hit_id = from.spr_idle;
+}
+
 // Burning ground around a death, each flame sliding out short of walls.
 void flames_out(Instance& i, int n) {
     World& w = i.world();
@@ -296,14 +309,11 @@ void MeleeBandit::tick() {
             w.create<HitWarning>(x, y - 16);
             alarm_[1] = 50 + r(6);
         } else {
-            walk_to(away(*t) + pm(10), 40 + r(10));
-            aim(*t);
+            back_off(*t);
         }
         face(*t);
     } else if (t ? one_in(4) : one_in(10)) {
-        wander(20 + r(10));
-        gunangle = direction;
-        face_motion();
+        wander_aiming(20 + r(10));
     }
 }
 
@@ -377,8 +387,7 @@ void Sniper::tick() {
                 aim(*t);
             }
         } else {
-            walk_to(away(*t) + pm(10), 40 + r(10));
-            aim(*t);
+            back_off(*t);
         }
         face(*t);
     } else if (t ? one_in(4) : one_in(10)) {
@@ -438,13 +447,7 @@ void Salamander::alarm(int n) {
             alarm_[2] = 1;
             sprite_index = spr_fire;
             const double f = gunangle + 70 * std::sin(wave);
-            if (Instance* made = spawn<TrapFire>(w, x + lengthdir_x(12, f), y + lengthdir_y(12, f))) {
-                auto& fire = static_cast<TrapFire&>(*made);
-                fire.motion_add(f, 6);
-                fire.image_angle = f;
-                fire.team = team;
-                fire.hit_id = spr_idle;
-            }
+            flame(*this, x + lengthdir_x(12, f), y + lengthdir_y(12, f), f, false);
             w.create<Smoke>(x, y);
         } else {
             snd_play_hit_big(*this, snd::sala_end, 0.1);
@@ -509,19 +512,11 @@ void SalamanderOLD::create() {
 }
 
 void SalamanderOLD::alarm(int n) {
-    World& w = world();
     if (n == 1) tick();
     else if (n == 2) {
         if (ammo != 0) {
             const double fx = x + hspeed + lengthdir_x(12, gunangle), fy = y + vspeed + lengthdir_y(12, gunangle);
-            if (Instance* made = spawn<TrapFire>(w, fx, fy)) {
-                auto& fire = static_cast<TrapFire&>(*made);
-                fire.motion_add(gunangle, 6);
-                fire.image_angle = gunangle;
-                fire.creator = id;
-                fire.team = team;
-                fire.hit_id = spr_idle;
-            }
+            flame(*this, fx, fy, gunangle, true);
             gunangle += 6;
             sprite_index = spr_fire;
             ammo -= 1;
