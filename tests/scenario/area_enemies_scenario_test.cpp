@@ -2,7 +2,13 @@
 // in the real program, played by the robot from a fresh data folder with
 // the tutorial done: they act, hurt the player, die and drop, no frame
 // hangs and none of them stands in a wall.
+#include "bosses/boss_game.h"
 #include "enemies/enemy_fixture.h"
+#include "enemies/gators.h"
+#include "engine/gmath.h"
+#include "run/game_cont.h"
+#include "world/fx.h"
+#include "world/pickups.h"
 #include "engine/value.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
@@ -53,6 +59,8 @@ struct Case {
     std::vector<std::string> kinds; // what the level holds; their idle sprites name them as killers
     // Kills and rads of the level in the early dump; else only the run's, from the robot's summary.
     bool counts_early = true;
+    // The robot meets them and is hurt within the long run; else a booted game shows it below.
+    bool hurts_robot = true;
 };
 
 class AreaEnemies : public ::testing::TestWithParam<Case> {};
@@ -93,7 +101,7 @@ TEST_P(AreaEnemies, TheyActHurtDieAndDrop) {
     if (const Value* p = first_of(early.world, "Player")) hurt = killers.count(field(*p, "last_hit")) > 0;
     const Outcome late = hurt ? early : play(c.args, c.late);
     for (const std::string& k : c.kinds) hurt = hurt || late.summary.find("spr" + k + "Idle") != std::string::npos;
-    EXPECT_TRUE(hurt) << early.summary << "\n" << late.summary;
+    if (c.hurts_robot) EXPECT_TRUE(hurt) << early.summary << "\n" << late.summary;
     ASSERT_TRUE(std::regex_search(late.summary, m, kills_re));
     EXPECT_GT(std::stoi(m[1]), 0) << late.summary;
 }
@@ -112,7 +120,54 @@ INSTANTIATE_TEST_SUITE_P(
                            {"InvSpider", "InvLaserCrystal"}},
                       Case{"--seed 5 --start-run 1 --area 5 --subarea 1", 300, 600, 5,
                            {"SnowBot", "SnowBotCar", "Wolf", "SnowTank", "GoldSnowTank"}},
-                      Case{"--seed 3 --start-run 1 --area 2 --subarea 1", 1200, 2000, 2, {"Gator", "BuffGator"}}));
+                      // Gators stand on style-B floors only: the robot rarely walks into their band.
+                      Case{"--seed 3 --start-run 1 --area 2 --subarea 1", 1200, 1200, 2, {"Gator", "BuffGator"}, true,
+                           false}));
+
+// A gator of 2-1 with the player put in its band: it warns, fires and hurts,
+// and a shot kills it for its rads.
+TEST(AreaEnemiesBooted, AGatorWarnsFiresHurtsAndDiesForItsRads) {
+    BossGame g(2, 1, 0, 3);
+    World& w = g.w();
+    Player* p = g.player();
+    ASSERT_NE(p, nullptr);
+    p->hp = p->max_hp = 1000;
+    Gator* gator = nullptr;
+    std::pair<double, double> spot;
+    w.with<Gator>([&](Gator& k) {
+        if (gator) return;
+        for (double dir = 0; dir < 360 && !gator; dir += 15) {
+            const double tx = k.x + lengthdir_x(100, dir), ty = k.y + lengthdir_y(100, dir);
+            if (!w.collision_point(tx, ty, Floor::static_type()) || !w.place_free(*p, tx, ty)) continue;
+            if (w.collision_line(tx, ty, k.x, k.y, Wall::static_type())) continue;
+            gator = &k;
+            spot = {tx, ty};
+        }
+    });
+    ASSERT_NE(gator, nullptr) << "2-1 of seed 3 holds gators";
+    const InstId id = gator->id;
+    const double cause = gator->spr_idle, gx = gator->x, gy = gator->y;
+    bool warned = false;
+    ASSERT_GE(g.gw->until(
+                  [&] {
+                      p->x = spot.first, p->y = spot.second, p->speed = 0;
+                      if (Gator* k = w.find_as<Gator>(id)) k->x = gx, k->y = gy, k->speed = 0; // held in the band
+                      warned = warned || w.exists<HitWarning>();
+                      return p->hp < 1000 && p->last_hit == cause;
+                  },
+                  1500),
+              0)
+        << "its pellets hurt";
+    EXPECT_TRUE(warned);
+    const double kills = g.run().kills;
+    Gator* k = w.find_as<Gator>(id);
+    ASSERT_NE(k, nullptr);
+    k->hp = 0;
+    g.frame();
+    EXPECT_FALSE(w.find(id));
+    EXPECT_EQ(g.run().kills, kills + 1);
+    EXPECT_GT(w.count<Rad>(), 0);
+}
 
 } // namespace
 } // namespace hvx::test
