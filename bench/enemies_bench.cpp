@@ -42,6 +42,7 @@ std::unique_ptr<World> crowded_level(std::uint32_t seed, bool all_in_sight) {
     auto w = make_level_world(&sprites(), want);
     auto* p = w->create<Player>(0, 0);
     p->sprite_index = p->spr_idle;
+    p->hp = p->max_hp = 1e9; // the crowd must not end the run mid-measure
     generate_level(*w);
     w->destroy_all(enemy::static_type(), false);
     // One to a floor cell, those the player can see first.

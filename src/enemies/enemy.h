@@ -108,6 +108,10 @@ public:
     void walk_to(double dir, double frames);
     // Wander (n): a small push anywhere, n frames of thrust, the tick re-armed.
     void wander(double frames);
+    // Walk (away ±10, 40 + r(10)) and Aim: the gunners' backing off.
+    void back_off(const Instance& t);
+    // Wander (n) with the gun along the way, facing it.
+    void wander_aiming(double frames);
     void face(const Instance& t);
     void face_motion();
     void aim(const Instance& t) { gunangle = toward(t); }

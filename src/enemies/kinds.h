@@ -2,16 +2,22 @@
 // The enemy kinds population creates: those built so far, each in its own
 // files, and the rest, which stand in with placeholder figures.
 #include "enemies/bandit.h"
+#include "enemies/caves.h"
 #include "enemies/enemy.h"
 #include "enemies/exploders.h"
+#include "enemies/gators.h"
 #include "enemies/grunts.h"
 #include "enemies/inspectors.h"
 #include "enemies/maggots.h"
 #include "enemies/mimics.h"
 #include "enemies/rats.h"
+#include "enemies/ravens.h"
 #include "enemies/scorpions.h"
+#include "enemies/scrapyard.h"
 #include "world/props.h"
 #include "enemies/shielders.h"
+#include "enemies/snow.h"
+#include "enemies/snow_tanks.h"
 
 namespace hvx {
 
@@ -33,36 +39,18 @@ void create_unbuilt(enemy& e);
 // Desert, oasis and jungle.
 HVX_UNBUILT_ENEMY(JungleFly)
 HVX_UNBUILT_ENEMY(JungleBandit)
-HVX_UNBUILT_ENEMY(MeleeBandit)
-HVX_UNBUILT_ENEMY(MeleeFake)
-HVX_UNBUILT_ENEMY(Sniper)
 HVX_UNBUILT_ENEMY(Crab)
 HVX_UNBUILT_ENEMY(BoneFish)
 // Sewers.
-HVX_UNBUILT_ENEMY(Gator)
-HVX_UNBUILT_ENEMY(BuffGator)
 HVX_UNBUILT_ENEMY(Turtle)
 HVX_UNBUILT_ENEMY(FireBaller)
 HVX_UNBUILT_ENEMY(SuperFireBaller)
-// Scrapyard.
-HVX_UNBUILT_ENEMY(Salamander)
-HVX_UNBUILT_ENEMY(Raven)
-// Caves.
-HVX_UNBUILT_ENEMY(LaserCrystal)
-HVX_UNBUILT_ENEMY(InvLaserCrystal)
-HVX_UNBUILT_ENEMY(LightningCrystal)
-HVX_UNBUILT_ENEMY(Spider)
-HVX_UNBUILT_ENEMY(InvSpider)
 // Labs.
 HVX_UNBUILT_ENEMY(RhinoFreak)
 HVX_UNBUILT_ENEMY(ExploFreak)
 HVX_UNBUILT_ENEMY(Freak)
 HVX_UNBUILT_ENEMY(Necromancer)
 HVX_UNBUILT_ENEMY(BecomeTurret)
-// Frozen city.
-HVX_UNBUILT_ENEMY(SnowBot)
-HVX_UNBUILT_ENEMY(SnowTank)
-HVX_UNBUILT_ENEMY(Wolf)
 // Palace.
 HVX_UNBUILT_ENEMY(Guardian)
 // The vault statues' guardians.
@@ -78,14 +66,6 @@ HVX_UNBUILT_ENEMY(Molesarge)
 
 // Enemy states outside the enemy base that still keep a level open: a
 // raven in flight, a thing about to become an enemy.
-// The raven in flight: `z` its height offset, `right` its facing; a stuck bolt falls out of it.
-// A shadow only when the raven it was gave it one.
-class RavenFly : public Instance {
-    HVX_OBJECT(RavenFly, Instance)
-public:
-    double z = 0, right = 1;
-    double spr_shadow = -1, spr_shadow_x = 0, spr_shadow_y = 0;
-};
 // A prop that wakes into an enemy.
 HVX_KIND(becomenemy, prop)
 

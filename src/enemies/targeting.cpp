@@ -35,6 +35,18 @@ void enemy::wander(double frames) {
     alarm_[1] = walk + 10 + r(30);
 }
 
+void enemy::back_off(const Instance& t) {
+    const double dir = away(t) + pm(10);
+    walk_to(dir, 40 + r(10));
+    aim(t);
+}
+
+void enemy::wander_aiming(double frames) {
+    wander(frames);
+    gunangle = direction;
+    face_motion();
+}
+
 void enemy::face(const Instance& t) {
     if (t.x < x) right = -1;
     else if (t.x > x) right = 1;

@@ -9,7 +9,7 @@
 #include "enemies/kinds.h"
 #include "enemies/mimics.h"
 #include "enemies/police.h"
-#include "enemies/snow_bot_cars.h"
+#include "enemies/snow.h"
 #include "frontend/campfire.h"
 #include "player/ability_objects.h"
 #include "player/allies.h"

@@ -57,6 +57,7 @@ Floor* nearest_floor(World& w, const Instance& who) { return w.nearest<Floor>(wh
 bool exit_blocked(World& w, const GameCont& gc) {
     return w.exists<Portal>() || w.exists<GenCont>() || scr_check_enemies(w) || gc.area == area::crib ||
            w.exists<Menu>() || w.exists<MenuGen>() || w.exists<RadMaggotChest>() || w.exists<BecomeScrapBoss>() ||
+           w.exists<SnowTankExplode>() ||
            is_final_room(gc.area, gc.subarea) || !w.exists<Player>();
 }
 

@@ -9,6 +9,7 @@
 #include "bosses/scrap_boss.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "enemies/ravens.h"
 #include "engine/gmath.h"
 #include "frontend/unlock_screen.h"
 #include "projectiles/bullets.h"
@@ -42,9 +43,11 @@ std::optional<std::pair<double, double>> spot_in_view(World& w, const Player& p,
     return std::nullopt;
 }
 
-// Every enemy gone without a body, so what ends the level is the boss's.
+// Every enemy gone without a body, so what ends the level is the boss's;
+// the ravens the dog sent up too.
 void remove_the_rest(World& w) {
     w.with<enemy>([](enemy& e) { e.instance_destroy(false); });
+    w.destroy_all(RavenFly::static_type(), false);
 }
 
 TEST(AreaBossesScenario, TheDogWakesFightsDiesAndAScrapPartOpensTheExit) {

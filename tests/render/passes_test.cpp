@@ -7,7 +7,7 @@
 #include "core/uber_cont.h"
 #include "bosses/bosses.h"
 #include "enemies/enemy.h"
-#include "enemies/snow_bot_cars.h"
+#include "enemies/snow.h"
 #include "player/ids.h"
 #include "projectiles/bolts.h"
 #include "projectiles/bullets.h"

@@ -79,13 +79,13 @@ TEST(LevelExit, LastCorpseToSettleOpensThePortal30FramesLater) {
     EXPECT_EQ(last->image_index, 5);
 }
 
-// Kinds whose looks are not drawn yet leave a body without a picture; as
-// the last kill it must still open the exit.
+// A kind whose dead look is missing (a pack may lack it) leaves a body
+// without a picture; as the last kill it must still open the exit.
 TEST(LevelExit, ALastBodyWithoutAPictureOpensTheExit) {
     ExitLevel lv;
     const auto [x, y] = lv.floor_spot();
     Raven* r = lv.w().create<Raven>(x, y);
-    ASSERT_LT(r->spr_dead, 0);
+    r->spr_dead = -1;
     r->hp = 0;
     EXPECT_GE(lv.until([&] { return lv.portal() != nullptr; }, 200), 0);
 }
