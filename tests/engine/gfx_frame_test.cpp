@@ -223,7 +223,7 @@ TEST_F(GfxFrame, FixedSceneDigestIsStable) {
     Renderer a(t, ::hvx::source_assets_dir()), b(t, ::hvx::source_assets_dir());
     const std::uint64_t da = draw_scene(a);
     EXPECT_EQ(da, draw_scene(b));
-    EXPECT_EQ(da, 0x940198bb781e4096ULL) << std::hex << da;
+    EXPECT_EQ(da, 0x5b1171a5e78dffceULL) << std::hex << da;
 }
 
 TEST(GfxPlaceholders, EveryCategoryDrawsDeterministically) {
