@@ -229,7 +229,7 @@ TEST_F(GfxFrame, FixedSceneDigestIsStable) {
 TEST(GfxPlaceholders, EveryCategoryDrawsDeterministically) {
     const char* cats[] = {"player", "enemy",  "boss",   "shot", "wall", "floor", "walltop", "pickup", "chest",
                           "prop",   "effect", "corpse", "weapon", "interface", "mask", "icon", "font", "decal", "portrait",
-                          "ring", "oddity"};
+                          "ring", "backing", "oddity"};
     for (const char* c : cats) {
         SpriteInfo s;
         s.name = std::string("spr") + c;
