@@ -80,6 +80,12 @@ struct Parsed {
     std::optional<int> trim; // a variant's own colour
     std::string variant;
     State state = State::Idle;
+    // The kind's words and the variant's, for rows a variant may name.
+    std::vector<std::string_view> all_words() const {
+        std::vector<std::string_view> all = kind_words;
+        all.push_back(variant);
+        return all;
+    }
 };
 
 Parsed parse(std::string_view name) {
@@ -580,8 +586,7 @@ void prop(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame) {
 
 void pickup(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame) {
     const Area b = body_box(s);
-    const PickupWord* row = find_word(kPickups, p.kind_words, p.kind);
-    if (!row && p.trim) row = find_word(kPickups, {p.variant});
+    const PickupWord* row = find_word(kPickups, p.all_words(), p.kind);
     int col = row ? rgb(row->r, row->g, row->b) : make_colour_hsv(kind_hue(p.kind), 200, 245);
     const bool crown = row && row->word == "Crown";
     if (crown) {
@@ -620,9 +625,7 @@ void pickup(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame) {
 
 void chest(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame) {
     const Area b = body_box(s);
-    std::vector<std::string_view> all = p.kind_words;
-    all.push_back(p.variant);
-    const ChestWord* row = find_word(kChests, all);
+    const ChestWord* row = find_word(kChests, p.all_words());
     int body = row ? rgb(row->r, row->g, row->b) : rgb(140, 90, 40);
     int band = row ? rgb(row->br, row->bg, row->bb) : c_yellow;
     body = state_colour(body, p.state, frame);
@@ -641,9 +644,7 @@ void chest(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame) {
 
 void shot(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame) {
     const Area b = body_box(s);
-    std::vector<std::string_view> all = p.kind_words;
-    all.push_back(p.variant);
-    const TeamWord* team = find_word(kTeams, all);
+    const TeamWord* team = find_word(kTeams, p.all_words());
     const Team t = team ? team->team : Team::Player;
     const std::uint32_t h = fnv(p.kind);
     // Player warm, enemies hot pink or violet, police blue.
@@ -777,7 +778,8 @@ bool character_sheet(std::string_view name) {
 // Mutations, ultras and crowns: each frame its own colour and glyph.
 void emblem(Canvas& c, const SpriteInfo& s, int frame, const std::string& text, const PlaceholderWords* pw) {
     const std::uint32_t h = fnv(placeholder_kind(s.name));
-    const int hue = static_cast<int>((h % 255 + frame * 37) % 255);
+    // Far apart for neighbours and for frames that share a glyph (seven apart).
+    const int hue = static_cast<int>((h % 255 + frame * 44) % 255);
     const int col = make_colour_hsv(hue, 170, 220), dark = shade(col, 0.35), light = merge_colour(col, c_white, 0.5);
     c.rect(1, 1, s.width - 1, s.height - 1, dark);
     c.rect(2, 2, s.width - 2, s.height - 2, col);

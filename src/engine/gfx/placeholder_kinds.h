@@ -61,7 +61,10 @@ inline constexpr BodyWord kBodies[] = {
     {"Shielder", Body::Armoured}, {"Inspector", Body::Armoured}, {"Guardian", Body::Armoured},
     {"Van", Body::Armoured},    {"Tank", Body::Armoured},     {"Turret", Body::Armoured}, {"Last", Body::Armoured},
     {"Desk", Body::Armoured},   {"Popo", Body::Armoured},     {"Crystal", Body::Crystal}, {"Laser", Body::Crystal},
-    {"Nothing", Body::Armoured}, {"Scrap", Body::Legged},
+    {"Nothing", Body::Armoured}, {"Scrap", Body::Legged},      {"Gator", Body::Long},      {"Salamander", Body::Long},
+    {"Molefish", Body::Long},   {"Wolf", Body::Legged},       {"Bot", Body::Armoured},    {"Jock", Body::Armoured},
+    {"Molesarge", Body::Armoured}, {"Sniper", Body::Round},   {"Mancer", Body::Round},    {"Necromancer", Body::Round},
+    {"Freak", Body::Round},
 };
 
 // The fifteen characters: their body and the one mark each carries.
