@@ -829,7 +829,14 @@ void gauge(Canvas& c, const SpriteInfo& s, const Parsed& p, int frame, bool back
 void portrait(Canvas& c, const SpriteInfo& s, int frame, const std::string& text, const PlaceholderWords* pw) {
     const Parsed p = parse(s.name);
     const bool characters = character_sheet(s.name);
-    const Look look = characters ? character_look(frame, "") : Look{make_colour_hsv(kind_hue(p.kind) + frame * 23, 170, 220), c_white};
+    int who = characters ? frame : -1;
+    // A one-picture sheet of one character names it ("...RebelFrozen").
+    if (characters && s.frames == 1)
+        for (std::string_view w : p.kind_words)
+            for (int n = 1; n < static_cast<int>(std::size(kCharacters)); ++n)
+                if (w == kCharacters[n].menu_name) who = n;
+    Look look = character_look(who, p.kind);
+    if (!characters) look.body = make_colour_hsv((kind_hue(p.kind) + frame * 23) % 255, 170, 220);
     const bool tiny = s.width < 40;
     c.rect(0, 0, s.width, s.height, shade(look.body, tiny ? 0.3 : 0.25));
     const int plate = (!text.empty() && pw && !tiny) ? std::min(14, s.height / 4) : 0;
