@@ -13,6 +13,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "engine/world.h"
+#include "frontend/art_words.h"
 #include "player/player.h"
 #include "render/hud.h"
 #include "render/roadmap.h"
@@ -47,6 +48,7 @@ constexpr double kFadeFrames = 15;
 
 void MakeGame::create() {
     Game& g = game(*this);
+    if (world().renderer) use_art_words(*world().renderer);
 #if defined(__ANDROID__)
     g.load.pc_build = 0;
 #else

@@ -94,7 +94,7 @@ void bake_menu_captions(World& world) {
         const int spr = world.sprites->find(set.sprite);
         const SpriteInfo* info = world.sprites->get(spr);
         const SpritePixels* now = r->pixels(spr);
-        if (!info || !now || !same_pixels(now->frames, make_placeholder(*info))) continue;
+        if (!info || !now || !same_pixels(now->frames, r->placeholder_frames(spr))) continue;
         std::vector<Image> frames = now->frames;
         std::size_t i = 0;
         for (std::string_view caption : set.captions) {

@@ -11,6 +11,7 @@
 #include "enemies/police.h"
 #include "engine/fields.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/text.h"
 #include "engine/gmath.h"
 #include "engine/log.h"
 #include "frontend/tutorial.h"
@@ -435,7 +436,17 @@ void GenCont::draw() {
     r->draw_set_halign(HAlign::Centre);
     r->draw_set_colour(text_colour(125, 131, 141));
     draw_text_shadow(w, cx, cy - 54, progress_text());
-    if (!tip.empty()) draw_text_hvx(w, cx, cy + 24, "@s" + loc(w, tip));
+    if (!tip.empty()) {
+        const std::string text = "@s" + loc(w, tip);
+        // The tip stands on its own backing, so any spiral leaves it legible.
+        const int back = r->sprite_find("sprTipBack");
+        if (back >= 0) {
+            const std::string shown = utf8_upper(loc(w, tip));
+            const double tw = r->string_width(shown), th = r->string_height(shown);
+            r->draw_sprite_stretched(back, 0, std::floor(cx - tw / 2) - 3, cy + 24 - 2, tw + 6, th + 3);
+        }
+        draw_text_hvx(w, cx, cy + 24, text);
+    }
     r->draw_set_halign(HAlign::Left);
 }
 

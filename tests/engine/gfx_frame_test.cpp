@@ -223,13 +223,13 @@ TEST_F(GfxFrame, FixedSceneDigestIsStable) {
     Renderer a(t, ::hvx::source_assets_dir()), b(t, ::hvx::source_assets_dir());
     const std::uint64_t da = draw_scene(a);
     EXPECT_EQ(da, draw_scene(b));
-    EXPECT_EQ(da, 0x940198bb781e4096ULL) << std::hex << da;
+    EXPECT_EQ(da, 0x5b1171a5e78dffceULL) << std::hex << da;
 }
 
 TEST(GfxPlaceholders, EveryCategoryDrawsDeterministically) {
     const char* cats[] = {"player", "enemy",  "boss",   "shot", "wall", "floor", "walltop", "pickup", "chest",
                           "prop",   "effect", "corpse", "weapon", "interface", "mask", "icon", "font", "decal", "portrait",
-                          "ring", "oddity"};
+                          "ring", "backing", "oddity"};
     for (const char* c : cats) {
         SpriteInfo s;
         s.name = std::string("spr") + c;

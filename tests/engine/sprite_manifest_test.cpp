@@ -91,7 +91,7 @@ TEST_F(SpriteManifest, CategoriesAreTheKnownSet) {
     const std::set<std::string> known = {"player", "enemy",  "boss",   "shot",      "effect", "wall",
                                          "walltop", "floor", "decal",  "pickup",    "chest",  "prop",
                                          "corpse", "weapon", "interface", "icon",   "portrait", "mask",
-                                         "cursor", "solid", "ring", "shadow"};
+                                         "cursor", "solid", "ring", "shadow", "backing"};
     table_->for_each([&](const SpriteInfo& s) { EXPECT_TRUE(known.count(s.category)) << s.name << " " << s.category; });
 }
 

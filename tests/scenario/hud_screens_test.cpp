@@ -5,6 +5,7 @@
 #include "render/drawn_game.h"
 
 #include "engine/gfx/image.h"
+#include "player/lev_cont.h"
 #include "render/popup_text.h"
 
 #include <cstdlib>
@@ -81,6 +82,29 @@ TEST(HudScreens, RestHitFloatingTextsPauseAndBossCard) {
     for (int i = 0; i < 40; ++i) g.frame();
     EXPECT_EQ(uc.bossintro, 0);
     EXPECT_EQ(uc.paused, 0);
+}
+
+// The level-up screen's art carries its words: the banner's and the cards'.
+TEST(HudScreens, LevelUpScreenNamesItsBannerAndCards) {
+    DrawnGame g;
+    const char* env = std::getenv("HVX_SCREENSHOT_DIR");
+    const std::filesystem::path out = env && *env ? std::filesystem::path(env) : g.dir.path() / "screens";
+    std::filesystem::create_directories(out);
+    g.add_player();
+    ASSERT_NE(g.run, nullptr);
+    g.run->skillpoints = 1;
+    g.world().create<LevCont>(0, 0);
+    for (int i = 0; i < 10; ++i) g.frame();
+    const Image f = g.renderer.frame();
+    EXPECT_TRUE(save_png(f, (out / "level_up.png").string()));
+    auto white = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < f.w; ++x) n += (f.at(x, y) & 0xFFFFFF) == static_cast<Pixel>(c_white);
+        return n;
+    };
+    EXPECT_GT(white(34, 62), 20) << "LEVEL UP on the banner";
+    EXPECT_GT(white(150, 240), 40) << "the cards' names";
 }
 
 } // namespace

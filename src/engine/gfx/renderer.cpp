@@ -308,13 +308,28 @@ void Renderer::draw_surface_part(int id, int left, int top, int w, int h, double
 
 // ---------------------------------------------------------------- sprites
 
+void Renderer::set_placeholder_words(std::function<std::string(std::string_view, int)> words) {
+    words_.words = std::move(words);
+    words_.big = font(font_find("fontBig"));
+    words_.standard = font(kStandardFont);
+    words_.small = font(font_find("fontSmall"));
+    for (SpritePixels& p : store_)
+        if (p.placeholder) p.due = true;
+}
+
+std::vector<Image> Renderer::placeholder_frames(int spr) const {
+    const SpriteInfo* s = table_.get(spr);
+    return s ? make_placeholder(*s, &words_) : std::vector<Image>{};
+}
+
 const SpritePixels* Renderer::pixels(int spr) const {
     if (spr < 0 || spr >= static_cast<int>(store_.size())) return nullptr;
     SpritePixels& p = store_[spr];
     if (p.due) {
         // Exactly what start-up would have made: the table does not change.
         const SpriteInfo* s = table_.get(spr);
-        p = s ? make_pixels(make_placeholder(*s), s->xorigin, s->yorigin) : SpritePixels{};
+        p = s ? make_pixels(make_placeholder(*s, &words_), s->xorigin, s->yorigin) : SpritePixels{};
+        p.placeholder = s != nullptr;
     }
     return p.frames.empty() ? nullptr : &p;
 }

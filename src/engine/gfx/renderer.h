@@ -22,6 +22,7 @@
 #include "engine/gfx/blend.h"
 #include "engine/gfx/draw_log.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/placeholder.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/raster.h"
 #include "engine/sprites.h"
@@ -46,6 +47,7 @@ struct SpritePixels {
     int w = 0, h = 0;
     double xorigin = 0, yorigin = 0;
     bool due = false; // a placeholder not made yet: made when first asked for
+    bool placeholder = false; // made by the placeholder generator
 };
 
 class Renderer {
@@ -57,6 +59,12 @@ public:
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
+
+    // The words placeholder art holds (names on cards, icons, portraits);
+    // placeholders made before are made again on their next use.
+    void set_placeholder_words(std::function<std::string(std::string_view sprite, int frame)> words);
+    // What the placeholder generator makes for a sprite now.
+    std::vector<Image> placeholder_frames(int spr) const;
 
     // Plugs into the world's draw passes (world.renderer, world.draw_hook).
     void attach(World& world);
@@ -257,6 +265,7 @@ private:
     std::unordered_map<int, SpriteInfo> dynamic_;
     int next_dynamic_ = 0;
     std::vector<BitmapFont> fonts_;
+    PlaceholderWords words_;
 
     std::vector<std::unique_ptr<Image>> surfaces_; // by id; freed ones are null
     Image view_, frame_;
