@@ -310,6 +310,10 @@ TEST(ShadowPass, ThrownAndCarriedCarsCastTheWideShadow) {
         const Rgb bare = q.at(cx + 12, cy);
         Instance* car = w.create_instance(*kind, cx, cy);
         car->visible = false; // the body hides nothing: only the shadow shows
+        // Held still for the frame: the robot would walk or throw its car.
+        for (double& a : car->alarm_) a = -1;
+        // The carrier is only ever a robot that picked up a car, and keeps its health.
+        if (auto* robot = w.find_as<enemy>(car->id)) robot->hp = robot->max_hp = 50;
         q.g.frame();
         const Rgb shaded = q.at(cx + 12, cy);
         EXPECT_LT(shaded.r + shaded.g + shaded.b, bare.r + bare.g + bare.b) << "12 px out: wider than a 24 px shadow";
