@@ -4,12 +4,19 @@
 #include "enemies/bandit.h"
 #include "enemies/enemy.h"
 #include "enemies/exploders.h"
+#include "enemies/freaks.h"
+#include "enemies/guardians.h"
 #include "enemies/grunts.h"
 #include "enemies/inspectors.h"
+#include "enemies/jungle.h"
 #include "enemies/maggots.h"
 #include "enemies/mimics.h"
+#include "enemies/necromancer.h"
+#include "enemies/oasis.h"
 #include "enemies/rats.h"
 #include "enemies/scorpions.h"
+#include "enemies/turrets.h"
+#include "enemies/zezez.h"
 #include "world/props.h"
 #include "enemies/shielders.h"
 
@@ -30,20 +37,13 @@ void create_unbuilt(enemy& e);
         HVX_OBJECT(Name, enemy)                                                                                        \
     };
 
-// Desert, oasis and jungle.
-HVX_UNBUILT_ENEMY(JungleFly)
-HVX_UNBUILT_ENEMY(JungleBandit)
+// Desert.
 HVX_UNBUILT_ENEMY(MeleeBandit)
 HVX_UNBUILT_ENEMY(MeleeFake)
 HVX_UNBUILT_ENEMY(Sniper)
-HVX_UNBUILT_ENEMY(Crab)
-HVX_UNBUILT_ENEMY(BoneFish)
 // Sewers.
 HVX_UNBUILT_ENEMY(Gator)
 HVX_UNBUILT_ENEMY(BuffGator)
-HVX_UNBUILT_ENEMY(Turtle)
-HVX_UNBUILT_ENEMY(FireBaller)
-HVX_UNBUILT_ENEMY(SuperFireBaller)
 // Scrapyard.
 HVX_UNBUILT_ENEMY(Salamander)
 HVX_UNBUILT_ENEMY(Raven)
@@ -53,26 +53,10 @@ HVX_UNBUILT_ENEMY(InvLaserCrystal)
 HVX_UNBUILT_ENEMY(LightningCrystal)
 HVX_UNBUILT_ENEMY(Spider)
 HVX_UNBUILT_ENEMY(InvSpider)
-// Labs.
-HVX_UNBUILT_ENEMY(RhinoFreak)
-HVX_UNBUILT_ENEMY(ExploFreak)
-HVX_UNBUILT_ENEMY(Freak)
-HVX_UNBUILT_ENEMY(Necromancer)
-HVX_UNBUILT_ENEMY(BecomeTurret)
 // Frozen city.
 HVX_UNBUILT_ENEMY(SnowBot)
 HVX_UNBUILT_ENEMY(SnowTank)
 HVX_UNBUILT_ENEMY(Wolf)
-// Palace.
-HVX_UNBUILT_ENEMY(Guardian)
-// The vault statues' guardians.
-HVX_UNBUILT_ENEMY(CrownGuardian)
-HVX_UNBUILT_ENEMY(DogGuardian)
-HVX_UNBUILT_ENEMY(Exploguardian)
-// Zezez.
-HVX_UNBUILT_ENEMY(Jock)
-HVX_UNBUILT_ENEMY(Molefish)
-HVX_UNBUILT_ENEMY(Molesarge)
 
 #undef HVX_UNBUILT_ENEMY
 
