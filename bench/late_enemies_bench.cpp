@@ -12,6 +12,7 @@
 #include "projectiles/enemy_shots.h"
 #include "run/level_dump.h"
 #include "run/tiles.h"
+#include "shipped_sprites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,15 +23,6 @@
 namespace {
 
 using namespace hvx;
-
-const SpriteTable& sprites() {
-    static const SpriteTable t = [] {
-        SpriteTable s;
-        s.load_manifest(std::string(::hvx::source_assets_dir()) + "/sprites.txt");
-        return s;
-    }();
-    return t;
-}
 
 constexpr int kEnemies = 200, kMarkers = 20, kShots = 1000;
 
@@ -46,7 +38,7 @@ Scene labs(std::uint32_t seed) {
     want.area = area::labs;
     want.subarea = 1;
     Scene s;
-    s.w = make_level_world(&sprites(), want);
+    s.w = make_level_world(&bench::shipped_sprites(), want);
     World& w = *s.w;
     s.p = w.create<Player>(0, 0);
     s.p->sprite_index = s.p->spr_idle;

@@ -108,6 +108,8 @@ public:
     void walk_to(double dir, double frames);
     // Wander (n): a small push anywhere, n frames of thrust, the tick re-armed.
     void wander(double frames);
+    // Wander (n), the gun along the new heading, facing the motion.
+    void wander_aimed(double frames);
     void face(const Instance& t);
     void face_motion();
     void aim(const Instance& t) { gunangle = toward(t); }

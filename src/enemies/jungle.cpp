@@ -148,9 +148,7 @@ void JungleBandit::tick() {
         }
         face(*t);
     } else if (t ? one_in(4) : one_in(10)) {
-        wander(20 + r(10));
-        gunangle = direction;
-        face_motion();
+        wander_aimed(20 + r(10));
     }
 }
 

@@ -48,13 +48,8 @@ void Necromancer::tick() {
     alarm_[1] = 20 + r(5);
     scrTarget(*this);
     const Player* t = target_player();
-    auto wander_off = [&] {
-        wander(20 + r(10));
-        gunangle = direction;
-        face_motion();
-    };
     if (!t) {
-        if (one_in(10)) wander_off();
+        if (one_in(10)) wander_aimed(20 + r(10));
         return;
     }
     if (in_sight(*t) && r(5) < 3) {
@@ -70,7 +65,7 @@ void Necromancer::tick() {
     } else if (r(4) < 3) {
         cast(15);
     } else if (one_in(2)) {
-        wander_off();
+        wander_aimed(20 + r(10));
     }
 }
 

@@ -126,11 +126,7 @@ void Crab::tick() {
     scrTarget(*this);
     const Player* t = target_player();
     if (!t) {
-        if (one_in(10)) {
-            wander(20 + r(10));
-            gunangle = direction;
-            face_motion();
-        }
+        if (one_in(10)) wander_aimed(20 + r(10));
         return;
     }
     if (in_sight(*t) && one_in(2)) {

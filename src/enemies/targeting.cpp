@@ -35,6 +35,12 @@ void enemy::wander(double frames) {
     alarm_[1] = walk + 10 + r(30);
 }
 
+void enemy::wander_aimed(double frames) {
+    wander(frames);
+    gunangle = direction;
+    face_motion();
+}
+
 void enemy::face(const Instance& t) {
     if (t.x < x) right = -1;
     else if (t.x > x) right = 1;

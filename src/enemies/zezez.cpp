@@ -85,11 +85,6 @@ constexpr EnemyRow kMolesarge{
     .sounds = {.hurt = snd::molesarge_hurt, .dead = snd::molesarge_dead},
 };
 
-void wander_off(enemy& e, double frames) {
-    e.wander(frames);
-    e.gunangle = e.direction;
-    e.face_motion();
-}
 } // namespace
 
 // ---- Jock.
@@ -136,7 +131,7 @@ void Jock::tick() {
         }
         face(*t);
     } else if (t ? one_in(4) : one_in(10)) {
-        wander_off(*this, 20 + r(10));
+        wander_aimed(20 + r(10));
     }
 }
 

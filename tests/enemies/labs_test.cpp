@@ -52,6 +52,7 @@ TEST(Freaks, OnceTheyHaveSeenTheTargetTheyPushEveryFrameForLife) {
         p.x = 30000;
         f.alarm_[1] = 1e9;
         for (int i = 0; i < 90; ++i) {
+            f.x = 10016, f.y = 10016; // kept on the floor
             lab.frame();
             EXPECT_EQ(f.walk, 20);
             EXPECT_LE(f.speed, c.cap + 1e-9);
