@@ -52,7 +52,7 @@ Scene labs(std::uint32_t seed) {
     return s;
 }
 
-Scene crowd(std::uint32_t seed) {
+Scene crowd(std::uint32_t seed, int enemies, int shots) {
     Scene s = labs(seed);
     World& w = *s.w;
     // Mostly freaks, as the labs hold them, then turrets, casters and guardians.
@@ -60,16 +60,16 @@ Scene crowd(std::uint32_t seed) {
                                &ExploFreak::static_type(), &RhinoFreak::static_type(),   &Turret::static_type(),
                                &Necromancer::static_type(), &Guardian::static_type(),    &Exploguardian::static_type(),
                                &DogGuardian::static_type()};
-    for (int i = 0; i < kEnemies && !s.near.empty(); ++i) {
+    for (int i = 0; i < enemies && !s.near.empty(); ++i) {
         const Floor& f = *s.near[(i * 7) % s.near.size()];
         auto* e = static_cast<enemy*>(w.create_instance(*kinds[i % std::size(kinds)], f.x + 16, f.y + 16));
         e->alarm_[1] = 1 + i % 10; // thinking from the first frames
     }
-    for (int i = 0; i < kMarkers && !s.near.empty(); ++i) {
+    for (int i = 0; i < kMarkers && enemies > 0 && !s.near.empty(); ++i) {
         const Floor& f = *s.near[(i * 13) % s.near.size()];
         w.create<BecomeTurret>(f.x + 16, f.y + 16);
     }
-    for (int i = 0; i < kShots; ++i) {
+    for (int i = 0; i < shots; ++i) {
         auto* b = w.create<EnemyBullet1>(s.p->x + w.rand.random_range(-240, 240), s.p->y + w.rand.random_range(-240, 240));
         b->team = team::enemies;
         b->motion_add(w.rand.random(360), 4);
@@ -79,14 +79,15 @@ Scene crowd(std::uint32_t seed) {
 
 void BM_LateEnemiesLogicFrame(benchmark::State& state) {
     std::uint32_t seed = 1;
-    Scene s = crowd(seed);
+    const int n = static_cast<int>(state.range(0)), fired = static_cast<int>(state.range(1));
+    Scene s = crowd(seed, n, fired);
     int frame = 0;
     double enemies = 0, shots = 0, samples = 0;
     for (auto _ : state) {
         // A fresh crowd before the shots have spent themselves.
         if (++frame % 45 == 0) {
             state.PauseTiming();
-            s = crowd(++seed);
+            s = crowd(++seed, n, fired);
             state.ResumeTiming();
         }
         s.w->step_frame();
@@ -101,7 +102,12 @@ void BM_LateEnemiesLogicFrame(benchmark::State& state) {
     state.counters["enemies"] = enemies / samples;
     state.counters["shots"] = shots / samples;
 }
-BENCHMARK(BM_LateEnemiesLogicFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LateEnemiesLogicFrame)
+    ->ArgNames({"enemies", "shots"})
+    ->Args({kEnemies, kShots})
+    ->Args({kEnemies, 0})
+    ->Args({0, kShots})
+    ->Unit(benchmark::kMicrosecond);
 
 // The 1 px steps toward the player around walls, for 200 freaks.
 void BM_FreakPathSteps(benchmark::State& state) {
