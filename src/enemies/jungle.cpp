@@ -128,28 +128,17 @@ void JungleBandit::tick() {
     World& w = world();
     alarm_[1] = 10 + r(5);
     scrTarget(*this);
-    const Player* t = target_player();
-    if (t && in_sight(*t)) {
-        if (dist(*t) > kClose) {
-            if (one_in(2) && w.distance_to_object(*this, *t) <= kBurstReach) {
-                snd_play(w, snd::gun);
-                wkick = 4;
-                aim(*t);
-                ammo = kPellets;
-                alarm_[2] = 1;
-                alarm_[1] = 20 + r(5);
-            } else {
-                walk_to(toward(*t) + pm(90), 10 + r(10));
-                aim(*t);
-            }
-        } else {
-            walk_to(away(*t) + pm(10), 40 + r(10));
-            aim(*t);
-        }
-        face(*t);
-    } else if (t ? one_in(4) : one_in(10)) {
-        wander_aimed(20 + r(10));
-    }
+    // A burst only while the boxes are near enough.
+    bandit_pattern(target_player(), [&](const Player& t) {
+        if (!(one_in(2) && w.distance_to_object(*this, t) <= kBurstReach)) return false;
+        snd_play(w, snd::gun);
+        wkick = 4;
+        aim(t);
+        ammo = kPellets;
+        alarm_[2] = 1;
+        alarm_[1] = 20 + r(5);
+        return true;
+    });
 }
 
 void JungleBandit::pellet() {

@@ -34,7 +34,7 @@ public:
     void user(int n) override;
     void draw() override;
 
-    static constexpr double kClose = 48, kBurstReach = 96, kPellets = 6;
+    static constexpr double kBurstReach = 96, kPellets = 6;
 
 private:
     void tick();
