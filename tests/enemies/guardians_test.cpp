@@ -78,6 +78,29 @@ TEST(Guardian, AHitWhileFadingOutCancelsTheTeleport) {
     }
 }
 
+TEST(Guardian, AHitWhileFadingInLeavesItHarmlessUntilItsNextFadeIn) {
+    Palace pal;
+    pal.keeper();
+    pal.sturdy(10300, 10300);
+    auto& g = *pal.w.create<Guardian>(10016, 10016);
+    g.alarm_[1] = 1e9;
+    g.meleedamage = 0; // as a fade-out's end leaves it
+    g.spr_idle = g.spr_fadein;
+    g.sprite_index = g.spr_fadein;
+    g.image_index = 0;
+    pal.frame();
+    g.sprite_index = g.spr_hurt;
+    g.image_index = 0;
+    pal.frames(40);
+    EXPECT_EQ(g.spr_idle, g.spr_normal);
+    EXPECT_EQ(g.meleedamage, 0);
+    g.spr_idle = g.spr_fadein;
+    g.sprite_index = g.spr_fadein;
+    g.image_index = 0;
+    pal.frames(22);
+    EXPECT_EQ(g.meleedamage, 2) << "a completed fade-in";
+}
+
 TEST(Guardian, TheReappearancePointKeepsItsRangeAndTheSearchEnds) {
     Palace pal;
     Player& p = pal.sturdy(10016, 10016);

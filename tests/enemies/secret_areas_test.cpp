@@ -9,6 +9,7 @@
 #include "enemy_fixture.h"
 #include "projectiles/enemy_shots.h"
 #include "projectiles/rockets.h"
+#include "world/pickups.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,20 @@ TEST(JungleBandit, ItBacksOffUpCloseBurstsAtMiddleRangeAndOnlyWalksBeyond) {
         ASSERT_EQ(y.w.count<EnemyBullet3>(), 1);
         EXPECT_EQ(y.w.first<EnemyBullet3>()->hit_id, -1);
     }
+}
+
+TEST(BoneFish, ItDiesWithNoDeathDropOnlyRadsAndACorpse) {
+    int drops = 0, rads = 0;
+    for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+        Yard y(seed);
+        y.player(10300, 10300);
+        y.w.create<BoneFish>(10016, 10016)->hp = 0;
+        y.frame();
+        drops += y.w.count<AmmoPickup>() + y.w.count<HPPickup>();
+        rads += y.w.count<Rad>();
+    }
+    EXPECT_EQ(drops, 0);
+    EXPECT_GT(rads, 0);
 }
 
 TEST(Crab, ItsRushKeepsItsHeading) {
