@@ -60,30 +60,16 @@ void Bandit::tick() {
     World& w = world();
     alarm_[1] = 20 + r(10);
     scrTarget(*this);
-    Player* t = target_player();
-    if (t && in_sight(*t)) {
-        if (dist(*t) > 48) {
-            if (one_in(4)) {
-                snd_play(w, flooded(w) ? enemy_snd::water_gun : enemy_snd::bandit_fire);
-                wkick = 4;
-                // Along the gun as it stood: the aim follows the shot.
-                shot<EnemyBullet1>(gunangle + pm(10), 4);
-                aim(*t);
-                alarm_[1] = 20 + r(5);
-            } else {
-                walk_to(toward(*t) + pm(90), 10 + r(10));
-                aim(*t);
-            }
-        } else {
-            walk_to(away(*t) + pm(10), 40 + r(10));
-            aim(*t);
-        }
-        face(*t);
-    } else if (t ? one_in(4) : one_in(10)) {
-        wander(20 + r(10));
-        gunangle = direction;
-        face_motion();
-    }
+    bandit_pattern(target_player(), [&](const Player& t) {
+        if (!one_in(4)) return false;
+        snd_play(w, flooded(w) ? enemy_snd::water_gun : enemy_snd::bandit_fire);
+        wkick = 4;
+        // Along the gun as it stood: the aim follows the shot.
+        shot<EnemyBullet1>(gunangle + pm(10), 4);
+        aim(t);
+        alarm_[1] = 20 + r(5);
+        return true;
+    });
 }
 
 void Bandit::user(int n) {

@@ -110,8 +110,13 @@ public:
     void wander(double frames);
     // Walk (away ±10, 40 + r(10)) and Aim: the gunners' backing off.
     void back_off(const Instance& t);
-    // Wander (n) with the gun along the way, facing it.
-    void wander_aiming(double frames);
+    // Wander (n), the gun along the new heading, facing the motion.
+    void wander_aimed(double frames);
+    // The bandits' pattern: with the target in sight beyond 48 px, `attack`
+    // (it returns false for none, and then a walk toward ±90); nearer, a
+    // walk away ±10; then face it. Out of sight 1 in 4 (1 in 10 with no
+    // target) a wander.
+    template <class P, class F> void bandit_pattern(P* t, F&& attack);
     void face(const Instance& t);
     void face_motion();
     void aim(const Instance& t) { gunangle = toward(t); }
@@ -153,6 +158,23 @@ private:
     void drop_rads();
     void on_kill_effects();
 };
+
+template <class P, class F> void enemy::bandit_pattern(P* t, F&& attack) {
+    if (t && in_sight(*t)) {
+        if (dist(*t) > 48) {
+            if (!attack(*t)) {
+                walk_to(toward(*t) + pm(90), 10 + r(10));
+                aim(*t);
+            }
+        } else {
+            walk_to(away(*t) + pm(10), 40 + r(10));
+            aim(*t);
+        }
+        face(*t);
+    } else if (t ? one_in(4) : one_in(10)) {
+        wander_aimed(20 + r(10));
+    }
+}
 
 // Mask of enemies whose sprites the manifest lacks (small test tables).
 inline constexpr const char* kEnemyMask = "mskBandit";

@@ -75,7 +75,7 @@ void GatorBody::tick() {
         }
         face(*t);
     } else if (t ? one_in(4) : one_in(10)) {
-        wander_aiming(20 + r(10));
+        wander_aimed(20 + r(10));
     }
 }
 

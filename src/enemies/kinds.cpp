@@ -13,25 +13,6 @@ void create_unbuilt(enemy& e) {
 
 void UnbuiltEnemy::create() { create_unbuilt(*this); }
 
-HVX_REGISTER(JungleFly)
-HVX_REGISTER(JungleBandit)
-HVX_REGISTER(Crab)
-HVX_REGISTER(BoneFish)
-HVX_REGISTER(Turtle)
-HVX_REGISTER(FireBaller)
-HVX_REGISTER(SuperFireBaller)
-HVX_REGISTER(RhinoFreak)
-HVX_REGISTER(ExploFreak)
-HVX_REGISTER(Freak)
-HVX_REGISTER(Necromancer)
-HVX_REGISTER(BecomeTurret)
-HVX_REGISTER(Guardian)
-HVX_REGISTER(CrownGuardian)
-HVX_REGISTER(DogGuardian)
-HVX_REGISTER(Exploguardian)
-HVX_REGISTER(Jock)
-HVX_REGISTER(Molefish)
-HVX_REGISTER(Molesarge)
 HVX_REGISTER(becomenemy)
 
 } // namespace hvx

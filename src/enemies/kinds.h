@@ -6,14 +6,21 @@
 #include "enemies/enemy.h"
 #include "enemies/exploders.h"
 #include "enemies/gators.h"
+#include "enemies/freaks.h"
+#include "enemies/guardians.h"
 #include "enemies/grunts.h"
 #include "enemies/inspectors.h"
+#include "enemies/jungle.h"
 #include "enemies/maggots.h"
 #include "enemies/mimics.h"
+#include "enemies/necromancer.h"
+#include "enemies/oasis.h"
 #include "enemies/rats.h"
 #include "enemies/ravens.h"
 #include "enemies/scorpions.h"
 #include "enemies/scrapyard.h"
+#include "enemies/turrets.h"
+#include "enemies/zezez.h"
 #include "world/props.h"
 #include "enemies/shielders.h"
 #include "enemies/snow.h"
@@ -36,31 +43,6 @@ void create_unbuilt(enemy& e);
         HVX_OBJECT(Name, enemy)                                                                                        \
     };
 
-// Desert, oasis and jungle.
-HVX_UNBUILT_ENEMY(JungleFly)
-HVX_UNBUILT_ENEMY(JungleBandit)
-HVX_UNBUILT_ENEMY(Crab)
-HVX_UNBUILT_ENEMY(BoneFish)
-// Sewers.
-HVX_UNBUILT_ENEMY(Turtle)
-HVX_UNBUILT_ENEMY(FireBaller)
-HVX_UNBUILT_ENEMY(SuperFireBaller)
-// Labs.
-HVX_UNBUILT_ENEMY(RhinoFreak)
-HVX_UNBUILT_ENEMY(ExploFreak)
-HVX_UNBUILT_ENEMY(Freak)
-HVX_UNBUILT_ENEMY(Necromancer)
-HVX_UNBUILT_ENEMY(BecomeTurret)
-// Palace.
-HVX_UNBUILT_ENEMY(Guardian)
-// The vault statues' guardians.
-HVX_UNBUILT_ENEMY(CrownGuardian)
-HVX_UNBUILT_ENEMY(DogGuardian)
-HVX_UNBUILT_ENEMY(Exploguardian)
-// Zezez.
-HVX_UNBUILT_ENEMY(Jock)
-HVX_UNBUILT_ENEMY(Molefish)
-HVX_UNBUILT_ENEMY(Molesarge)
 
 #undef HVX_UNBUILT_ENEMY
 

@@ -31,7 +31,6 @@ HVX_FIELDS(WantVan, t) {
 HVX_REGISTER(ROVUSpawn)
 HVX_FIELDS(ROVUSpawn, t) { t.flag("elite", &ROVUSpawn::elite); }
 HVX_REGISTER(VanSpawn)
-HVX_REGISTER(ReviveCircle)
 
 namespace {
 

@@ -73,9 +73,6 @@ private:
     void place(const Instance& p);
 };
 
-// A necromancer's revive circle; a dying MELTING inside one turns SKELETON.
-HVX_KIND(ReviveCircle, Instance)
-
 } // namespace hvx
 
 #include "enemies/van.h"

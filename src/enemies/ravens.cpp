@@ -152,7 +152,7 @@ void Raven::tick() {
     scrTarget(*this);
     Player* t = target_player();
     if (!t) {
-        if (one_in(10)) wander_aiming(20 + r(10));
+        if (one_in(10)) wander_aimed(20 + r(10));
         return;
     }
     if (in_sight(*t)) {
@@ -175,7 +175,7 @@ void Raven::tick() {
         return;
     }
     if (one_in(3)) {
-        wander_aiming(20 + r(10));
+        wander_aimed(20 + r(10));
     } else if ((hp < max_hp || one_in(50)) && one_in(2)) {
         const double mx = x, my = y;
         scrRavenLift(*this);

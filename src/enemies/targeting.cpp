@@ -41,7 +41,7 @@ void enemy::back_off(const Instance& t) {
     aim(t);
 }
 
-void enemy::wander_aiming(double frames) {
+void enemy::wander_aimed(double frames) {
     wander(frames);
     gunangle = direction;
     face_motion();

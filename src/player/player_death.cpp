@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
+#include "enemies/necromancer.h"
 #include "enemies/police.h"
 #include "engine/fields.h"
 #include "engine/gmath.h"

@@ -329,4 +329,13 @@ void NOWALLSHEREPLEASE::create() {
     visible = false;
 }
 
+void clear_walls(Instance& self) {
+    World& w = self.world();
+    for (Instance* wall : w.instance_place_list(self, self.x, self.y, Wall::static_type())) {
+        const double wx = wall->x, wy = wall->y;
+        wall->instance_destroy();
+        w.create<FloorExplo>(wx, wy);
+    }
+}
+
 } // namespace hvx

@@ -95,6 +95,8 @@ public:
 double tile_area(World& w);
 // The world's uniform grid holds the tiles; done once per world.
 void ensure_tile_grid(World& w);
+// Walls under the instance become floors left by broken walls.
+void clear_walls(Instance& self);
 // Every wall within 64 px of (x, y), InvisiWall excepted, takes its
 // visibility and outline again.
 void dress_walls_near(World& w, double x, double y);

@@ -51,16 +51,6 @@ void lay_floor(World& w, double x, double y) {
     if (!w.collision_point(x + 16, y + 16, Floor::static_type())) w.create<Floor>(x, y);
 }
 
-// Walls under the instance become floors left by broken walls.
-void clear_walls(Instance& self) {
-    World& w = self.world();
-    for (Instance* wall : w.instance_place_list(self, self.x, self.y, Wall::static_type())) {
-        const double wx = wall->x, wy = wall->y;
-        wall->instance_destroy();
-        w.create<FloorExplo>(wx, wy);
-    }
-}
-
 // The 5 x 5 block around a cell without its centre and diagonal neighbours.
 void lay_vault_ring(World& w, double x, double y) {
     for (int dx = -64; dx <= 64; dx += 32)

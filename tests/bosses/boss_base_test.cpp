@@ -26,7 +26,6 @@ TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
         EXPECT_EQ(dynamic_cast<UnbuiltBoss*>(built), nullptr);
         EXPECT_GT(static_cast<enemy&>(*built).max_hp, 1);
     }
-    const enemy& stand_in = *ew.w.create<JungleFly>(10016, 10016);
     for (const TypeInfo* waiting :
          {&Nothing2::static_type(), &HyperCrystal::static_type(), &BallMum::static_type(),
           &TechnoMancer::static_type()}) {
@@ -35,8 +34,8 @@ TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
         EXPECT_TRUE(i.is<boss_enemy>());
         ASSERT_NE(dynamic_cast<UnbuiltBoss*>(&i), nullptr);
         const enemy& e = static_cast<const enemy&>(i);
-        EXPECT_EQ(e.max_hp, stand_in.max_hp);
-        EXPECT_EQ(e.hp, stand_in.hp);
+        EXPECT_EQ(e.max_hp, 1) << "a stand-in's one hit point";
+        EXPECT_EQ(e.hp, 1);
         EXPECT_EQ(e.spr_idle, kind_sprite(ew.w, *waiting));
         EXPECT_EQ(e.sprite_index, e.spr_idle);
         EXPECT_EQ(e.team, team::enemies);

@@ -53,7 +53,7 @@ TEST(EnemyFields, ADumpListsTheBasesFieldsThenTheKindsOwnInOrder) {
         {ew.w.create<Ratking>(10016, 10016), cat(kEnemy, {"spawns", "mydir"})},
         {ew.w.create<Exploder>(10016, 10016), cat(kEnemy, {"close"})},
         {ew.w.create<Mimic>(10016, 10016), cat(kEnemy, {"spr_closed", "spr_blink"})},
-        {ew.w.create<JungleFly>(10016, 10016), kEnemy},
+        {ew.w.create<JungleFly>(10016, 10016), cat(kEnemy, {"fire", "rage"})},
         {ew.w.create<BanditBoss>(10016, 10016),
          cat(kEnemy, {"shot", "chargewait", "charge", "intro", "sndhalfhp", "sndtaunt", "tauntdelay",
                       "spr_idle_normal", "spr_walk_normal", "spr_fire_normal", "spr_idle_charge",

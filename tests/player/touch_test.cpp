@@ -2,6 +2,7 @@
 // pickup, the curse rules, the ammunition bonus, the last chances, going
 // down and the revive.
 #include "bosses/bosses.h"
+#include "enemies/necromancer.h"
 #include "enemies/police.h"
 #include "play_fixture.h"
 #include "player/revive.h"
