@@ -7,11 +7,9 @@
 namespace hvx {
 
 HVX_REGISTER(boss_enemy)
-HVX_REGISTER(Nothing2)
 HVX_REGISTER(HyperCrystal)
 HVX_REGISTER(BallMum)
 HVX_REGISTER(TechnoMancer)
-HVX_REGISTER(Nothing2Appear)
 
 void UnbuiltBoss::create() { create_unbuilt(*this); }
 

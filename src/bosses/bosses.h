@@ -27,22 +27,18 @@ public:
         HVX_OBJECT(Name, boss_enemy)                                                                                   \
     };
 
-// The second seat fight: the aim assist and the off-floor kill spare it.
-HVX_UNBUILT_BOSS(Nothing2)
 HVX_UNBUILT_BOSS(HyperCrystal)
 HVX_UNBUILT_BOSS(BallMum)
 HVX_UNBUILT_BOSS(TechnoMancer)
 
 #undef HVX_UNBUILT_BOSS
 
-// The second seat-boss fight's appearance, opened by the last corpse of
-// area 0.
-HVX_KIND(Nothing2Appear, Instance)
-
 } // namespace hvx
 
 // The captain's office and fight.
 #include "bosses/captain.h"
+// The second seat fight, opened by the last corpse of area 0.
+#include "bosses/nothing2.h"
 
 #include "bosses/bandit_boss.h"
 #include "bosses/horror.h"

@@ -3,7 +3,5 @@
 namespace hvx {
 
 HVX_REGISTER(Cinematic)
-HVX_REGISTER(Nothing2Death)
-HVX_REGISTER(NothingSpiral)
 
 } // namespace hvx

@@ -3,6 +3,7 @@
 // for. Thin until the win and boss work builds them. The hunter's flight
 // and the dog's death blast live with their bosses.
 #include "bosses/hunter.h"
+#include "bosses/nothing2.h"
 #include "bosses/scrap_boss.h"
 #include "engine/instance.h"
 
@@ -15,10 +16,5 @@ class Cinematic : public Instance {
     double done = 0; // 1 once the scene is over
 };
 
-// The second seat boss's death: the camera is pulled toward it (and toward
-// the first one's wake-up and death, bosses/seat_hall.h, bosses/nothing.h).
-HVX_KIND(Nothing2Death, Instance)
-// The spiral after the second seat fight; the camera follows through it.
-HVX_KIND(NothingSpiral, Instance)
 
 } // namespace hvx

@@ -19,7 +19,8 @@ TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
     EnemyWorld ew;
     for (Instance* built : {static_cast<Instance*>(ew.w.create<BanditBoss>(10016, 10016)),
                             static_cast<Instance*>(ew.w.create<Nothing>(10016, 10016)),
-                            static_cast<Instance*>(ew.w.create<Last>(10016, 10016))}) {
+                            static_cast<Instance*>(ew.w.create<Last>(10016, 10016)),
+                            static_cast<Instance*>(ew.w.create<Nothing2>(10016, 10016))}) {
         SCOPED_TRACE(built->object_name());
         EXPECT_TRUE(built->is<boss_enemy>());
         EXPECT_EQ(dynamic_cast<UnbuiltEnemy*>(built), nullptr);
@@ -28,7 +29,7 @@ TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
     }
     const enemy& stand_in = *ew.w.create<JungleFly>(10016, 10016);
     for (const TypeInfo* waiting :
-         {&Nothing2::static_type(), &HyperCrystal::static_type(), &BallMum::static_type(),
+         {&HyperCrystal::static_type(), &BallMum::static_type(),
           &TechnoMancer::static_type()}) {
         SCOPED_TRACE(waiting->name);
         Instance& i = *ew.w.create_instance(*waiting, 10016, 10016);
