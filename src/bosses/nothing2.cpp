@@ -246,17 +246,8 @@ void Nothing2::user(int n) {
     }
     walls_to_invisible(w, false);
     remove_tops(w);
-    if (sndhalfhp == 0 && hp < max_hp / 2) {
-        sndhalfhp = 1;
-        snd_play(w, "sndNothing2HalfHP");
-    }
-    if (!w.exists<Player>()) {
-        tauntdelay += 1;
-        if (tauntdelay > 50 && sndtaunt == 0) {
-            sndtaunt = 1;
-            snd_play(w, "sndNothing2Taunt");
-        }
-    }
+    boss_voice_below(*this, sndhalfhp, 0.5, "sndNothing2HalfHP");
+    boss_taunt(*this, sndtaunt, tauntdelay, "sndNothing2Taunt");
     shake_at_least(w, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "enemies/kinds.h"
 
+#include "engine/fields.h"
 #include "world/looks.h"
 
 namespace hvx {
@@ -30,6 +31,9 @@ HVX_REGISTER(Raven)
 HVX_REGISTER(LaserCrystal)
 HVX_REGISTER(InvLaserCrystal)
 HVX_REGISTER(LightningCrystal)
+HVX_FIELDS(LaserCrystal, t) { t.flag("explode", &LaserCrystal::explode); }
+HVX_FIELDS(InvLaserCrystal, t) { t.flag("explode", &InvLaserCrystal::explode); }
+HVX_FIELDS(LightningCrystal, t) { t.flag("explode", &LightningCrystal::explode); }
 HVX_REGISTER(Spider)
 HVX_REGISTER(InvSpider)
 HVX_REGISTER(RhinoFreak)

@@ -48,9 +48,17 @@ HVX_UNBUILT_ENEMY(SuperFireBaller)
 HVX_UNBUILT_ENEMY(Salamander)
 HVX_UNBUILT_ENEMY(Raven)
 // Caves.
-HVX_UNBUILT_ENEMY(LaserCrystal)
-HVX_UNBUILT_ENEMY(InvLaserCrystal)
-HVX_UNBUILT_ENEMY(LightningCrystal)
+// A crystal's `explode`: 1 once armed to burst (at its frame alarm 4).
+#define HVX_UNBUILT_CRYSTAL(Name)                                                                                      \
+    class Name : public UnbuiltEnemy {                                                                                 \
+        HVX_OBJECT(Name, enemy)                                                                                        \
+    public:                                                                                                            \
+        double explode = 0;                                                                                            \
+    };
+HVX_UNBUILT_CRYSTAL(LaserCrystal)
+HVX_UNBUILT_CRYSTAL(InvLaserCrystal)
+HVX_UNBUILT_CRYSTAL(LightningCrystal)
+#undef HVX_UNBUILT_CRYSTAL
 HVX_UNBUILT_ENEMY(Spider)
 HVX_UNBUILT_ENEMY(InvSpider)
 // Labs.

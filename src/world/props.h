@@ -75,7 +75,6 @@ HVX_PROP_KIND(Tube)
 // Kinds whose own rules come with other work; the table gives them their
 // numbers meanwhile.
 HVX_PROP_KIND(CarVenus)
-HVX_PROP_KIND(BigTV)
 HVX_PROP_KIND(ZezezTV)
 
 #define HVX_PROP_CLASS(Name, ...)                                                                                      \
@@ -84,6 +83,13 @@ HVX_PROP_KIND(ZezezTV)
     public:                                                                                                            \
         __VA_ARGS__                                                                                                    \
     };
+
+// The captain's TV. In the scene after the win it turns on and shows the
+// local player's character going to sit, then seated.
+HVX_PROP_CLASS(BigTV, void create() override; void beginStep() override; void alarm(int n) override;
+               void animationEnd() override; void draw() override; void turn_on();
+               InstId player = noone; double spr_sit = -1, spr_gosit = -1, spr_pidle = -1;
+               double playersprite = -1, drawframe = 0;)
 
 // Sprite sets by the floor's style; three to choose from.
 HVX_PROP_CLASS(Cactus, void create() override;)

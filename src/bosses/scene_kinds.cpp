@@ -1,7 +1,0 @@
-#include "bosses/scene_kinds.h"
-
-namespace hvx {
-
-HVX_REGISTER(Cinematic)
-
-} // namespace hvx

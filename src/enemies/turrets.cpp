@@ -1,0 +1,7 @@
+#include "enemies/turrets.h"
+
+namespace hvx {
+
+HVX_REGISTER(Turret)
+
+} // namespace hvx
