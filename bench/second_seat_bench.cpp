@@ -34,7 +34,8 @@ struct Arena : BootedRun {
         boss = world->first<Nothing2>();
         spiral = world->first<NothingSpiral>();
         if (boss) boss->attack = 2, boss->alarm_[1] = 1;
-        for (int i = 0; i < 20; ++i) step(); // the rings fill the air
+        // The card comes and goes (it freezes the level), and the rings fill the air.
+        for (int i = 0; i < 60; ++i) step();
     }
     // Three balls spraying through the timed frame.
     void balls() {
@@ -61,9 +62,11 @@ void BM_SecondSeatLogicFrame(benchmark::State& state) {
         a.step();
     }
     state.counters["walls"] = a.world->count<InvisiWall>();
+    state.counters["boss"] = a.world->count<Nothing2>();
     state.counters["shots"] = a.world->count<projectile>();
 }
-BENCHMARK(BM_SecondSeatLogicFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count: the fight moves on, and its series are what is measured.
+BENCHMARK(BM_SecondSeatLogicFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 void BM_NothingSpiralDraw(benchmark::State& state) {
     Arena a;
@@ -73,6 +76,7 @@ void BM_NothingSpiralDraw(benchmark::State& state) {
     }
     Renderer r(a.sprites, ::hvx::source_assets_dir());
     a.world->renderer = &r;
+    state.counters["floors"] = a.world->count<Floor>();
     for (auto _ : state) {
         r.begin_world(a.world->view_x, a.world->view_y, 320, 240);
         a.spiral->draw();
@@ -80,7 +84,6 @@ void BM_NothingSpiralDraw(benchmark::State& state) {
         benchmark::DoNotOptimize(r.frame().px.data());
     }
     a.world->renderer = nullptr;
-    state.counters["floors"] = a.world->count<Floor>();
 }
 BENCHMARK(BM_NothingSpiralDraw)->Unit(benchmark::kMicrosecond);
 
