@@ -9,6 +9,7 @@
 #include "enemies/police.h"
 #include "player/player.h"
 #include "projectiles/enemy_shots.h"
+#include "render/spiral_cont.h"
 #include "run/tiles.h"
 
 #include <benchmark/benchmark.h>
@@ -86,6 +87,31 @@ void BM_NothingSpiralDraw(benchmark::State& state) {
     a.world->renderer = nullptr;
 }
 BENCHMARK(BM_NothingSpiralDraw)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace hvx::bench
+
+namespace hvx::bench {
+namespace {
+
+// The spiral backdrop alone, to tell its share of the arena's draw.
+void BM_NothingSpiralBackdropOnly(benchmark::State& state) {
+    Arena a;
+    if (!a.spiral) {
+        state.SkipWithError("no arena");
+        return;
+    }
+    Renderer r(a.sprites, ::hvx::source_assets_dir());
+    a.world->renderer = &r;
+    for (auto _ : state) {
+        r.begin_world(a.world->view_x, a.world->view_y, 320, 240);
+        scrDrawSpiral(*a.spiral);
+        r.end_frame();
+        benchmark::DoNotOptimize(r.frame().px.data());
+    }
+    a.world->renderer = nullptr;
+}
+BENCHMARK(BM_NothingSpiralBackdropOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hvx::bench
