@@ -69,7 +69,9 @@ void BM_SecondSeatLogicFrame(benchmark::State& state) {
 // A fixed count: the fight moves on, and its series are what is measured.
 BENCHMARK(BM_SecondSeatLogicFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-void BM_NothingSpiralDraw(benchmark::State& state) {
+// The arena's draw (the spiral, then every floor), or the spiral backdrop
+// alone to tell its share.
+void time_draw(benchmark::State& state, bool whole) {
     Arena a;
     if (!a.spiral) {
         state.SkipWithError("no arena");
@@ -80,37 +82,17 @@ void BM_NothingSpiralDraw(benchmark::State& state) {
     state.counters["floors"] = a.world->count<Floor>();
     for (auto _ : state) {
         r.begin_world(a.world->view_x, a.world->view_y, 320, 240);
-        a.spiral->draw();
+        if (whole) a.spiral->draw();
+        else scrDrawSpiral(*a.spiral);
         r.end_frame();
         benchmark::DoNotOptimize(r.frame().px.data());
     }
     a.world->renderer = nullptr;
 }
+
+void BM_NothingSpiralDraw(benchmark::State& state) { time_draw(state, true); }
+void BM_NothingSpiralBackdropOnly(benchmark::State& state) { time_draw(state, false); }
 BENCHMARK(BM_NothingSpiralDraw)->Unit(benchmark::kMicrosecond);
-
-} // namespace
-} // namespace hvx::bench
-
-namespace hvx::bench {
-namespace {
-
-// The spiral backdrop alone, to tell its share of the arena's draw.
-void BM_NothingSpiralBackdropOnly(benchmark::State& state) {
-    Arena a;
-    if (!a.spiral) {
-        state.SkipWithError("no arena");
-        return;
-    }
-    Renderer r(a.sprites, ::hvx::source_assets_dir());
-    a.world->renderer = &r;
-    for (auto _ : state) {
-        r.begin_world(a.world->view_x, a.world->view_y, 320, 240);
-        scrDrawSpiral(*a.spiral);
-        r.end_frame();
-        benchmark::DoNotOptimize(r.frame().px.data());
-    }
-    a.world->renderer = nullptr;
-}
 BENCHMARK(BM_NothingSpiralBackdropOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
