@@ -26,7 +26,7 @@ struct BootedRun {
     SpriteTable sprites;
     std::unique_ptr<World> world;
 
-    BootedRun(const std::string& folder, double area, double subarea)
+    BootedRun(const std::string& folder, double area, double subarea, double loop = 0)
         : dir(bench_folder_path(folder)) {
         set_log_to_stderr(false);
         std::filesystem::remove_all(dir);
@@ -41,7 +41,7 @@ struct BootedRun {
         opts.seed = 7;
         opts.start_run = character::fish;
         opts.start_area = true;
-        opts.area = area, opts.subarea = subarea;
+        opts.area = area, opts.subarea = subarea, opts.loop = loop;
         world->rand.set_seed(7);
         setup_game(*world, opts, offline_host());
         world->start(0);

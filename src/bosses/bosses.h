@@ -1,12 +1,12 @@
 #pragma once
-// The bosses and fixed-room pieces that generation places. The built
-// bosses have their own files; the rest stand in until their fights come.
+// The bosses and fixed-room pieces that generation places, each boss in
+// its own files.
 #include "enemies/kinds.h"
 #include "world/looks.h"
 
 namespace hvx {
 
-// Every boss, built or waiting.
+// Every boss.
 class boss_enemy : public enemy {
     HVX_OBJECT(boss_enemy, enemy)
 };
@@ -16,39 +16,21 @@ double boss_loops(World& world);
 // The area's boss song plays.
 bool boss_song_playing(World& world);
 
-// A boss whose fight is not built yet: it stands in as an UnbuiltEnemy does.
-class UnbuiltBoss : public boss_enemy {
-public:
-    void create() override;
-};
-
-#define HVX_UNBUILT_BOSS(Name)                                                                                         \
-    class Name : public UnbuiltBoss {                                                                                  \
-        HVX_OBJECT(Name, boss_enemy)                                                                                   \
-    };
-
-// The second seat fight: the aim assist and the off-floor kill spare it.
-HVX_UNBUILT_BOSS(Nothing2)
-HVX_UNBUILT_BOSS(BallMum)
-HVX_UNBUILT_BOSS(TechnoMancer)
-
-#undef HVX_UNBUILT_BOSS
-
-// Its crystals' orbit radius is its light's reach in the dark.
-class HyperCrystal : public UnbuiltBoss {
-    HVX_OBJECT(HyperCrystal, boss_enemy)
-public:
-    double dist = 0;
-};
-
-// The second seat-boss fight's appearance, opened by the last corpse of
-// area 0.
-HVX_KIND(Nothing2Appear, Instance)
+// The voice lines bosses share: `sound` the first time health falls below
+// `share` of the most; the taunt once more than 50 frames pass without a
+// player. `said` and `delay` are the boss's own flags.
+void boss_voice_below(enemy& boss, double& said, double share, std::string_view sound);
+void boss_taunt(enemy& boss, double& said, double& delay, std::string_view sound);
 
 } // namespace hvx
 
 // The captain's office and fight.
 #include "bosses/captain.h"
+// The second seat fight, opened by the last corpse of area 0.
+#include "bosses/nothing2.h"
+#include "bosses/ball_mum.h"
+#include "bosses/techno_mancer.h"
+#include "bosses/hyper_crystal.h"
 
 #include "bosses/bandit_boss.h"
 #include "bosses/horror.h"

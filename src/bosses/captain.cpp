@@ -1,5 +1,6 @@
 #include "bosses/captain.h"
 
+#include "bosses/after_win.h"
 #include "bosses/boss_intro.h"
 #include "enemies/police_unit.h"
 #include "core/utils.h"
@@ -101,6 +102,7 @@ void LastIntro::create() {
     prop::create();
     image_xscale = 1;
     transtime = 0;
+    if (world().exists<Cinematic>()) world().create<Messenger>(x - 40, y + 32);
 }
 
 bool LastIntro::seated() const { return spr_idle == sprite_named(world(), "sprLastIntroIdle"); }
@@ -109,20 +111,30 @@ void LastIntro::step() {
     World& w = world();
     const bool in_view = x > w.view_x + kMargin && x < w.view_x + w.view_w - kMargin && y > w.view_y + kMargin &&
                          y < w.view_y + w.view_h - kMargin;
+    // In the scene after the win the scene turns him.
+    if (w.exists<Cinematic>()) return;
     if (in_view) transtime += 1;
-    if (transtime > kNotice && seated()) {
-        spr_idle = sprite_named(w, "sprLastIntroTurn");
-        sprite_index = spr_idle;
-        image_index = 0;
-        alarm_[3] = 8;
-        alarm_[2] = 12;
-    }
+    if (transtime > kNotice && seated()) turn();
+}
+
+void LastIntro::turn() {
+    spr_idle = sprite_named(world(), "sprLastIntroTurn");
+    sprite_index = spr_idle;
+    image_index = 0;
+    alarm_[3] = 8;
+    alarm_[2] = 12;
 }
 
 void LastIntro::alarm(int n) {
     World& w = world();
     if (n == 3) {
         play(w, "sndLastDeskTurn");
+    } else if (n == 2 && w.exists<Cinematic>()) {
+        // The scene's pose holds its sixth frame.
+        spr_idle = sprite_index = sprite_named(w, "sprDeskIdleTurn");
+        image_index = 5;
+        image_speed = 0;
+        play(w, "sndDeskTurnScene");
     } else if (n == 2) {
         spr_idle = sprite_named(w, "sprLastIntroFace");
         if (sprite_index != spr_hurt) sprite_index = spr_idle;

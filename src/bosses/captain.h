@@ -24,6 +24,8 @@ public:
     static constexpr double kNotice = 30, kMargin = 20;
 
     bool seated() const;
+    // He turns in his chair: the turning sprite, its sound and then his pose.
+    void turn();
 };
 
 class Last : public boss_enemy {

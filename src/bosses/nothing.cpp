@@ -281,12 +281,7 @@ void Nothing::destroy() {
     w.with<enemy>([](enemy& e) { e.hp = 0; });
     remove_shots_of(w, team, [&] { w.destroy_all(Guardian::static_type()); });
     swap_generators<BigGenerator, BigGeneratorInactive>(w);
-    if (w.exists<CoopController>()) {
-        CoopGlobals& cg = coop_globals(w);
-        write_enemy_died(*this, cg.buffer);
-        buffer_send(w, cg.buffer.written());
-        cg.coopenemylist.erase(coop_number_text(index));
-    }
+    coop_enemy_died(*this);
 }
 
 void Nothing::draw() {

@@ -1,26 +1,8 @@
 #pragma once
-// The scene after a won run, and the boss pieces other code draws or tests
-// for. Thin until the win and boss work builds them. The hunter's flight
-// and the dog's death blast live with their bosses.
+// The boss pieces other code draws or tests for: the scene after a won
+// run, the second seat fight's arena and death, the hunter's flight and
+// the dog's death blast, each with its boss.
+#include "bosses/after_win.h"
 #include "bosses/hunter.h"
+#include "bosses/nothing2.h"
 #include "bosses/scrap_boss.h"
-#include "engine/instance.h"
-
-namespace hvx {
-
-// While it exists the run holds still (no spiral, no level-up screen, no pause).
-class Cinematic : public Instance {
-    HVX_OBJECT(Cinematic, Instance)
-  public:
-    double done = 0; // 1 once the scene is over
-};
-
-// The second seat boss's death: the camera is pulled toward it (and toward
-// the first one's wake-up and death, bosses/seat_hall.h, bosses/nothing.h).
-HVX_KIND(Nothing2Death, Instance)
-// What the second seat boss leaves; the spiral shows no portraits beside it.
-HVX_KIND(Nothing2Corpse, Instance)
-// The spiral after the second seat fight; the camera follows through it.
-HVX_KIND(NothingSpiral, Instance)
-
-} // namespace hvx

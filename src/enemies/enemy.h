@@ -205,5 +205,7 @@ void draw_facing(const Instance& i, double right, double angle = 0);
 
 // The co-op death message of an enemy as it stands, written into `buf`.
 void write_enemy_died(const enemy& e, ByteBuffer& buf);
+// In co-op: the death message sent and the enemy's entry off the list.
+void coop_enemy_died(const enemy& e);
 
 } // namespace hvx

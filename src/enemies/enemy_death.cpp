@@ -63,12 +63,16 @@ void enemy::destroy() {
     });
     drop_rads();
     if (hp <= 0.5) on_kill_effects();
-    if (w.exists<CoopController>()) {
-        CoopGlobals& cg = coop_globals(w);
-        write_enemy_died(*this, cg.buffer);
-        buffer_send(w, cg.buffer.written());
-        cg.coopenemylist.erase(coop_number_text(index));
-    }
+    coop_enemy_died(*this);
+}
+
+void coop_enemy_died(const enemy& e) {
+    World& w = e.world();
+    if (!w.exists<CoopController>()) return;
+    CoopGlobals& cg = coop_globals(w);
+    write_enemy_died(e, cg.buffer);
+    buffer_send(w, cg.buffer.written());
+    cg.coopenemylist.erase(coop_number_text(e.index));
 }
 
 void enemy::fling_corpse() {

@@ -1,5 +1,6 @@
 #include "enemies/kinds.h"
 
+#include "engine/fields.h"
 #include "world/looks.h"
 
 namespace hvx {

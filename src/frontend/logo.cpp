@@ -1,5 +1,6 @@
 #include "frontend/logo.h"
 
+#include "bosses/after_win.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
 #include "core/utils.h"
@@ -40,11 +41,15 @@ void Logo::step() {
     if (pressed) press();
 }
 
-// The title that follows the credits of a win at the seat comes with the
-// ending scene.
+// The title that follows the credits of a win at the seat starts the scene
+// after the win; after the captain's chair the game-over screen follows.
 void Logo::press() {
     World& w = world();
     if (visible && image_index >= 1) {
+        if (w.exists<Credits>() && start_after_win_scene(w)) {
+            instance_destroy();
+            return;
+        }
         if (w.exists<Credits>()) {
             // Hidden credits let the top overlay open the game-over screen.
             w.with<Credits>([](Credits& c) { c.visible = false; });

@@ -15,12 +15,14 @@ class Logo : public Instance {
     void draw() override;
     void destroy() override;
 
+    // A press (click, touch or the confirm button) on the shown title.
+    void press();
+
     double shake = 0, wave = 0;
 
     static constexpr int kLastFrame = 7;
 
   private:
-    void press();
     void drop_in();
 };
 

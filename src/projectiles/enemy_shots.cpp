@@ -92,7 +92,7 @@ const EnemyBulletRules& LastBall::rules() const {
 }
 const EnemyBulletRules& Halvorax2Ball::rules() const {
     static constexpr EnemyBulletRules r{projectile_kind::destroyed, 12, false, 2, nullptr,
-                                        &EBulletHit::static_type, nullptr, "sprEnemyBullet1"};
+                                        &EBulletHit::static_type, nullptr, "sprHalvorax2Ball"};
     return r;
 }
 const EnemyBulletRules& EnemyBullet4::rules() const {

@@ -60,9 +60,23 @@ protected:
     const EnemyBulletRules& rules() const override;
 };
 
-// The second seat boss's thrown ball; its spray comes with the boss.
+// The second seat boss's thrown ball: come to rest, it aims, sprays and
+// bursts (bosses/nothing2.cpp, with the boss).
 class Halvorax2Ball : public EnemyBullet1 {
     HVX_OBJECT(Halvorax2Ball, EnemyBullet1)
+public:
+    void create() override;
+    void step() override;
+    void destroy() override;
+
+    double timeout = 0; // frames spent at rest
+    double angle = 0;   // the spray's direction
+
+    // Frames at rest it aims for; the spray starts after.
+    static constexpr double kAim = 15;
+    // It bursts once `timeout` exceeds this.
+    static double burst_after(double loops) { return 40 + 10 * loops; }
+
 protected:
     const EnemyBulletRules& rules() const override;
 };

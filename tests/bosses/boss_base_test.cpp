@@ -1,5 +1,5 @@
-// The bosses' base: the built bosses are real bosses, the waiting ones say
-// they stand in; and the bosses' glowing balls fly as enemy bullets.
+// The bosses' base: every boss is a real one with its own health; and the
+// bosses' glowing balls fly as enemy bullets.
 #include "bosses/bandit_boss.h"
 #include "bosses/nothing.h"
 #include "enemies/enemy_fixture.h"
@@ -12,33 +12,21 @@
 namespace hvx::test {
 namespace {
 
-static_assert(!std::is_base_of_v<UnbuiltEnemy, boss_enemy> && !std::is_base_of_v<UnbuiltBoss, BanditBoss> &&
-              !std::is_base_of_v<UnbuiltBoss, Nothing>);
+static_assert(!std::is_base_of_v<UnbuiltEnemy, boss_enemy>);
 
-TEST(BossBase, ABuiltBossIsNoStandInAndAWaitingOneStandsInAsAnUnbuiltEnemy) {
+TEST(BossBase, EveryBossIsARealBossWithItsOwnHealth) {
     EnemyWorld ew;
     for (Instance* built : {static_cast<Instance*>(ew.w.create<BanditBoss>(10016, 10016)),
                             static_cast<Instance*>(ew.w.create<Nothing>(10016, 10016)),
-                            static_cast<Instance*>(ew.w.create<Last>(10016, 10016))}) {
+                            static_cast<Instance*>(ew.w.create<Last>(10016, 10016)),
+                            static_cast<Instance*>(ew.w.create<Nothing2>(10016, 10016)),
+                            static_cast<Instance*>(ew.w.create<BallMum>(10016, 10016)),
+                            static_cast<Instance*>(ew.w.create<TechnoMancer>(10016, 10016)),
+                            static_cast<Instance*>(ew.w.create<HyperCrystal>(10016, 10016))}) {
         SCOPED_TRACE(built->object_name());
         EXPECT_TRUE(built->is<boss_enemy>());
         EXPECT_EQ(dynamic_cast<UnbuiltEnemy*>(built), nullptr);
-        EXPECT_EQ(dynamic_cast<UnbuiltBoss*>(built), nullptr);
         EXPECT_GT(static_cast<enemy&>(*built).max_hp, 1);
-    }
-    for (const TypeInfo* waiting :
-         {&Nothing2::static_type(), &HyperCrystal::static_type(), &BallMum::static_type(),
-          &TechnoMancer::static_type()}) {
-        SCOPED_TRACE(waiting->name);
-        Instance& i = *ew.w.create_instance(*waiting, 10016, 10016);
-        EXPECT_TRUE(i.is<boss_enemy>());
-        ASSERT_NE(dynamic_cast<UnbuiltBoss*>(&i), nullptr);
-        const enemy& e = static_cast<const enemy&>(i);
-        EXPECT_EQ(e.max_hp, 1) << "a stand-in's one hit point";
-        EXPECT_EQ(e.hp, 1);
-        EXPECT_EQ(e.spr_idle, kind_sprite(ew.w, *waiting));
-        EXPECT_EQ(e.sprite_index, e.spr_idle);
-        EXPECT_EQ(e.team, team::enemies);
     }
 }
 

@@ -211,6 +211,7 @@ TEST_F(Camera, TheWalkerSnapsTheCameraOntoThePlayer) {
 
 TEST_F(Camera, TheAfterWinSceneGlidesTheCamera) {
     Cinematic* scene = cw.w().create<Cinematic>(5000, 3000);
+    scene->alarm_[0] = 40; // past its first frames, which hold the view on its point
     uc().view_xview_val = 0;
     uc().view_yview_val = 0;
     bc().shake = 5;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 
 namespace hvx::test {
@@ -113,16 +115,27 @@ TEST(PoliceScenario, ThinningCallsThePortalsAPoliceDeathTheVanAndTheVanGoesToThe
     ASSERT_GE(g.gw->until([&] { return w.exists<Van>(); }, 200), 0);
     Van& v = *w.first<Van>();
     const InstId van = v.id;
-    int grunts_before = w.count<Grunt>();
+    // The grunts the van lets out, counted as they come: one may fall at once
+    // to whatever else the level holds.
+    std::set<InstId> grunts_before, grunts_since;
+    w.with<Grunt>([&](Grunt& u) { grunts_before.insert(u.id); });
+    auto watch = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            g.frames(1);
+            w.with<Grunt>([&](Grunt& u) {
+                if (!grunts_before.count(u.id)) grunts_since.insert(u.id);
+            });
+        }
+    };
     // Too early: the doors are shut.
-    g.frames(20);
+    watch(20);
     p->x = v.x, p->y = v.y, p->speed = 0;
     g.gw->frame_with([](InputState& in) { in.key_down('E'); });
     g.gw->frame_with([](InputState& in) { in.key_up('E'); });
     EXPECT_TRUE(w.find(van)) << "not boardable while it drives";
     EXPECT_EQ(g.run().area, area::desert);
-    g.frames(50 - 22);
-    EXPECT_EQ(w.count<Grunt>(), grunts_before + 4) << "3 + loops grunts, and more beside them";
+    watch(50 - 22);
+    EXPECT_EQ(grunts_since.size(), 4u) << "3 + loops grunts, and more beside them";
     p->x = v.x, p->y = v.y, p->speed = 0;
     g.gw->frame_with([](InputState& in) { in.key_down('E'); });
     g.gw->frame_with([](InputState& in) { in.key_up('E'); });
