@@ -4,7 +4,8 @@
 #include "coop/buffer_send.h"
 #include "coop/coop_globals.h"
 #include "coop/coop_kinds.h"
-#include "coop/coop_message.h"
+#include "coop/coop_codec.h"
+#include "engine/gmath.h"
 #include "core/save.h"
 #include "core/utils.h"
 #include "engine/gfx/renderer.h"
@@ -285,7 +286,7 @@ void Nothing::destroy() {
         CoopGlobals& cg = coop_globals(w);
         write_enemy_died(*this, cg.buffer);
         buffer_send(w, cg.buffer.written());
-        cg.coopenemylist.erase(coop_number_text(index));
+        cg.coopenemylist.erase(number_text(index));
     }
 }
 
