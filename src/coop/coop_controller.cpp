@@ -291,6 +291,7 @@ void CoopController::send_input() {
 
 void CoopController::send_enemies() {
     World& w = world();
+
     ai_seed += 1;
     const double sent = ai_seed;
     if (ai_seed >= 65535) ai_seed = 0;

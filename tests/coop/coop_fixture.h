@@ -8,6 +8,7 @@
 #include "coop/coop_menu.h"
 #include "core/startup_harness.h"
 #include "engine/net/udp.h"
+#include "player/play_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@
 
 namespace hvx::test {
 
-class LoopbackHost : public TestHost {
+class CoopNetHost : public TestHost {
 public:
     std::map<int, UdpSocket> sockets;
     int next = 1;
@@ -66,7 +67,7 @@ inline int free_coop_port() {
 
 struct CoopGame {
     TempDir dir;
-    LoopbackHost host;
+    CoopNetHost host;
     std::unique_ptr<GameWorld> gw;
     std::int64_t clock = 1'000'000;
     int port;
@@ -75,6 +76,7 @@ struct CoopGame {
         write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0})");
         gw = std::make_unique<GameWorld>(dir.path().string(), nullptr, seed, &host);
         gw->world.on_async = [this] { host.poll(gw->world); };
+        gw->world.sprites = &play_sprites(); // masks: floors, walls and bodies touch
         gw->start();
         tune();
         EXPECT_GE(gw->until([&] { return start_run_ready(w()); }), 0);
