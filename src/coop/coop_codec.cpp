@@ -62,7 +62,26 @@ const CoopKindRow* coop_kind_row(std::uint8_t kind) {
 
 std::span<const CoopKindRow> coop_kind_rows() { return kRows; }
 
-std::string coop_numeral_text(double v) { return number_text(std::isfinite(v) ? v : 0.0); }
+namespace {
+// The numeral's characters into `out` (at least 40 bytes); their count.
+// The same text as number_text, without its allocation: a sync writes
+// 1,800 of them a frame.
+std::size_t numeral_chars(double v, char* out) {
+    if (!std::isfinite(v)) v = 0;
+    char* end = out + 40;
+    std::to_chars_result r;
+    if (v == std::trunc(v) && std::fabs(v) < 1e18)
+        r = std::to_chars(out, end, static_cast<long long>(v));
+    else
+        r = std::to_chars(out, end, v, std::chars_format::fixed, 2);
+    return r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - out) : 0;
+}
+} // namespace
+
+std::string coop_numeral_text(double v) {
+    char buf[48];
+    return std::string(buf, numeral_chars(v, buf));
+}
 
 std::uint16_t half_from_double(double v) {
     const float f = static_cast<float>(v);
@@ -121,6 +140,14 @@ CoopWriter& CoopWriter::half(double v) {
 }
 CoopWriter& CoopWriter::text(std::string_view s) {
     buf_.write_string(s);
+    return *this;
+}
+
+CoopWriter& CoopWriter::numeral(double v) {
+    char buf[48];
+    const std::size_t n = numeral_chars(v, buf);
+    buf[n] = 0;
+    buf_.write_bytes({reinterpret_cast<const std::uint8_t*>(buf), n + 1});
     return *this;
 }
 
@@ -249,8 +276,12 @@ void write_enemy_sync_head(ByteBuffer& buf, double ai_seed, double count) {
     CoopWriter(buf, coop_kind::enemy_sync).word(ai_seed).numeral(count);
 }
 void write_enemy_record(ByteBuffer& buf, const EnemyRecord& e) {
-    for (double v : {e.index, e.x, e.y, e.speed, e.direction, e.hp, e.alarms[0], e.alarms[1], e.alarms[2]})
-        buf.write_string(coop_numeral_text(v));
+    char text[48];
+    for (double v : {e.index, e.x, e.y, e.speed, e.direction, e.hp, e.alarms[0], e.alarms[1], e.alarms[2]}) {
+        const std::size_t n = numeral_chars(v, text);
+        text[n] = 0;
+        buf.write_bytes({reinterpret_cast<const std::uint8_t*>(text), n + 1});
+    }
 }
 EnemySyncMessage EnemySyncMessage::read(CoopReader& r) {
     EnemySyncMessage m;

@@ -57,7 +57,7 @@ public:
     CoopWriter& dword(double v);
     CoopWriter& half(double v);
     CoopWriter& text(std::string_view s);
-    CoopWriter& numeral(double v) { return text(coop_numeral_text(v)); }
+    CoopWriter& numeral(double v);
     std::span<const std::uint8_t> bytes() const { return buf_.written(); }
 
 private:
