@@ -49,6 +49,11 @@ std::uint64_t low_bits(double v) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(t));
 }
 
+// Numerals into fields, in message order.
+void numerals(CoopReader& r, std::initializer_list<std::pair<double*, const char*>> fields) {
+    for (const auto& [field, name] : fields) *field = r.numeral(name);
+}
+
 // Whole numbers of a domain: enemy indexes, slots, counts.
 bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
 
@@ -293,12 +298,8 @@ EnemySyncMessage EnemySyncMessage::read(CoopReader& r) {
     m.records.reserve(static_cast<std::size_t>(count));
     for (double i = 0; i < count; ++i) {
         EnemyRecord e;
-        e.index = r.numeral("index");
-        e.x = r.numeral("x");
-        e.y = r.numeral("y");
-        e.speed = r.numeral("speed");
-        e.direction = r.numeral("direction");
-        e.hp = r.numeral("hp");
+        numerals(r, {{&e.index, "index"}, {&e.x, "x"}, {&e.y, "y"}, {&e.speed, "speed"},
+                     {&e.direction, "direction"}, {&e.hp, "hp"}});
         for (double& a : e.alarms) a = r.numeral("alarm");
         m.records.push_back(e);
     }
@@ -328,9 +329,7 @@ PlayerInputMessage PlayerInputMessage::read(CoopReader& r) {
     m.activeforever = r.byte("activeforever");
     m.player = r.sbyte("player index");
     CoopReader::check(m.player >= -1 && m.player <= 3, "player index is not -1-3");
-    m.x = r.numeral("x");
-    m.y = r.numeral("y");
-    m.hp = r.numeral("hp");
+    numerals(r, {{&m.x, "x"}, {&m.y, "y"}, {&m.hp, "hp"}});
     m.spirit = r.byte("spirit");
     m.wep = r.numeral("wep");
     m.bwep = r.numeral("bwep");
@@ -367,8 +366,7 @@ void write_portal_position(ByteBuffer& buf, double x, double y) {
 }
 PointMessage PointMessage::read(CoopReader& r) {
     PointMessage m;
-    m.x = r.numeral("x");
-    m.y = r.numeral("y");
+    numerals(r, {{&m.x, "x"}, {&m.y, "y"}});
     r.end();
     return m;
 }
@@ -384,12 +382,8 @@ void write_enemy_died_message(ByteBuffer& buf, const EnemyDiedMessage& m) {
 }
 EnemyDiedMessage EnemyDiedMessage::read(CoopReader& r) {
     EnemyDiedMessage m;
-    m.index = r.numeral("index");
-    m.x = r.numeral("x");
-    m.y = r.numeral("y");
-    m.direction = r.numeral("direction");
-    m.speed = r.numeral("speed");
-    m.hp = r.numeral("hp");
+    numerals(r, {{&m.index, "index"}, {&m.x, "x"}, {&m.y, "y"}, {&m.direction, "direction"}, {&m.speed, "speed"},
+                 {&m.hp, "hp"}});
     r.end();
     return m;
 }

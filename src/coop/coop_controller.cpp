@@ -147,10 +147,14 @@ void CoopController::alarm(int n) {
     case 0: // announce while the lobby is open
         if (!lobby_open(w)) return;
         if (socket >= 0) {
-            if (cg.announce_address.empty())
+            // A headless run announces to this machine only.
+            const std::string to = !cg.announce_address.empty() ? cg.announce_address
+                                   : g.platform.headless       ? std::string("127.0.0.1")
+                                                               : std::string();
+            if (to.empty())
                 g.host->udp_broadcast(socket, cg.game_port + 1, announce_.written());
             else
-                g.host->udp_send(socket, cg.announce_address, cg.game_port + 1, announce_.written());
+                g.host->udp_send(socket, to, cg.game_port + 1, announce_.written());
         }
         alarm_[0] = 30;
         break;
