@@ -3,7 +3,9 @@
 #include "app/bot.h"
 #include "app/desktop.h"
 #include "app/dialog_painter.h"
+#include "app/start_coop.h"
 #include "app/start_run.h"
+#include "coop/coop_globals.h"
 #include "core/areas.h"
 #include "engine/audio/audio.h"
 #include "engine/data/files.h"
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace hvx {
 
@@ -155,6 +158,17 @@ const Option kOptions[] = {
          o.hard = static_cast<double>(n);
          return true;
      }},
+    {"--coop-port", Arg::Whole, "P", 1, 65534, "a port from 1 to 65534",
+     "co-op plays on port P and listens for games on P+1 (default 25000)",
+     [](LaunchOptions& o, const std::string&, long long n) {
+         o.coop_port = static_cast<int>(n);
+         return true;
+     }},
+    {"--coop", Arg::Text, "host|join ADDR", 0, 0, "",
+     "go straight to the co-op lobby and host, or join the game at ADDR",
+     [](LaunchOptions& o, const std::string& v, long long) { return (o.coop = v) == "host" || v == "join"; }},
+    {"--realtime", Arg::None, "", 0, 0, "", "headless: 30 frames a second, not as fast as it can",
+     [](LaunchOptions& o, const std::string&, long long) { return o.realtime = true; }},
 };
 
 const Option* find_option(const std::string& name) {
@@ -223,6 +237,10 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
             error = needs + ", not \"" + (o->arg == Arg::FrameFile ? number + " " + v : v) + "\"";
             return false;
         }
+        if (std::string_view(o->name) == "--coop" && out.coop == "join" && !take(out.coop_address)) {
+            error = "--coop join needs an address";
+            return false;
+        }
         if (level_option(*o)) {
             // The difficulty is the level dump's alone; the place also starts a run there.
             const bool hard = std::string_view(o->name) == "--hard";
@@ -230,12 +248,17 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
             if (!hard) out.start_area = true;
         }
     }
+    if (!out.coop.empty() && out.start_run) {
+        error = "--coop and --start-run cannot go together";
+        return false;
+    }
     if (out.bot && !out.start_run) {
         error = "--bot goes with --start-run";
         return false;
     }
     // A window plays to a sound device and may go online.
-    for (const auto& [given, name] : {std::pair{!out.wav.empty(), "--wav"}, std::pair{out.http_loopback, "--http-loopback"}})
+    for (const auto& [given, name] : {std::pair{!out.wav.empty(), "--wav"}, std::pair{out.http_loopback, "--http-loopback"},
+                                      std::pair{out.realtime, "--realtime"}})
         if (given && !out.headless) {
             error = std::string(name) + " goes with --headless";
             return false;
@@ -331,11 +354,13 @@ int run_game(const LaunchOptions& given) {
     ServicesHost host(services);
     if (opts.start_run && !set_aside_saved_run(opts)) return 2;
     setup_game(world, opts, host);
+    if (opts.coop_port) coop_globals(world).game_port = *opts.coop_port;
     world.start(0);
 
     // What both loops do around a frame: the run start, the robot, the
     // sound, the pictures asked for and the game's own end.
     bool run_started = !opts.start_run;
+    bool coop_started = opts.coop.empty();
     std::optional<Bot> bot;
     if (opts.bot) bot.emplace(opts.seed.value_or(0));
     long last_frame = 0;
@@ -345,6 +370,10 @@ int run_game(const LaunchOptions& given) {
         if (!run_started && start_run_ready(world)) {
             start_run(world, opts);
             run_started = true;
+        }
+        if (!coop_started && start_run_ready(world)) {
+            start_coop(world, opts);
+            coop_started = true;
         }
     };
     hooks.input = [&](long) {
@@ -377,7 +406,9 @@ int run_game(const LaunchOptions& given) {
     } else {
         const long frames = opts.frames >= 0 ? opts.frames : 300;
         std::size_t next = 0;
+        const auto first = std::chrono::steady_clock::now();
         for (long f = 0; f < frames; ++f) {
+            if (opts.realtime) std::this_thread::sleep_until(first + f * std::chrono::microseconds(33'333));
             hooks.before(f);
             world.input.begin_frame();
             while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
@@ -389,9 +420,11 @@ int run_game(const LaunchOptions& given) {
                 break;
         }
     }
+    const std::string coop_line = opts.coop.empty() ? "" : coop_summary(world);
     world.game_end();
     if (picture_failed) return 1;
     if (bot) std::printf("%s\n", bot->summary(world).c_str());
+    if (!coop_line.empty()) std::printf("%s\n", coop_line.c_str());
     int result = 0;
     for (const auto& [at, file] : opts.screenshots_at) {
         if (at <= last_frame) continue;

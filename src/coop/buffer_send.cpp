@@ -1,8 +1,11 @@
 #include "coop/buffer_send.h"
 
+#include "coop/coop_controller.h"
+
 namespace hvx {
 
-// There is no co-op session to send on until the co-op controller exists.
-void buffer_send(World&, std::span<const std::uint8_t>) {}
+void buffer_send(World& world, std::span<const std::uint8_t> message) {
+    if (CoopController* cc = world.first<CoopController>()) cc->send(message);
+}
 
 } // namespace hvx

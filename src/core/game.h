@@ -58,6 +58,7 @@ public:
         std::string system_language = "en";
         bool fullscreen = false;
         double display_w = 0, display_h = 0; // 0: no display (headless)
+        bool headless = false; // no window: co-op announces to this machine only
         // 0 = read the clock; otherwise the date to use (tests).
         int fixed_day = 0, fixed_month = 0, fixed_year = 0;
         // --seed on a headless run: the seed of every run that no other

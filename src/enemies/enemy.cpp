@@ -3,7 +3,8 @@
 #include "bosses/bosses.h"
 #include "coop/coop_globals.h"
 #include "coop/coop_kinds.h"
-#include "coop/coop_message.h"
+#include "coop/coop_codec.h"
+#include "engine/gmath.h"
 #include "core/utils.h"
 #include "enemies/enemy_sounds.h"
 #include "enemies/looks.h"
@@ -91,7 +92,7 @@ void enemy::create() {
         CoopGlobals& cg = coop_globals(w);
         cg.hitme_index += 1;
         index = cg.hitme_index;
-        cg.coopenemylist[coop_number_text(index)] = id;
+        cg.coopenemylist[number_text(index)] = id;
     }
 }
 

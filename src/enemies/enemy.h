@@ -152,8 +152,11 @@ protected:
     void create_with(const EnemyRow& row);
     void looks(const EnemySprites& sprites);
 
-private:
+public:
+    // The pose by motion and hurt frames (the co-op client runs it per sync).
     void sprite_state();
+
+private:
     void fling_corpse();
     void drop_rads();
     void on_kill_effects();

@@ -3,7 +3,8 @@
 #include "coop/buffer_send.h"
 #include "coop/coop_globals.h"
 #include "coop/coop_kinds.h"
-#include "coop/coop_message.h"
+#include "coop/coop_codec.h"
+#include "engine/gmath.h"
 #include "core/localisation.h"
 #include "core/utils.h"
 #include "enemies/enemy.h"
@@ -72,7 +73,7 @@ void coop_enemy_died(const enemy& e) {
     CoopGlobals& cg = coop_globals(w);
     write_enemy_died(e, cg.buffer);
     buffer_send(w, cg.buffer.written());
-    cg.coopenemylist.erase(coop_number_text(e.index));
+    cg.coopenemylist.erase(number_text(e.index));
 }
 
 void enemy::fling_corpse() {
@@ -151,13 +152,7 @@ void enemy::on_kill_effects() {
 }
 
 void write_enemy_died(const enemy& e, ByteBuffer& buf) {
-    CoopMessage(buf, coop_message::enemy_died)
-        .number(e.index)
-        .number(e.x)
-        .number(e.y)
-        .number(e.direction)
-        .number(e.speed)
-        .number(e.hp);
+    write_enemy_died_message(buf, {e.index, e.x, e.y, e.direction, e.speed, e.hp});
 }
 
 } // namespace hvx

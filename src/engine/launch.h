@@ -31,6 +31,10 @@ struct LaunchOptions {
     bool start_area = false;                // --area, --subarea or --loop was given
     bool bot = false;                       // a robot plays the --start-run run
     bool http_loopback = false;             // headless: web requests to 127.0.0.1 and [::1] only
+    std::optional<int> coop_port;           // the co-op game port (discovery one above)
+    std::string coop;                       // "host" or "join": straight to the co-op lobby's choice
+    std::string coop_address;               // with "join": the host's address
+    bool realtime = false;                  // headless: 30 frames a second, so two programs meet
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

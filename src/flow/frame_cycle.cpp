@@ -4,6 +4,7 @@
 
 #include "bosses/scene_kinds.h"
 #include "coop/buffer_send.h"
+#include "coop/coop_codec.h"
 #include "coop/coop_kinds.h"
 #include "core/files_gate.h"
 #include "core/game.h"
@@ -47,8 +48,9 @@ std::size_t local_slot(World& world) { return input_slot(game(world).load.index)
 } // namespace
 
 std::vector<std::uint8_t> run_restart_message(std::uint32_t seed) {
-    return {kCoopRunRestart, static_cast<std::uint8_t>(seed & 0xff), static_cast<std::uint8_t>((seed >> 8) & 0xff),
-            static_cast<std::uint8_t>((seed >> 16) & 0xff), static_cast<std::uint8_t>((seed >> 24) & 0xff)};
+    ByteBuffer b;
+    write_seed_message(b, coop_kind::run_restart, seed);
+    return {b.written().begin(), b.written().end()};
 }
 
 // ---------------------------------------------------------------- begin step

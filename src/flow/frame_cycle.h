@@ -13,7 +13,6 @@ class UberCont;
 
 
 // `RunRestart`: kind 9, then the new run seed as unsigned 32 bits, little-endian.
-inline constexpr std::uint8_t kCoopRunRestart = 9;
 std::vector<std::uint8_t> run_restart_message(std::uint32_t seed);
 
 // Builds a requested pause once no level is being generated.

@@ -1,4 +1,5 @@
 #include "flow/init.h"
+#include "coop/coop_globals.h"
 
 #include "core/files_gate.h"
 #include "engine/data/files.h"
@@ -136,6 +137,8 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
         g.remote.weekly_webhook = ini.get_text("Network", "WeeklyWebhook", "");
         g.remote.invite_link = ini.get_text("Network", "InviteLink", "");
         g.remote.paste_base = ini.get_text("Network", "PasteBase", "");
+        // Empty: the local network's broadcast address.
+        coop_globals(world).announce_address = ini.get_text("Network", "CoopAnnounce", "");
         g.remote.emoji.clear();
         for (const std::string& name : ini.keys("Emoji")) {
             const std::string id = ini.get_text("Emoji", name);

@@ -1,4 +1,6 @@
 #include "frontend/back_button.h"
+#include "coop/coop_controller.h"
+#include "coop/coop_menu.h"
 
 #include "core/game.h"
 #include "core/gpad_bindings.h"
@@ -63,7 +65,7 @@ void leave_campfire(World& w) {
 }
 
 // Each check acts on what the checks before it left. The resource-pack,
-// settings, statistics, co-op and achievement screens add theirs when they come.
+// settings, statistics and achievement screens add theirs when they come.
 void BackButton::press() {
     World& w = world();
     if (w.exists<PlayButton>() || w.exists<DailyList>()) {
@@ -78,6 +80,16 @@ void BackButton::press() {
     } else if (w.exists<Menu>()) {
         leave_campfire(w);
         instance_destroy();
+    }
+    if (w.exists<CoopMenu>()) {
+        w.destroy_all(CoopMenu::static_type());
+        if (w.exists<CoopController>()) {
+            w.destroy_all(CoopController::static_type()); // its clean-up ends co-op
+            w.create<CoopMenu>(0, 0);
+        } else {
+            show_main_menu(w);
+            instance_destroy();
+        }
     }
     snd_play(w, "sndUiBack");
 }

@@ -1,6 +1,7 @@
 #include "frontend/char_select.h"
 
 #include "coop/buffer_send.h"
+#include "coop/coop_codec.h"
 #include "core/game.h"
 #include "core/localisation.h"
 #include "core/save.h"
@@ -54,7 +55,6 @@ HVX_REGISTER(GoButton)
 
 namespace {
 
-constexpr std::uint8_t kCoopPlayerChoice = 10;
 constexpr double kCorpseTidyRange = 8;
 
 bool whole_in(const Value& v, double lo, double hi) {
@@ -87,17 +87,10 @@ double start_weapon(World& w, double id) {
 }
 
 void send_player_choice(World& w, const Value& rec) {
-    const auto byte = [&](const char* key) {
-        return static_cast<std::uint8_t>(std::clamp(value_number(rec[key]), 0.0, 255.0));
-    };
-    const auto cwep = static_cast<std::uint16_t>(std::clamp(value_number(rec["cwep"]), 0.0, 65535.0));
-    const std::uint8_t msg[] = {kCoopPlayerChoice,
-                                byte("index"),
-                                byte("race"),
-                                byte("skin"),
-                                static_cast<std::uint8_t>(cwep & 0xff),
-                                static_cast<std::uint8_t>(cwep >> 8)};
-    buffer_send(w, msg);
+    const auto num = [&](const char* key) { return value_number(rec[key]); };
+    ByteBuffer msg;
+    write_player_choice(msg, {num("index"), num("race"), num("skin"), num("cwep")});
+    buffer_send(w, msg.written());
 }
 
 CharSelect* selected_button(World& w) {

@@ -1,4 +1,6 @@
 #include "frontend/game_over.h"
+#include "coop/coop_controller.h"
+#include "core/save.h"
 
 #include "bosses/scene_kinds.h"
 #include "core/areas.h"
@@ -71,8 +73,13 @@ void GameOver::create() {
     second_button = second->id;
 
     w.destroy_all(MobileUI::static_type());
+    if (const CoopController* cc = w.first<CoopController>()) save_set_val(w, "coop", "bruh", cc->errorcount);
     // The finished run cannot be continued.
     snapshot_delete(w);
+}
+
+void GameOver::roomEnd() {
+    if (CoopController* cc = world().first<CoopController>()) cc->errorcount = 0;
 }
 
 void GameOver::draw() {

@@ -13,6 +13,7 @@ class GameOver : public Instance {
     HVX_OBJECT(GameOver, Instance)
   public:
     void create() override;
+    void roomEnd() override;
     void draw() override;
 
     std::string text;

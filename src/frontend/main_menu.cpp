@@ -1,5 +1,6 @@
 #include "frontend/main_menu.h"
 
+#include "coop/coop_menu.h"
 #include "core/game.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
@@ -49,6 +50,9 @@ void MainMenuButton::act() {
         break;
     case MainMenuChoice::quit:
         scrQuitGame(w);
+        break;
+    case MainMenuChoice::coop:
+        open_coop_lobby(w);
         break;
     default:
         return; // the later screens: never available yet

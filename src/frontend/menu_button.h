@@ -19,8 +19,8 @@ class ParButton : public Instance {
 // Screens reached from the menus that come later: their entries show
 // greyed out and ignore presses, so none leads to an empty screen.
 enum class LaterScreen { coop_lobby, settings, stats, achievements };
-constexpr bool screen_ready(LaterScreen) {
-    return false;
+constexpr bool screen_ready(LaterScreen s) {
+    return s == LaterScreen::coop_lobby;
 }
 
 // Whether the pointer (the mouse, or the first touch) is over the instance.

@@ -1,6 +1,7 @@
 #include "frontend/pause_button.h"
 
 #include "coop/buffer_send.h"
+#include "coop/coop_codec.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/localisation.h"
@@ -122,7 +123,6 @@ void scrUnpause(World& world) {
 
 namespace {
 
-constexpr std::uint8_t kCoopUnpause = 26;
 
 // Paused sounds must not come back after the run ends.
 void silence(World& world) {
@@ -176,16 +176,11 @@ void PauseButton::leftReleased() {
         break;
     case PauseButtonKind::resume:
         if (game(w).coop == 1) {
-            const std::uint8_t unpause[] = {kCoopUnpause};
-            buffer_send(w, unpause);
+            ByteBuffer unpause;
+            write_empty(unpause, coop_kind::unpause);
+            buffer_send(w, unpause.written());
         }
-        scrUnpause(w);
-        // The touch controls take their places and their state again.
-        for (const TypeInfo* t : {&JoystickMove::static_type(), &ButtonActive::static_type(),
-                                  &ButtonAct::static_type(), &ButtonSwap::static_type()})
-            w.with(*t, [](Instance& i) { i.create(); });
-        w.destroy_all(PauseButton::static_type());
-        w.destroy_all(BackButton::static_type());
+        resume_from_pause(w);
         break;
     case PauseButtonKind::back:
         w.destroy_all(PauseButton::static_type());
@@ -227,6 +222,16 @@ void PauseImage::draw() {
 void PauseImage::cleanup() {
     if (Renderer* r = world().renderer; r && surf >= 0) r->surface_free(static_cast<int>(surf));
     surf = -1;
+}
+
+void resume_from_pause(World& w) {
+    scrUnpause(w);
+    // The touch controls take their places and their state again.
+    for (const TypeInfo* t : {&JoystickMove::static_type(), &ButtonActive::static_type(), &ButtonAct::static_type(),
+                              &ButtonSwap::static_type()})
+        w.with(*t, [](Instance& i) { i.create(); });
+    w.destroy_all(PauseButton::static_type());
+    w.destroy_all(BackButton::static_type());
 }
 
 } // namespace hvx

@@ -59,6 +59,9 @@ PauseButton* make_pause_button(World& world, double x, double y, PauseButtonKind
 void scrMakePauseButtons(World& world);
 // Leaves the pause.
 void scrUnpause(World& world);
+// CONTINUE without its message: the unpause, the touch controls set up
+// again and the pause buttons gone (a peer's Unpause does the same).
+void resume_from_pause(World& world);
 // Drops the frozen picture the pause was shown over.
 void free_pause_picture(UberCont& uc);
 // Whether the saving tip still shows: until the first run in which MENU was pressed is over.

@@ -2,6 +2,7 @@
 #include "frontend/unlock_screen.h"
 
 #include "coop/buffer_send.h"
+#include "coop/coop_codec.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/localisation.h"
@@ -90,9 +91,9 @@ double LevelIcon::tick_sound() const { return kMutationTick; }
 void LevelIcon::send(std::uint8_t kind) const {
     World& w = world();
     if (!networked(w)) return;
-    const std::array<std::uint8_t, 3> msg{kind, static_cast<std::uint8_t>(input_slot(game(w).load.index)),
-                                          static_cast<std::uint8_t>(offer())};
-    buffer_send(w, msg);
+    ByteBuffer msg;
+    write_levelup(msg, kind, game(w).load.index, offer());
+    buffer_send(w, msg.written());
 }
 
 void LevelIcon::select_only() {
@@ -122,11 +123,11 @@ void LevelIcon::press() {
     if (!pressable()) return;
     World& w = world();
     if (selected > 0) {
-        // In co-op the host decides: a client only asks with its message.
-        const bool host = !networked(w) || game(w).is_server != 0;
-        const std::uint8_t chosen = highlight_kind() + 1;
-        if (host) apply();
-        send(chosen);
+        // Every peer applies the pick: the host relays it to the others,
+        // never back to the one that chose. An ultra tells only while it
+        // is still selected after applying.
+        apply();
+        if (!is<UltraIcon>() || selected > 0) send(highlight_kind() + 1);
         return;
     }
     set_splat(w);

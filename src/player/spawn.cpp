@@ -2,6 +2,7 @@
 #include "weapons/weapon_names.h"
 
 #include "coop/buffer_send.h"
+#include "coop/coop_codec.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "core/save.h"
@@ -21,7 +22,6 @@ namespace hvx {
 
 namespace {
 
-constexpr std::uint8_t kCoopRunStart = 11;
 
 bool daily_only(const UberCont* uc) { return uc && uc->daily_run != 0 && uc->weekly_run == 0; }
 
@@ -211,12 +211,9 @@ void scrRunStart(World& w) {
     });
     if (daily_only(uc)) save_set_val(w, "etc", "seed", uc->daily_seed);
     if (w.exists<CoopController>() && g.is_server != 0) {
-        const auto seed = static_cast<std::uint32_t>(static_cast<long long>(g.rng.seed()));
-        const std::uint8_t msg[] = {kCoopRunStart, static_cast<std::uint8_t>(seed & 0xff),
-                                    static_cast<std::uint8_t>((seed >> 8) & 0xff),
-                                    static_cast<std::uint8_t>((seed >> 16) & 0xff),
-                                    static_cast<std::uint8_t>((seed >> 24) & 0xff)};
-        buffer_send(w, msg);
+        ByteBuffer msg;
+        write_seed_message(msg, coop_kind::run_start, g.rng.seed());
+        buffer_send(w, msg.written());
     }
     w.room_restart();
 }

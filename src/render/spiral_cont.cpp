@@ -3,6 +3,7 @@
 #include "bosses/bosses.h"
 #include "bosses/scene_kinds.h"
 #include "coop/coop_kinds.h"
+#include "coop/coop_menu.h"
 #include "core/id_fields.h"
 #include "core/print.h"
 #include "core/utils.h"

@@ -2,6 +2,7 @@
 // The co-op messages of a level's end: where the exit opened (18) and the
 // run's counters when a portal finished closing (19). Numbers travel as
 // single bytes or as zero-terminated decimal text, as every peer reads them.
+#include "coop/coop_codec.h"
 #include "engine/world.h"
 
 #include <cstdint>
@@ -13,13 +14,12 @@ namespace hvx {
 
 class GameCont;
 
-namespace coop_kind {
-inline constexpr std::uint8_t level_exit_spawn = 18;
-inline constexpr std::uint8_t level_change = 19;
-} // namespace coop_kind
+class CoopReader;
 
 struct LevelExitSpawn {
     double x = 0, y = 0;
+    // The whole message, its kind byte included; throws CoopError.
+    static LevelExitSpawn read(CoopReader& r);
 };
 
 // The GameCont fields a level change carries, in message order.
@@ -27,10 +27,11 @@ struct LevelChange {
     double area = 0, subarea = 0, hard = 0, loops = 0, rad = 0, skillpoints = 0, kills = 0, level = 1,
            ultrapoints = 0, crownpoints = 0;
     static LevelChange of(const GameCont& gc);
+    static LevelChange read(CoopReader& r);
 };
 
 std::vector<std::uint8_t> write_level_exit_spawn(const LevelExitSpawn& m);
-// Byte fields take values above 255 as 255 and below 0 as 0.
+// Byte fields carry the low 8 bits of their values.
 std::vector<std::uint8_t> write_level_change(const LevelChange& m);
 
 // Checked readers of a whole message, its kind byte included: nothing when

@@ -3,7 +3,8 @@
 #include "bosses/bosses.h"
 #include "coop/coop_globals.h"
 #include "coop/coop_kinds.h"
-#include "coop/coop_message.h"
+#include "coop/coop_codec.h"
+#include "engine/gmath.h"
 #include "enemies/kinds.h"
 #include "enemy_fixture.h"
 #include "player/ability_objects.h"
@@ -452,8 +453,9 @@ TEST(EnemyCoop, TheDeathMessageBytes) {
     ByteBuffer buf;
     buf.write_string("an older, longer message");
     write_enemy_died(e, buf);
-    std::vector<std::uint8_t> want{coop_message::enemy_died};
-    for (const char* field : {"12", "10016.5", "9990.25", "90", "2.5", "0.30000000000000004"}) {
+    std::vector<std::uint8_t> want{coop_kind::enemy_died};
+    // Numerals: whole without a point, else two decimals.
+    for (const char* field : {"12", "10016.50", "9990.25", "90", "2.50", "0.30"}) {
         want.insert(want.end(), field, field + std::strlen(field));
         want.push_back(0);
     }
@@ -461,14 +463,14 @@ TEST(EnemyCoop, TheDeathMessageBytes) {
     EXPECT_EQ(std::vector<std::uint8_t>(got.begin(), got.end()), want);
 }
 
-TEST(EnemyCoop, NumbersGoAsTheShortestTextThatReadsBack) {
+TEST(EnemyCoop, NumbersGoWholeOrWithTwoDecimals) {
     struct Case {
         double v;
         const char* text;
     };
-    for (const Case c : {Case{3, "3"}, Case{-1.5, "-1.5"}, Case{0.1, "0.1"}, Case{1e21, "1000000000000000000000"},
-                         Case{1.0 / 3, "0.3333333333333333"}, Case{5e-7, "0.0000005"}})
-        EXPECT_EQ(coop_number_text(c.v), c.text) << c.v;
+    for (const Case c : {Case{3, "3"}, Case{-1.5, "-1.50"}, Case{0.1, "0.10"}, Case{-1, "-1"},
+                         Case{1.0 / 3, "0.33"}, Case{2.0 / 3, "0.67"}, Case{5e-7, "0.00"}})
+        EXPECT_EQ(coop_numeral_text(c.v), c.text) << c.v;
 }
 
 TEST(EnemyCoop, WithAControllerEnemiesAreNumberedAndListed) {
@@ -487,7 +489,7 @@ TEST(EnemyCoop, WithAControllerEnemiesAreNumberedAndListed) {
     EXPECT_EQ(cg.coopenemylist.count("2"), 1u);
     const auto msg = cg.buffer.written();
     ASSERT_FALSE(msg.empty());
-    EXPECT_EQ(msg[0], coop_message::enemy_died);
+    EXPECT_EQ(msg[0], coop_kind::enemy_died);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(msg.data() + 1)), "1");
 }
 

@@ -1,5 +1,7 @@
 // The title's drop-in and press, the main menu's buttons, QUIT and the back
 // button from every screen, in booted games.
+#include "coop/coop_menu.h"
+#include "frontend/back_button.h"
 #include "core/save.h"
 #include "engine/audio/audio.h"
 #include "frontend/back_button.h"
@@ -108,7 +110,7 @@ TEST(MainMenu, FiveButtonsLandOneAfterAnotherAndActOnlyOnceWithinFourPixels) {
 TEST(MainMenu, LaterScreensAreGreyAndIgnorePresses) {
     MenuWorld m;
     m.land();
-    for (MainMenuChoice c : {MainMenuChoice::coop, MainMenuChoice::settings, MainMenuChoice::stats}) {
+    for (MainMenuChoice c : {MainMenuChoice::settings, MainMenuChoice::stats}) {
         MainMenuButton* b = m.menu_button(c);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->available, 0);
@@ -119,6 +121,18 @@ TEST(MainMenu, LaterScreensAreGreyAndIgnorePresses) {
     ASSERT_NE(ach, nullptr);
     EXPECT_EQ(ach->available, 0);
     EXPECT_FALSE(m.w().exists<ButtonDiscord>()) << "no invite link, no button";
+}
+
+TEST(MainMenu, CoopOpensTheLobby) {
+    MenuWorld m;
+    m.land();
+    MainMenuButton* b = m.menu_button(MainMenuChoice::coop);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->available, 1);
+    m.click(*b);
+    EXPECT_TRUE(m.w().exists<CoopMenu>());
+    EXPECT_TRUE(m.w().exists<BackButton>());
+    EXPECT_FALSE(m.w().exists<MainMenuButton>());
 }
 
 TEST(MainMenu, TheInviteButtonOpensTheConfiguredLink) {

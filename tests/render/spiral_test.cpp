@@ -3,6 +3,7 @@
 // mutation's line over the next level's generation; and the route map on
 // the pause screen and on the "CONTINUE?" offer.
 #include "coop/coop_kinds.h"
+#include "coop/coop_menu.h"
 #include "bosses/scene_kinds.h"
 #include "core/localisation.h"
 #include "flow/make_game.h"

@@ -49,9 +49,9 @@ TEST(ExitMessages, LevelChangeCarriesTheRunToAnotherPeer) {
     EXPECT_NE(c.subarea, before);
     EXPECT_EQ(c.area, 3);
     EXPECT_EQ(c.subarea, 3);
-    // Counters past a byte are sent as its most.
+    // Counters past a byte are sent wrapped, as their low 8 bits.
     h.hard = 300;
-    EXPECT_EQ(write_level_change(LevelChange::of(h))[3], 255);
+    EXPECT_EQ(write_level_change(LevelChange::of(h))[3], 44);
 }
 
 TEST(ExitMessages, LevelExitSpawnOpensTheExitWhereTheHostDid) {

@@ -1,6 +1,7 @@
 #pragma once
 // UDP datagrams over POSIX sockets, non-blocking, read once per frame.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
+
+// The numeric IPv4 address of a host given as typed (dotted or a name),
+// or nothing when it has none.
+std::optional<std::string> resolve_ipv4(const std::string& host);
 
 // Microseconds on a steady clock, for delays and time-outs.
 std::int64_t micros_now();

@@ -1,0 +1,94 @@
+// Two real games in one process, over loopback: the host starts from the
+// lobby, both play the first level together, an enemy killed on the host
+// goes on the client, and the level's end takes both to the next one.
+#include "coop/coop_fixture.h"
+#include "enemies/enemy.h"
+#include "player/ids.h"
+#include "player/player.h"
+#include "player/player_instance.h"
+#include "player/spawn.h"
+#include "frontend/char_select.h"
+#include "run/game_cont.h"
+#include "run/gen_cont.h"
+
+namespace hvx::test {
+namespace {
+
+struct Pair {
+    int port = free_coop_port();
+    CoopGame host{port, 11}, client{port, 12};
+    void frames(int n) { step_all({&host, &client}, n); }
+    template <class F> bool until(F&& cond, int limit = 3000) {
+        for (int i = 0; i < limit; ++i) {
+            if (cond()) return true;
+            frames(1);
+        }
+        return cond();
+    }
+};
+
+TEST(CoopPlay, TwoGamesPlayALevelTogether) {
+    Pair p;
+    ASSERT_NE(p.port, 0);
+    for (CoopGame* g : {&p.host, &p.client}) {
+        uber(g->w())->showtutorial = 0;
+        open_coop_lobby(g->w());
+    }
+    p.frames(1);
+    p.host.w().first<CoopMenu>()->host_game();
+    p.client.w().first<CoopMenu>()->join_remote("localhost");
+    ASSERT_TRUE(p.until([&] { return p.client.cc()->index == 1; }, 30));
+    p.frames(1);
+    EXPECT_EQ(p.host.w().first<CoopMenu>()->text, "PLAYERS JOINED: 2/4");
+    EXPECT_EQ(p.client.w().first<CoopMenu>()->text, "CONNECTED!#WAITING FOR HOST TO START THE GAME...");
+
+    p.host.cc()->start_game();
+    ASSERT_TRUE(p.until([&] { return p.host.w().exists<Menu>() && p.client.w().exists<Menu>(); }, 200));
+    EXPECT_FALSE(p.client.w().exists<CoopMenu>());
+    EXPECT_EQ(game(p.client.w()).rng.seed(), game(p.host.w()).rng.seed());
+    for (CoopGame* g : {&p.host, &p.client})
+        for (double i : {0.0, 1.0}) {
+            PlayerInstance r(i, character::fish, 0);
+            r.cwep = uber(g->w())->race_swep[character::fish];
+            playerinstance_set(g->w(), r);
+        }
+    scrRunStart(p.host.w());
+    ASSERT_TRUE(p.until([&] {
+        return p.host.w().exists<Player>() && p.client.w().exists<Player>() && !p.host.w().exists<GenCont>() &&
+               !p.client.w().exists<GenCont>();
+    }));
+    p.frames(2);
+    World& hw = p.host.w();
+    World& cw = p.client.w();
+    ASSERT_EQ(hw.count<Player>(), 2);
+    ASSERT_EQ(cw.count<Player>(), 2);
+    EXPECT_EQ(find_local_player(hw)->index, 0);
+    EXPECT_EQ(find_local_player(cw)->index, 1);
+    EXPECT_EQ(hw.count<enemy>(), cw.count<enemy>()) << "one level from one seed";
+
+    // Each one's player stands where its owner put it.
+    Player* h0 = find_local_player(hw);
+    Player* c1 = find_local_player(cw);
+    h0->x += 7, c1->y += 5;
+    p.frames(3);
+    EXPECT_NEAR(player_of_index(cw, 0)->x, h0->x, 0.01);
+    EXPECT_NEAR(player_of_index(hw, 1)->y, c1->y, 0.01);
+
+    // An enemy killed on the host goes on the client, and both count it.
+    enemy* target = hw.first<enemy>();
+    ASSERT_NE(target, nullptr);
+    const double index = target->index;
+    const double kills = game_cont(hw)->kills;
+    target->hp = 0;
+    p.frames(3);
+    bool on_client = false;
+    cw.with<enemy>([&](enemy& e) { on_client = on_client || e.index == index; });
+    EXPECT_FALSE(on_client);
+    EXPECT_EQ(game_cont(hw)->kills, kills + 1);
+    EXPECT_EQ(game_cont(cw)->kills, game_cont(hw)->kills);
+    EXPECT_EQ(p.host.cc()->errorcount, 0);
+    EXPECT_EQ(p.client.cc()->errorcount, 0);
+}
+
+} // namespace
+} // namespace hvx::test
