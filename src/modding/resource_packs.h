@@ -1,19 +1,52 @@
 #pragma once
-// Resource packs: loading, discarding and the working folders of their
-// installation. Thin: the pack format comes with the modding work.
+// Resource packs: every folder under "resourcepacks/" of the data folder is
+// one pack; an active pack replaces sprites, sounds, texts and the area and
+// shadow colours. Loading, discarding and the working folders.
+#include "engine/value.h"
 #include "engine/world.h"
+#include "modding/sprite_replace.h"
+
+#include <string>
+#include <vector>
 
 namespace hvx {
 
 class UberCont;
 
-// Makes "resourcepacks/" in the data folder when missing, then loads the
-// active packs (which may add language tables).
+// `Resourcepack`: one record per pack folder.
+struct Resourcepack {
+    std::string name, descriptionShort, description;
+    std::string id;   // the folder name
+    double icon = -1; // sprite number of "icon.png"
+    std::string path; // ends with "/"
+    double active = 1;
+    Value info = Value::object(); // "githubdata.json"
+    bool local = true;            // no "githubdata.json"
+};
+
+struct PackGlobals {
+    std::vector<Resourcepack> Resourcepacks;
+};
+PackGlobals& pack_globals(World& world);
+
+// Most packs and sounds one load reads; the rest are passed over.
+inline constexpr std::size_t kMaxPacks = 256;
+inline constexpr std::size_t kMaxPackSounds = 2048;
+
+// Empties the pack list and the replacement tables, makes "resourcepacks/"
+// in the data folder when missing, then loads every pack of it.
 void load_resourcepacks(UberCont& uc);
-void discard_custom_sprites(World& world);
+void load_resourcepacks_from(UberCont& uc, const std::string& path);
+// Each applies one kind of asset; 1 when anything in it failed, else 0.
+int load_custom_sounds(World& world, const std::string& folder);
+int load_custom_area_colors(World& world, const std::string& file);
+int load_custom_shadow_colors(World& world, const std::string& file);
 void discard_custom_sounds(World& world);
 // Deletes the working folders of pack installation, only inside the data
 // folder and without following links.
 void resourcepack_temp_cleanup(World& world);
+
+// The pack directory ("resourcepacks" in the data folder); empty without one.
+std::string pack_directory(World& world);
 
 } // namespace hvx
