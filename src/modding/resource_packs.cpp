@@ -108,7 +108,7 @@ int load_custom_sounds(World& world, const std::string& folder) {
             name.back() = 'b';
         const SoundId snd = snd_named(world, name);
         if (snd < 0) {
-            print(world, "!!! Unable to find sound in game: " + file);
+            print(world, "!!! Unable to find sound in game: ", file);
             failed = 1;
             continue;
         }
