@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <filesystem>
+
 #include "app/bot.h"
 #include "app/desktop.h"
 #include "app/dialog_painter.h"
@@ -272,6 +274,11 @@ void attach_services(World& world, Services& services) {
 int run_game(const LaunchOptions& given) {
     LaunchOptions opts = given;
     if (!opts.dump_level.empty()) return run_level_dump(opts);
+    if (opts.sound_checker.empty()) {
+        // Pack sounds are decoded first by this very program in its check mode.
+        std::error_code ec;
+        opts.sound_checker = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    }
     std::vector<ScriptEvent> script;
     if (!opts.input_file.empty()) {
         const auto text = file_read_text(opts.input_file);

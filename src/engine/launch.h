@@ -31,6 +31,8 @@ struct LaunchOptions {
     bool start_area = false;                // --area, --subarea or --loop was given
     bool bot = false;                       // a robot plays the --start-run run
     bool http_loopback = false;             // headless: web requests to 127.0.0.1 and [::1] only
+    // The program that checks pack sounds in a child (this executable); empty: none.
+    std::string sound_checker;
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

@@ -21,6 +21,7 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     g->platform.locale_dir = files::join(g->platform.assets_dir, "localizations");
     g->platform.system_language = system_language();
     if (opts.headless) g->platform.launch_seed = opts.seed;
+    g->platform.sound_checker = opts.sound_checker;
     return g;
 }
 } // namespace

@@ -11,11 +11,11 @@
 
 namespace hvx {
 
-// The program that checks (the game's own executable in its check mode);
-// empty: no child, the in-process checks alone.
+// The program that checks is Game::platform.sound_checker; with none only
+// the in-process checks run.
 struct OggCheckSetup {
-    std::string program;
-    bool skip_preparse = false; // a test hook handed to the child
+    bool skip_preparse = false; // a testing aid handed to the child
+    int children = 0;           // checking children started (tests, the benchmark)
 };
 OggCheckSetup& ogg_check_setup(World& world);
 
@@ -27,8 +27,6 @@ public:
     OggVerdicts& operator=(const OggVerdicts&) = delete;
     // Whether the file decoded in full in the child (or was remembered so).
     bool decodes(const std::string& path);
-    // Children started so far (tests and the benchmark read it).
-    int children() const;
 
 private:
     struct Impl;

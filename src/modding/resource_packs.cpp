@@ -54,9 +54,7 @@ void read_meta(World& w, Resourcepack& pack) {
         pack.description = kMalformedText;
         return;
     }
-    if (const std::string n = text_of(*meta, "name"); !n.empty()) pack.name = n;
-    pack.descriptionShort = text_of(*meta, "descriptionShort");
-    pack.description = text_of(*meta, "description");
+    apply_pack_meta(pack, *meta);
 }
 
 // A record's colour table from a pack file: every key copied, later packs winning.
@@ -94,11 +92,19 @@ void drop_icons(World& w) {
 
 } // namespace
 
-int load_custom_sounds(World& world, const std::string& folder) {
+void apply_pack_meta(Resourcepack& pack, const Value& meta) {
+    if (!meta.is_object()) return;
+    if (const std::string n = text_of(meta, "name"); !n.empty()) pack.name = n;
+    pack.descriptionShort = text_of(meta, "descriptionShort");
+    pack.description = text_of(meta, "description");
+}
+
+int load_custom_sounds(World& world, const std::string& folder, OggVerdicts* shared) {
     pack_nomedia(folder);
     int failed = 0;
     auto& map = sound_globals(world).customSounds;
-    OggVerdicts verdicts(world);
+    std::unique_ptr<OggVerdicts> own = shared ? nullptr : std::make_unique<OggVerdicts>(world);
+    OggVerdicts& verdicts = shared ? *shared : *own;
     for (const std::string& file : pack_files(folder, ".ogg", kMaxPackSounds)) {
         std::string name = file.substr(0, file.size() - 4);
         // A sound named with a closing lower-case b may be written with a
@@ -156,6 +162,7 @@ void load_resourcepacks_from(UberCont& uc, const std::string& path) {
     std::vector<std::pair<std::string, double>> failed_lines;
     bool any_failed = false;
     std::size_t n = 0;
+    OggVerdicts verdicts(w); // one checking child for the whole load
     for (const std::string& f : pack_folders(path)) {
         if (++n > kMaxPacks) break;
         g.console_log.clear();
@@ -180,7 +187,7 @@ void load_resourcepacks_from(UberCont& uc, const std::string& path) {
         int failures = 0;
         if (pack.active) {
             if (dir_exists(pack.path + "usersprites")) failures += load_custom_sprites(w, pack.path + "usersprites");
-            if (dir_exists(pack.path + "usersounds")) failures += load_custom_sounds(w, pack.path + "usersounds");
+            if (dir_exists(pack.path + "usersounds")) failures += load_custom_sounds(w, pack.path + "usersounds", &verdicts);
             if (dir_exists(pack.path + "localizations"))
                 failures += load_custom_locales(uc, pack.path + "localizations");
             if (file_exists(pack.path + "areacolors.json"))

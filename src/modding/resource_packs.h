@@ -29,6 +29,10 @@ struct PackGlobals {
 };
 PackGlobals& pack_globals(World& world);
 
+// A parsed "meta.json" object into the record: its name (the folder's when
+// absent or empty), short and long descriptions (empty when absent).
+void apply_pack_meta(Resourcepack& pack, const Value& meta);
+
 // Most packs and sounds one load reads; the rest are passed over.
 inline constexpr std::size_t kMaxPacks = 256;
 inline constexpr std::size_t kMaxPackSounds = 2048;
@@ -38,7 +42,10 @@ inline constexpr std::size_t kMaxPackSounds = 2048;
 void load_resourcepacks(UberCont& uc);
 void load_resourcepacks_from(UberCont& uc, const std::string& path);
 // Each applies one kind of asset; 1 when anything in it failed, else 0.
-int load_custom_sounds(World& world, const std::string& folder);
+class OggVerdicts;
+// Each sound is first decoded by the checking child (`verdicts`: the load's
+// one; nullptr makes its own).
+int load_custom_sounds(World& world, const std::string& folder, OggVerdicts* verdicts = nullptr);
 int load_custom_area_colors(World& world, const std::string& file);
 int load_custom_shadow_colors(World& world, const std::string& file);
 void discard_custom_sounds(World& world);

@@ -50,61 +50,65 @@ int replace_strip(World& w, Renderer& r, int spr, const std::string& path, const
     return 0;
 }
 
-// The sprite named by the part of stem before the first `marker`, or -1.
-int sprite_before(const Renderer& r, const std::string& stem, std::string_view marker) {
-    const auto at = stem.find(marker);
-    return at == std::string::npos ? -1 : r.sprite_find(stem.substr(0, at));
-}
-
 } // namespace
 
+SpriteFile classify_sprite_file(const std::string& file, const std::function<bool(const std::string&)>& exists) {
+    using K = SpriteFile::Kind;
+    if (file.size() < 5 || file[0] != 's' || !ends_with_nocase(file, ".png")) return {};
+    const std::string stem = file.substr(0, file.size() - 4);
+    if (exists(stem)) return {K::strip, stem};
+    if (const auto at = stem.find("_strip"); at != std::string::npos) {
+        const std::string name = stem.substr(0, at);
+        return exists(name) ? SpriteFile{K::strip, name} : SpriteFile{K::unknown};
+    }
+    const auto at = stem.find("_frame");
+    if (at == std::string::npos) return {K::unknown};
+    const std::string name = stem.substr(0, at);
+    if (!exists(name)) return {K::no_frame_sprite};
+    std::string digits;
+    for (char c : stem.substr(at + 6))
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+    if (digits.empty()) return {K::bad_frame_number, name};
+    // More digits than any frame count has: a frame past the end.
+    const int frame = digits.size() > 6 ? kPastEveryFrame : std::stoi(digits);
+    return {K::frame, name, frame};
+}
+
 int load_custom_sprites(World& world, const std::string& folder) {
+    using K = SpriteFile::Kind;
     Renderer* r = world.renderer;
     pack_nomedia(folder);
     if (!r) return 0; // no pixels to replace (a tool or a test world)
     int failed = 0;
     std::map<int, std::map<int, Image>> frames;
+    const auto exists = [r](const std::string& name) { return r->sprite_find(name) >= 0; };
     for (const std::string& file : pack_files(folder, ".png", kMaxPackSpriteFiles)) {
-        if (file.empty() || file[0] != 's') continue; // only sprite names are considered
-        const std::string stem = file.substr(0, file.size() - 4);
+        const SpriteFile f = classify_sprite_file(file, exists);
         const std::string path = files::join(folder, file);
-        if (const int spr = r->sprite_find(stem); spr >= 0) {
-            failed |= replace_strip(world, *r, spr, path, file);
-            continue;
-        }
-        if (stem.find("_strip") != std::string::npos) {
-            if (const int spr = sprite_before(*r, stem, "_strip"); spr >= 0) {
-                failed |= replace_strip(world, *r, spr, path, file);
-                continue;
-            }
-        } else if (stem.find("_frame") != std::string::npos) {
-            const int spr = sprite_before(*r, stem, "_frame");
-            if (spr < 0) {
-                printc(world, "[!] Couldn't find sprite for " + file + " to replace frames.", log_colour::yellow);
-                failed = 1;
-                continue;
-            }
-            std::string digits;
-            for (char c : stem.substr(stem.find("_frame") + 6))
-                if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
-            if (digits.empty()) {
-                printc(world, "[!!!] Failed to parse framecount of sprite " + file, log_colour::red);
-                failed = 1;
-                continue;
-            }
-            auto img = load_png(path);
-            if (!img) {
+        switch (f.kind) {
+        case K::skip: break;
+        case K::strip: failed |= replace_strip(world, *r, r->sprite_find(f.sprite), path, file); break;
+        case K::no_frame_sprite:
+            printc(world, "[!] Couldn't find sprite for " + file + " to replace frames.", log_colour::yellow);
+            failed = 1;
+            break;
+        case K::bad_frame_number:
+            printc(world, "[!!!] Failed to parse framecount of sprite " + file, log_colour::red);
+            failed = 1;
+            break;
+        case K::frame:
+            if (auto img = load_png(path)) {
+                frames[r->sprite_find(f.sprite)][f.frame] = std::move(*img);
+            } else {
                 printc(world, "[!!!] Failed to load frame " + file + " to replace", log_colour::red);
                 failed = 1;
-                continue;
             }
-            // A number past every frame count is kept as "past the end".
-            const int frame = digits.size() > 6 ? 1 << 24 : std::stoi(digits);
-            frames[spr][frame] = std::move(*img);
-            continue;
+            break;
+        case K::unknown:
+            printc(world, "[!] Unable to find sprite named " + file, log_colour::yellow);
+            failed = 1;
+            break;
         }
-        printc(world, "[!] Unable to find sprite named " + file, log_colour::yellow);
-        failed = 1;
     }
     for (const auto& [spr, list] : frames) sprite_replace_frames(world, spr, list);
     return failed;

@@ -6,6 +6,7 @@
 #include "engine/gfx/image.h"
 #include "engine/world.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +29,17 @@ SpriteGlobals& sprite_globals(World& world);
 
 // Most PNG files one pack folder may hold; the rest are passed over.
 inline constexpr std::size_t kMaxPackSpriteFiles = 4096;
+
+// What a file name in "usersprites/" asks for. Only names with a
+// lower-case "s" first are considered; `exists` says whether a sprite of
+// that name exists.
+struct SpriteFile {
+    enum class Kind { skip, strip, frame, no_frame_sprite, bad_frame_number, unknown } kind = Kind::skip;
+    std::string sprite; // the sprite named (strip and frame)
+    int frame = -1;     // frame files; kPastEveryFrame for a number too long to be one
+};
+inline constexpr int kPastEveryFrame = 1 << 24;
+SpriteFile classify_sprite_file(const std::string& file, const std::function<bool(const std::string&)>& exists);
 
 // Applies a pack's "usersprites/" folder; 1 when any file failed, else 0.
 int load_custom_sprites(World& world, const std::string& folder);
