@@ -82,6 +82,10 @@ int load_custom_sprites(World& world, const std::string& folder) {
     int failed = 0;
     std::map<int, std::map<int, Image>> frames;
     const auto exists = [r](const std::string& name) { return r->sprite_find(name) >= 0; };
+    const auto fail = [&](const std::string& line, double colour) {
+        printc(world, line, colour);
+        failed = 1;
+    };
     for (const std::string& file : pack_files(folder, ".png", kMaxPackSpriteFiles)) {
         const SpriteFile f = classify_sprite_file(file, exists);
         const std::string path = files::join(folder, file);
@@ -89,25 +93,14 @@ int load_custom_sprites(World& world, const std::string& folder) {
         case K::skip: break;
         case K::strip: failed |= replace_strip(world, *r, r->sprite_find(f.sprite), path, file); break;
         case K::no_frame_sprite:
-            printc(world, "[!] Couldn't find sprite for " + file + " to replace frames.", log_colour::yellow);
-            failed = 1;
+            fail("[!] Couldn't find sprite for " + file + " to replace frames.", log_colour::yellow);
             break;
-        case K::bad_frame_number:
-            printc(world, "[!!!] Failed to parse framecount of sprite " + file, log_colour::red);
-            failed = 1;
-            break;
+        case K::bad_frame_number: fail("[!!!] Failed to parse framecount of sprite " + file, log_colour::red); break;
         case K::frame:
-            if (auto img = load_png(path)) {
-                frames[r->sprite_find(f.sprite)][f.frame] = std::move(*img);
-            } else {
-                printc(world, "[!!!] Failed to load frame " + file + " to replace", log_colour::red);
-                failed = 1;
-            }
+            if (auto img = load_png(path)) frames[r->sprite_find(f.sprite)][f.frame] = std::move(*img);
+            else fail("[!!!] Failed to load frame " + file + " to replace", log_colour::red);
             break;
-        case K::unknown:
-            printc(world, "[!] Unable to find sprite named " + file, log_colour::yellow);
-            failed = 1;
-            break;
+        case K::unknown: fail("[!] Unable to find sprite named " + file, log_colour::yellow); break;
         }
     }
     for (const auto& [spr, list] : frames) sprite_replace_frames(world, spr, list);
