@@ -46,6 +46,16 @@ public:
         const Uint32 f = SDL_GetWindowFlags(w_.sdl_window());
         return (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) || !(f & SDL_WINDOW_INPUT_FOCUS);
     }
+    // Text input is what brings up a touch device's keyboard. Where there
+    // is no on-screen one, it stays on: the real keys must keep typing.
+    void set_keyboard_shown(bool on) override {
+        if (on) SDL_StartTextInput();
+        else if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
+    }
+    bool keyboard_shown() const override {
+        return SDL_HasScreenKeyboardSupport() ? SDL_IsScreenKeyboardShown(w_.sdl_window()) == SDL_TRUE
+                                              : SDL_IsTextInputActive() == SDL_TRUE;
+    }
 
 private:
     std::pair<int, int> size() const {

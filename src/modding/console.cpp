@@ -334,6 +334,8 @@ double run_command(Console& self, const std::vector<std::string>& words) {
         }
     } else if (cmd == "close") {
         g.console_active = 0;
+        // Silent, but a phone's keyboard must not stay up over the game.
+        if (g.load.pc_build == 0) g.host->show_keyboard(false);
     } else if (cmd == "load" || cmd == "loadmod") {
         print(w, ":^) hehe");
     } else if (cmd == "exportsprites") {
@@ -441,6 +443,19 @@ void Console::feedback(bool opening) {
     const UberCont* uc = uber(world());
     if (!uc || uc->opt_console == 0) return;
     snd_play(world(), opening ? "sndUiClick" : "sndUiBack");
+    if (on_phone()) game(world()).host->show_keyboard(opening);
+}
+
+bool Console::on_phone() { return game(world()).load.pc_build == 0; }
+
+bool Console::shows_open_button() {
+    const UberCont* uc = uber(world());
+    return on_phone() && ((uc && uc->opt_console != 0) || game(world()).console_active != 0);
+}
+
+bool Console::in_open_button(double x, double y) const {
+    const double vw = world().gui_w;
+    return x >= vw - 36 && x <= vw - 18 && y >= 30 && y <= 48;
 }
 
 void Console::instant_generation() {
@@ -486,13 +501,17 @@ void Console::step() {
         in.keyboard_string.clear();
         open = 0;
     }
-    if (in.key_pressed(vk::escape) || (in.key_pressed(vk::enter) && in.keyboard_string.empty())) {
+    // A phone's back key arrives as Backspace.
+    if (in.key_pressed(vk::escape) || (on_phone() && in.key_pressed(vk::backspace)) ||
+        (in.key_pressed(vk::enter) && in.keyboard_string.empty())) {
         if (g.console_active != 0) {
             g.console_active = 0;
             feedback(false);
         }
     }
     if (static_cast<int>(flags) & static_cast<int>(kInstantGen)) instant_generation();
+    // Read at the next step's toggle, like the back-quote.
+    if (shows_open_button() && in.mouse_pressed(mb::left) && in_open_button(in.mouse_x(), in.mouse_y())) open = 1;
     if (g.console_active == 0) return;
 
     if (!history.empty()) {
@@ -524,9 +543,34 @@ void Console::step() {
 
 void Console::drawGuiEnd() {
     World& w = world();
+    if (!w.renderer || !exists()) return;
+    if (game(w).console_active != 0) draw_panel(*w.renderer);
+    if (shows_open_button()) draw_open_button(*w.renderer);
+}
+
+void Console::draw_open_button(Renderer& r) {
+    const double vw = world().gui_w;
+    const double old_alpha = r.draw_get_alpha();
+    const int old_colour = r.draw_get_colour();
+    const HAlign old_h = r.draw_get_halign();
+    const VAlign old_v = r.draw_get_valign();
+    r.draw_set_colour(0);
+    r.draw_set_alpha(0.5);
+    r.draw_rectangle(vw - 36, 30, vw - 18, 48, false);
+    r.draw_set_alpha(1);
+    r.draw_set_colour(c_white);
+    r.draw_set_halign(HAlign::Centre);
+    r.draw_set_valign(VAlign::Middle);
+    r.draw_text(vw - 26, 40, "~");
+    r.draw_set_alpha(old_alpha);
+    r.draw_set_colour(old_colour);
+    r.draw_set_halign(old_h);
+    r.draw_set_valign(old_v);
+}
+
+void Console::draw_panel(Renderer& r) {
+    World& w = world();
     Game& g = game(w);
-    if (g.console_active == 0 || !w.renderer || !exists()) return;
-    Renderer& r = *w.renderer;
     const UberCont* uc = uber(w);
     const bool read_only = !uc || uc->opt_console == 0;
     const double gw = width > 0 ? width : w.gui_w, gh = height > 0 ? height : w.gui_h;
@@ -541,7 +585,7 @@ void Console::drawGuiEnd() {
     r.draw_set_halign(HAlign::Left);
     r.draw_set_valign(VAlign::Top);
 
-    const double bottom = gh * (read_only ? 1.9 : 1.25);
+    const double bottom = gh * (read_only ? 1.9 : on_phone() ? 1.25 * 0.65 : 1.25);
     r.draw_set_colour(0);
     r.draw_set_alpha(0.6);
     r.draw_rectangle(0, 0, gw * 2, bottom, false);

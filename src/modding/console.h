@@ -12,6 +12,8 @@
 
 namespace hvx {
 
+class Renderer;
+
 class Console : public Instance {
     HVX_OBJECT(Console, Instance)
 public:
@@ -38,6 +40,12 @@ public:
 
 private:
     void feedback(bool opening);
+    bool on_phone();
+    // The phones' "~" button, top right of the overlay.
+    bool shows_open_button();
+    bool in_open_button(double x, double y) const;
+    void draw_panel(Renderer& r);
+    void draw_open_button(Renderer& r);
     void instant_generation();
 };
 
