@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <filesystem>
+
 #include "app/bot.h"
 #include "app/desktop.h"
 #include "app/dialog_painter.h"
@@ -46,6 +48,16 @@ public:
     bool in_background() const override {
         const Uint32 f = SDL_GetWindowFlags(w_.sdl_window());
         return (f & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) || !(f & SDL_WINDOW_INPUT_FOCUS);
+    }
+    // Text input is what brings up a touch device's keyboard. Where there
+    // is no on-screen one, it stays on: the real keys must keep typing.
+    void set_keyboard_shown(bool on) override {
+        if (on) SDL_StartTextInput();
+        else if (SDL_HasScreenKeyboardSupport()) SDL_StopTextInput();
+    }
+    bool keyboard_shown() const override {
+        return SDL_HasScreenKeyboardSupport() ? SDL_IsScreenKeyboardShown(w_.sdl_window()) == SDL_TRUE
+                                              : SDL_IsTextInputActive() == SDL_TRUE;
     }
 
 private:
@@ -295,6 +307,11 @@ void attach_services(World& world, Services& services) {
 int run_game(const LaunchOptions& given) {
     LaunchOptions opts = given;
     if (!opts.dump_level.empty()) return run_level_dump(opts);
+    if (opts.sound_checker.empty()) {
+        // Pack sounds are decoded first by this very program in its check mode.
+        std::error_code ec;
+        opts.sound_checker = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    }
     std::vector<ScriptEvent> script;
     if (!opts.input_file.empty()) {
         const auto text = file_read_text(opts.input_file);

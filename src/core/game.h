@@ -64,6 +64,9 @@ public:
         // --seed on a headless run: the seed of every run that no other
         // source gives one, so the run plays the same every time.
         std::optional<std::uint32_t> launch_seed;
+        // The program that decodes pack sounds in a child before the game
+        // opens them (this executable in its check mode); empty: none.
+        std::string sound_checker;
     } platform;
 
     // ---- Remote addresses: settings, all empty by default. An empty
@@ -75,6 +78,9 @@ public:
         std::string weekly_webhook; // result posts of weekly runs
         std::string invite_link;    // the community chat invite the main menu opens
         std::string paste_base;     // the paste service's API base (nothing calls it)
+        // The code host's services for the pack catalogue: repository
+        // search, raw files of a repository, branch archives.
+        std::string pack_search, pack_raw, pack_archive;
         // Emoji ids of the chat server the posts go to, by lower-case emoji
         // name ([Emoji] of configs.ini); a name without one is posted as ":name:".
         std::map<std::string, std::string> emoji;

@@ -24,6 +24,8 @@ public:
     virtual double get_string(const std::string& caption, const std::string& default_text) = 0;
     // Phones: whether the game takes the hardware volume keys.
     virtual void set_volume_control(bool on) = 0;
+    // Phones: shows or hides the on-screen keyboard.
+    virtual void show_keyboard(bool on) = 0;
     // Datagrams on the local network: a socket id, or -1 when the port cannot be bound.
     virtual int udp_open(int port, bool shared) = 0;
     virtual void udp_close(int socket) = 0;
@@ -44,6 +46,7 @@ public:
     double show_question(const std::string& text) override;
     double get_string(const std::string& caption, const std::string&) override;
     void set_volume_control(bool) override {}
+    void show_keyboard(bool) override {}
     int udp_open(int, bool) override { return -1; }
     void udp_close(int) override {}
     bool udp_send(int, const std::string&, int, std::span<const std::uint8_t>) override { return false; }

@@ -55,14 +55,23 @@ void scrLoadLocalizations(UberCont& uc) {
 
 int load_custom_locales(UberCont& uc, const std::string& folder) {
     int failed = 0;
-    for (const auto& name : dir_list(folder)) {
-        if (!is_loc_file(name)) continue;
-        auto t = read_table(files::join(folder, name));
+    for (const auto& name : dir_list(folder, "*", ListKind::Files)) {
+        // Pack files come from any system: the extension in any case.
+        if (name.size() <= kExt.size()) continue;
+        std::string ext = name.substr(name.size() - kExt.size());
+        for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (ext != kExt) continue;
+        const std::string path = files::join(folder, name);
+        const auto text = file_read_text(path, kMaxLocBytes);
+        auto t = text ? parse_loc_table(*text) : std::nullopt;
         if (!t) {
+            printc(uc.world(), "[!!!] Failed to load localization \"" + path + "\" " +
+                                   (text ? "the text is not a JSON object" : "the file cannot be read"),
+                   log_colour::red);
             failed = 1;
             continue;
         }
-        Value& table = uc.AllLocales[code_of(name)];
+        Value& table = uc.AllLocales[name.substr(0, name.size() - kExt.size())];
         if (!table.is_object()) table = Value::object();
         for (auto it = t->begin(); it != t->end(); ++it) table[it.key()] = it.value();
     }

@@ -35,6 +35,8 @@ struct LaunchOptions {
     std::string coop;                       // "host" or "join": straight to the co-op lobby's choice
     std::string coop_address;               // with "join": the host's address
     bool realtime = false;                  // headless: 30 frames a second, so two programs meet
+    // The program that checks pack sounds in a child (this executable); empty: none.
+    std::string sound_checker;
 };
 
 // The assets folder: --assets, else $HALVORAX_ASSETS, else the source tree's.

@@ -13,6 +13,7 @@
 #include "core/uber_cont.h"
 #include "enemies/enemy.h"
 #include "engine/audio/audio.h"
+#include "engine/gfx/renderer.h"
 #include "engine/gmath.h"
 #include "flow/input_fill.h"
 #include "frontend/menu_button.h"
@@ -260,6 +261,11 @@ void UberCont::step() {
 
     w.view_x = view_xview_val;
     w.view_y = view_yview_val;
+    // The room's background: the area's colour, or a pack's for it.
+    if (w.renderer) {
+        const auto& bg = run_globals(g).background;
+        w.renderer->set_background_colour(make_colour_rgb(static_cast<int>(bg[0]), static_cast<int>(bg[1]), static_cast<int>(bg[2])));
+    }
 
     if (opt_prtcls == 1)
         for (const TypeInfo* t : {&Smoke::static_type(), &Dust::static_type(), &Drip::static_type(),

@@ -22,6 +22,7 @@ std::unique_ptr<GameState> make_game_state(const LaunchOptions& opts) {
     g->platform.system_language = system_language();
     if (opts.headless) g->platform.launch_seed = opts.seed;
     g->platform.headless = opts.headless;
+    g->platform.sound_checker = opts.sound_checker;
     return g;
 }
 } // namespace

@@ -139,6 +139,9 @@ void read_configs(World& world, ProgressFields& self, bool is_controller) {
         g.remote.paste_base = ini.get_text("Network", "PasteBase", "");
         // Empty: the local network's broadcast address.
         coop_globals(world).announce_address = ini.get_text("Network", "CoopAnnounce", "");
+        g.remote.pack_search = ini.get_text("Network", "PackSearch", "");
+        g.remote.pack_raw = ini.get_text("Network", "PackRaw", "");
+        g.remote.pack_archive = ini.get_text("Network", "PackArchive", "");
         g.remote.emoji.clear();
         for (const std::string& name : ini.keys("Emoji")) {
             const std::string id = ini.get_text("Emoji", name);

@@ -133,6 +133,12 @@ void UberCont::create() {
     rp_bl_req = request_pack_extra_list(w);
     rp_unlisted = -1;
     rp_approved = -1;
+    if (g.remote.data_base.empty()) {
+        // No address to fetch the hidden-pack list from: it is empty.
+        rp_bl_req = -1;
+        rp_unlisted = Value::array();
+        rp_approved = Value::array();
+    }
     touch_duration = {0, 0, 0, 0};
     volqueue = -1;
     g.time = 0;

@@ -13,6 +13,7 @@
 #include "frontend/pause_button.h"
 #include "frontend/play_button.h"
 #include "modding/console.h"
+#include "modding/pack_manager.h"
 #include "render/mus_cont.h"
 #include "render/snd.h"
 #include "render/spiral_cont.h"
@@ -68,6 +69,12 @@ void leave_campfire(World& w) {
 // settings, statistics and achievement screens add theirs when they come.
 void BackButton::press() {
     World& w = world();
+    // The pack screen over the settings: its detail view returns to its
+    // list, else the screen closes; the settings stay.
+    if (ResourcepackManager* m = w.first<ResourcepackManager>()) {
+        m->back();
+        return;
+    }
     if (w.exists<PlayButton>() || w.exists<DailyList>()) {
         w.destroy_all(PlayButton::static_type());
         show_main_menu(w);

@@ -1,4 +1,5 @@
 #include "frontend/char_select.h"
+#include "modding/mod_hooks.h"
 
 #include "coop/buffer_send.h"
 #include "coop/coop_codec.h"
@@ -157,6 +158,7 @@ void Menu::create() {
     user(0);
     dailylistfavor = 0;
     place_buttons();
+    Mod_MenuCreate();
 }
 
 void Menu::make_buttons() {

@@ -17,6 +17,7 @@
 #include "frontend/main_menu.h"
 #include "frontend/play_button.h"
 #include "frontend/screen_kinds.h"
+#include "modding/pack_manager.h"
 #include "modding/resource_packs.h"
 #include "player/crown_companion.h"
 #include "player/lev_cont.h"

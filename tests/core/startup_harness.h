@@ -71,6 +71,8 @@ public:
         return asked.back().id;
     }
     void set_volume_control(bool on) override { volume_control = on; }
+    bool keyboard = false; // the on-screen keyboard
+    void show_keyboard(bool on) override { keyboard = on; }
     bool network_available() override { return online; }
     bool open_url(const std::string& url) override {
         opened.push_back(url);

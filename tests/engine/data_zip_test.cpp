@@ -8,35 +8,15 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include "support/make_zip.h"
+
 namespace fs = std::filesystem;
 using namespace hvx;
 using namespace hvx::testing;
+using hvx::test::make_zip;
+using hvx::test::ZipEntry;
 
 namespace {
-struct ZipEntry {
-    std::string name, content;
-    bool link = false;
-};
-
-void make_zip(const std::string& path, const std::vector<ZipEntry>& entries) {
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& e : entries) {
-        if (e.name.back() == '/') {
-            ASSERT_GE(zip_dir_add(z, e.name.substr(0, e.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8), 0);
-            continue;
-        }
-        zip_source_t* src = zip_source_buffer(z, e.content.data(), e.content.size(), 0);
-        const zip_int64_t i = zip_file_add(z, e.name.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(i, 0) << e.name;
-        if (e.link)
-            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
-                                             static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
 // Every file under dir with its content, for before/after comparisons.
 std::map<std::string, std::string> snapshot(const std::string& dir) {
     std::map<std::string, std::string> out;

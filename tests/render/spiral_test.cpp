@@ -11,6 +11,7 @@
 #include "frontend/logo.h"
 #include "frontend/main_menu.h"
 #include "frontend/screen_kinds.h"
+#include "modding/pack_manager.h"
 #include "modding/resource_packs.h"
 #include "player/lev_cont.h"
 #include "player/level_icons.h"

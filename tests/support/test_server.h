@@ -26,6 +26,7 @@ struct TestRoute {
         cut_short, // a head promising more than the body sent, then closed
         huge,      // `size` bytes of 'x', streamed
         echo,      // the method, the X- headers and the body sent back
+        no_length, // status and body with no length in the head, then closed
     };
     Kind kind = Kind::answer;
     int status = 200;
@@ -187,7 +188,9 @@ private:
         {
             std::lock_guard lock(mu_);
             seen_.push_back(got);
-            if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
+            // A route with its query is asked first, then the path alone.
+            if (auto full = routes_.find(got.path); full != routes_.end()) r = full->second;
+            else if (auto it = routes_.find(path); it != routes_.end()) r = it->second;
         }
         ++requests_;
         if (r.delay.count() > 0) std::this_thread::sleep_for(r.delay);
@@ -209,6 +212,9 @@ private:
             break;
         }
         case TestRoute::Kind::answer: send_all(c, head_of(r.status, r.body.size(), r.content_type) + r.body); break;
+        case TestRoute::Kind::no_length:
+            send_all(c, "HTTP/1.1 " + std::to_string(r.status) + " OK\r\nConnection: close\r\n\r\n" + r.body);
+            break;
         }
         return true;
     }

@@ -13,6 +13,16 @@
 namespace hvx {
 
 namespace {
+bool g_guards = true; // see ogg_guards_enable
+}
+
+void ogg_guards_enable(bool on) {
+    g_guards = on;
+    vorbis_setup_check_enable(on);
+}
+
+
+namespace {
 
 constexpr std::array<std::uint32_t, 256> make_crc_table() {
     std::array<std::uint32_t, 256> t{};
@@ -234,7 +244,7 @@ public:
     int channels() const override { return info_.channels; }
     int rate() const override { return info_.rate; }
     long read(std::int16_t* out, long frames) override {
-        if (failed_) return -1;
+        if (failed_ && g_guards) return -1;
         const long want = frames * info_.channels * 2;
         long got = 0;
         while (got < want) {
@@ -251,7 +261,7 @@ public:
         }
         return got / (2 * info_.channels);
     }
-    bool seek(double seconds) override { return !failed_ && ov_time_seek(&vf_, seconds) == 0; }
+    bool seek(double seconds) override { return (!failed_ || !g_guards) && ov_time_seek(&vf_, seconds) == 0; }
 
 private:
     MemoryFile mem_;

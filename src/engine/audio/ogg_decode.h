@@ -27,6 +27,11 @@ struct OggInfo {
 
 // The checksum of one whole Ogg page (its own checksum field counted as zeros).
 std::uint32_t ogg_page_crc(std::string_view page);
+// A testing aid: with the guards off neither the setup check nor the
+// rule that a failed reader stays failed holds, so a test can show in a
+// child what the system decoder itself does with a hostile file.
+void ogg_guards_enable(bool on);
+
 // Checks the whole file and reads its format.
 std::optional<OggInfo> check_ogg(std::string_view bytes, std::string& error);
 std::optional<Pcm> decode_ogg(std::string_view bytes, std::string& error);

@@ -147,7 +147,14 @@ std::string codebook_problem(BitReader& in) {
 
 } // namespace
 
+namespace {
+bool g_setup_check = true;
+}
+
+void vorbis_setup_check_enable(bool on) { g_setup_check = on; }
+
 std::string vorbis_setup_problem(std::string_view packet) {
+    if (!g_setup_check) return {};
     if (packet.size() < 7 || packet[0] != 5 || packet.substr(1, 6) != "vorbis") return kDamaged;
     BitReader in(packet.substr(7));
     const auto books = in.read(8);

@@ -14,4 +14,8 @@ namespace hvx {
 // refused but for its code.
 std::string vorbis_setup_problem(std::string_view packet);
 
+// A testing aid: with the check off every setup packet passes, so a test
+// can show what the decoder itself does with a hostile file (in a child).
+void vorbis_setup_check_enable(bool on);
+
 } // namespace hvx

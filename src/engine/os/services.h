@@ -85,6 +85,7 @@ public:
     bool storage_permission() const { return true; }
     void request_storage_permission() {}
     void set_volume_control(bool) {}
+    void show_keyboard(bool on) { window->set_keyboard_shown(on); }
 
     // A system event to hand out with the next dispatch.
     void post_system(SystemEvent e) { system_events_.push_back(std::move(e)); }

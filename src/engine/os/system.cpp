@@ -14,6 +14,13 @@
 #include <sys/random.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <poll.h>
+#include <unistd.h>
+#include <csignal>
+#include <cerrno>
+#include <chrono>
 
 extern char** environ;
 
@@ -135,6 +142,99 @@ bool Launcher::spawn(const std::vector<std::string>& argv) {
     }
     children_.push_back(pid);
     return true;
+}
+
+std::unique_ptr<PipedChild> Launcher::spawn_piped(const std::vector<std::string>& argv, const ChildLimits& limits) {
+    if (argv.empty()) return nullptr;
+    // One socket pair for both directions: a send to a child that died
+    // fails without a signal.
+    int sv[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return nullptr;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // The child: only async-signal-safe calls until exec.
+        ::dup2(sv[1], 0);
+        ::dup2(sv[1], 1);
+        if (limits.cpu_seconds > 0) {
+            const rlimit cpu{static_cast<rlim_t>(limits.cpu_seconds), static_cast<rlim_t>(limits.cpu_seconds)};
+            ::setrlimit(RLIMIT_CPU, &cpu);
+        }
+        if (limits.memory_bytes > 0) {
+            const rlimit mem{static_cast<rlim_t>(limits.memory_bytes), static_cast<rlim_t>(limits.memory_bytes)};
+            ::setrlimit(RLIMIT_AS, &mem);
+        }
+        const rlimit no_core{0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(sv[1]);
+    if (pid < 0) {
+        ::close(sv[0]);
+        log_error("cannot start " + argv[0]);
+        return nullptr;
+    }
+    return std::make_unique<PipedChild>(pid, sv[0]);
+}
+
+PipedChild::~PipedChild() { finish(); }
+
+bool PipedChild::send_line(const std::string& line) {
+    if (done_ || in_ < 0) return false;
+    const std::string text = line + "\n";
+    std::size_t sent = 0;
+    while (sent < text.size()) {
+        const ssize_t n = ::send(in_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> PipedChild::read_line(int timeout_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!done_ && in_ >= 0) {
+        if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd p{in_, POLLIN, 0};
+        const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return std::nullopt;
+        char chunk[256];
+        const ssize_t n = ::read(in_, chunk, sizeof chunk);
+        if (n <= 0) return std::nullopt;
+        if (buffer_.size() < 4096) buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+    return std::nullopt;
+}
+
+int PipedChild::finish() {
+    if (done_) return status_;
+    done_ = true;
+    if (in_ >= 0) ::shutdown(in_, SHUT_WR);
+    // Given a moment to end by itself once its input is closed.
+    for (int i = 0; i < 50; ++i) {
+        if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+            if (in_ >= 0) ::close(in_);
+            in_ = -1;
+            return status_;
+        }
+        ::usleep(2000);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status_, 0);
+    if (in_ >= 0) ::close(in_);
+    in_ = -1;
+    return status_;
 }
 
 bool Launcher::open_url(const std::string& url) {

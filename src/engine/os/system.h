@@ -3,6 +3,8 @@
 // clipboard, the browser and the network.
 #include "engine/data/paths.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -45,6 +47,35 @@ private:
     std::string local_;
 };
 
+// What a checking child may use: CPU seconds and address space (0: no limit).
+struct ChildLimits {
+    int cpu_seconds = 0;
+    std::size_t memory_bytes = 0;
+};
+
+// A child talking over its standard input and output, one line each way.
+class PipedChild {
+public:
+    // `socket` is this end of the pair that is the child's input and output.
+    PipedChild(pid_t pid, int socket) : pid_(pid), in_(socket) {}
+    ~PipedChild();
+    PipedChild(const PipedChild&) = delete;
+    PipedChild& operator=(const PipedChild&) = delete;
+    bool send_line(const std::string& line);
+    // The next line it writes; nothing when it ends or `timeout_ms` passes.
+    std::optional<std::string> read_line(int timeout_ms);
+    // Ends it (killed when still running) and returns its wait status.
+    int finish();
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_;
+    int in_;
+    std::string buffer_;
+    bool done_ = false;
+    int status_ = 0;
+};
+
 // Starts helper programs without a shell and reaps them.
 class Launcher {
 public:
@@ -54,6 +85,9 @@ public:
     bool open_url(const std::string& url);
     // Runs program with its arguments; false when it could not start.
     bool spawn(const std::vector<std::string>& argv);
+    // Runs program under the limits with its standard input and output as
+    // pipes; nullptr when it could not start.
+    std::unique_ptr<PipedChild> spawn_piped(const std::vector<std::string>& argv, const ChildLimits& limits);
     // Collects programs that ended (called once per frame).
     void reap();
     std::size_t running() const { return children_.size(); }

@@ -21,6 +21,9 @@ public:
     virtual bool fullscreen() const = 0;
     // Minimised or without the input focus.
     virtual bool in_background() const { return false; }
+    // The on-screen keyboard of touch devices; typed text arrives as input.
+    virtual void set_keyboard_shown(bool on) = 0;
+    virtual bool keyboard_shown() const = 0;
 };
 
 class MemoryWindow final : public WindowControl {
@@ -37,11 +40,14 @@ public:
     int y() const override { return y_; }
     void set_fullscreen(bool on) override { full_ = on; }
     bool fullscreen() const override { return full_; }
+    void set_keyboard_shown(bool on) override { keyboard_ = on; }
+    bool keyboard_shown() const override { return keyboard_; }
 
 private:
     std::string caption_ = "Halvorax";
     int w_ = 960, h_ = 720, x_ = 0, y_ = 0;
     bool full_ = false;
+    bool keyboard_ = false;
 };
 
 } // namespace hvx
