@@ -244,6 +244,16 @@ TEST(CommandLineTest, ReadsTheOptions) {
         {{"halvorax", "--headless", "--screenshot-at", "301", "a.png"}, false},
         // A window runs until it is closed.
         {{"halvorax", "--screenshot-at", "301", "a.png", "--start-run", "1", "--bot"}, true},
+        // Co-op aids: join needs an address; pacing is for headless runs.
+        {{"halvorax", "--headless", "--realtime", "--coop-port", "41000", "--coop", "join", "localhost"}, true},
+        {{"halvorax", "--coop", "host"}, true},
+        {{"halvorax", "--coop", "join"}, false},
+        {{"halvorax", "--coop", "join", "--headless"}, false},
+        {{"halvorax", "--coop", "serve"}, false},
+        {{"halvorax", "--coop-port", "0"}, false},
+        {{"halvorax", "--coop-port", "65535"}, false}, // discovery listens one above
+        {{"halvorax", "--realtime"}, false},
+        {{"halvorax", "--headless", "--coop", "host", "--start-run", "1"}, false},
     };
     for (const auto& c : cases) {
         LaunchOptions o;
@@ -264,6 +274,10 @@ TEST(CommandLineTest, ReadsTheOptions) {
     EXPECT_EQ(o.input_file, "in.txt");
     EXPECT_EQ(o.data_dir, "d");
     EXPECT_EQ(o.screenshot, "s.png");
+    ASSERT_TRUE(parse_command_line({"halvorax", "--coop", "join", "10.0.0.2", "--coop-port", "41000"}, o, err));
+    EXPECT_EQ(o.coop, "join");
+    EXPECT_EQ(o.coop_address, "10.0.0.2");
+    EXPECT_EQ(o.coop_port, 41000);
     ASSERT_TRUE(parse_command_line({"halvorax", "--screenshot-at", "30", "a.png", "--screenshot-at", "7", "b.png"}, o,
                                    err));
     const std::vector<std::pair<long, std::string>> shots{{30, "a.png"}, {7, "b.png"}};
@@ -308,7 +322,7 @@ TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
     const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
                              "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
                              "--dump-level", "--start-run", "--http-loopback", "--bot", "--area", "--subarea", "--loop", "--hard",
-                             "--screenshot-at"};
+                             "--screenshot-at", "--coop-port", "--coop", "--realtime"};
     std::vector<std::string> lines;
     std::size_t at = 0;
     for (std::size_t nl; (nl = r.output.find('\n', at)) != std::string::npos; at = nl + 1)

@@ -1,0 +1,271 @@
+// Two real game programs side by side on this machine: one hosts, one
+// joins, both play the first level from scripts, paced at 30 frames a
+// second. Every datagram goes to 127.0.0.1.
+#include "coop/coop_fixture.h"
+#include "engine/data/files.h"
+#include "engine/value.h"
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <regex>
+#include <thread>
+
+namespace hvx::test {
+namespace {
+
+// The host's start button, then FISH pressed twice (select, then start).
+constexpr const char* kHostScript = R"(4 mouse move 160 192
+90 mouse down left
+91 mouse up left
+130 mouse move 36 216
+131 mouse down left
+132 mouse up left
+150 mouse down left
+151 mouse up left
+210 key down D
+225 key up D
+)";
+// FISH pressed once, then a walk down while firing.
+constexpr const char* kClientScript = R"(4 mouse move 36 216
+125 mouse down left
+126 mouse up left
+205 mouse move 200 160
+210 key down S
+211 mouse down left
+225 key up S
+226 mouse up left
+)";
+
+struct Program {
+    TempDir dir;
+    std::string args;
+    std::future<RunResult> run;
+
+    Program(const std::string& coop, int port, int seed, const char* script, long frames) {
+        write_file((dir.path() / "Halvorax.sav").string(), R"({"game_tutorial":0})");
+        std::string in;
+        if (script) {
+            write_file((dir.path() / "in.txt").string(), script);
+            in = " --input " + quote((dir.path() / "in.txt").string());
+        }
+        args = "--headless --realtime --frames " + std::to_string(frames) + " --seed " + std::to_string(seed) +
+               " --data-dir " + quote(dir.path().string()) + " --coop-port " + std::to_string(port) + " --coop " +
+               coop + in + " --dump-world " + quote(dump_file());
+    }
+    std::string dump_file() const { return (dir.path() / "w.json").string(); }
+    void start() {
+        run = std::async(std::launch::async, [a = args] { return run_game_process(a); });
+    }
+    RunResult finish() { return run.get(); }
+    Value dump() const {
+        auto text = file_read_text(dump_file());
+        auto v = text ? value_parse(*text) : std::nullopt;
+        return v ? *v : Value();
+    }
+};
+
+// The last line's "coop slot S players N/4 errors E".
+struct Summary {
+    int slot = -9, players = 0, errors = -1;
+};
+Summary summary_of(const std::string& out) {
+    static const std::regex re(R"(coop slot (-?\d+) players (\d)/4 errors (\d+))");
+    Summary s;
+    std::smatch m;
+    if (std::regex_search(out, m, re)) s = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+    return s;
+}
+
+std::vector<const Value*> of_type(const Value& dump, const std::string& type) {
+    std::vector<const Value*> out;
+    if (!dump.is_object() || !dump.contains("instances")) return out;
+    for (const Value& i : dump["instances"])
+        if (i["type"].get<std::string>() == type) out.push_back(&i);
+    return out;
+}
+double field(const Value& inst, const char* name) { return inst["fields"][name].get<double>(); }
+
+struct Place {
+    double x = 0, y = 0;
+};
+std::map<int, Place> players(const Value& dump) {
+    std::map<int, Place> out;
+    for (const Value* p : of_type(dump, "Player"))
+        out[static_cast<int>(field(*p, "index"))] = {(*p)["x"].get<double>(), (*p)["y"].get<double>()};
+    return out;
+}
+
+// Both programs in the level with both players, each where its owner's
+// script walked it, and one kill count.
+void expect_one_game(const Value& host, const Value& client) {
+    const auto hp = players(host), cp = players(client);
+    ASSERT_EQ(hp.size(), 2u) << "host";
+    ASSERT_EQ(cp.size(), 2u) << "client";
+    // Walls stand where the level's seed puts them: a walk may end early.
+    auto moved = [](const Place& p) { return std::hypot(p.x - 10016, p.y - 10016); };
+    EXPECT_GT(moved(hp.at(0)), 4) << "the host's walk";
+    EXPECT_GT(moved(cp.at(1)), 4) << "the client's walk";
+    // The programs end a few frames apart, and a shot may still push a player.
+    for (int i : {0, 1}) {
+        EXPECT_NEAR(hp.at(i).x, cp.at(i).x, 8) << "player " << i;
+        EXPECT_NEAR(hp.at(i).y, cp.at(i).y, 8) << "player " << i;
+    }
+    const auto hg = of_type(host, "GameCont"), cg = of_type(client, "GameCont");
+    ASSERT_EQ(hg.size(), 1u);
+    ASSERT_EQ(cg.size(), 1u);
+    EXPECT_EQ(field(*hg[0], "area"), 1);
+    EXPECT_EQ(field(*cg[0], "area"), 1);
+    EXPECT_EQ(field(*hg[0], "kills"), field(*cg[0], "kills"));
+    EXPECT_EQ(of_type(host, "Bandit").size(), of_type(client, "Bandit").size());
+}
+
+TEST(CoopPrograms, HostAndJoinPlayTheFirstLevel) {
+    const int port = free_coop_port();
+    ASSERT_NE(port, 0);
+    Program host("host", port, 5, kHostScript, 280), client("join localhost", port, 6, kClientScript, 280);
+    host.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.start();
+
+    // A stranger on this machine knocks at the game port now and then.
+    UdpSocket stranger;
+    ASSERT_TRUE(stranger.open(0));
+    const std::vector<std::uint8_t> ping = {2, '1', '2', 0};
+    for (int i = 0; i < 10; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stranger.send_to("127.0.0.1", port, ping);
+    }
+
+    const RunResult h = host.finish(), c = client.finish();
+    ASSERT_EQ(h.exit_code, 0) << h.output;
+    ASSERT_EQ(c.exit_code, 0) << c.output;
+    const Summary hs = summary_of(h.output), cs = summary_of(c.output);
+    EXPECT_EQ(hs.slot, 0);
+    EXPECT_EQ(hs.players, 2) << "the stranger never joins";
+    EXPECT_EQ(cs.slot, 1);
+    EXPECT_EQ(cs.errors, 0) << c.output;
+    const std::string refusal =
+        "CoopController exception: a datagram from 127.0.0.1:" + std::to_string(stranger.port()) + ", which has not joined";
+    std::size_t refusals = 0;
+    for (auto at = h.output.find(refusal); at != std::string::npos; at = h.output.find(refusal, at + 1)) ++refusals;
+    EXPECT_GE(refusals, 1u) << h.output;
+    EXPECT_EQ(hs.errors, static_cast<int>(refusals)) << "one error for each refusal, no other";
+    expect_one_game(host.dump(), client.dump());
+}
+
+// Between the client and the host: every datagram twice, each pair sent in
+// swapped order, and every fourth of the kinds that repeat each frame lost.
+class MessyRelay {
+public:
+    MessyRelay(int listen_port, int host_port) : host_port_(host_port) {
+        ok_ = socket_.open(listen_port);
+        if (ok_) thread_ = std::thread([this] { run(); });
+    }
+    ~MessyRelay() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    bool ok() const { return ok_; }
+    std::atomic<int> doubled{0}, swapped{0}, lost{0};
+
+private:
+    struct Held {
+        Datagram d;
+        std::chrono::steady_clock::time_point at;
+    };
+    void run() {
+        std::optional<Held> held;
+        std::vector<Datagram> in;
+        while (!stop_) {
+            in.clear();
+            socket_.receive(in, 0);
+            for (Datagram& d : in) {
+                const bool from_host = d.port == host_port_;
+                if (!from_host) client_port_ = d.port;
+                if (!d.data.empty() && repeating(d.data[0]) && ++repeats_ % 4 == 0) {
+                    ++lost;
+                    continue;
+                }
+                if (held) {
+                    pass(d);
+                    pass(held->d);
+                    ++swapped;
+                    held.reset();
+                } else {
+                    held = Held{std::move(d), std::chrono::steady_clock::now()};
+                }
+            }
+            if (held && std::chrono::steady_clock::now() - held->at > std::chrono::milliseconds(40)) {
+                pass(held->d);
+                held.reset();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    static bool repeating(std::uint8_t kind) { return kind == 3 || kind == 12 || kind == 13 || kind == 16; }
+    void pass(const Datagram& d) {
+        const int to = d.port == host_port_ ? client_port_ : host_port_;
+        if (!to) return;
+        for (int i = 0; i < 2; ++i) socket_.send_to("127.0.0.1", to, d.data);
+        ++doubled;
+    }
+
+    UdpSocket socket_;
+    int host_port_;
+    int client_port_ = 0;
+    int repeats_ = 0;
+    bool ok_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
+    const int host_port = free_coop_port();
+    ASSERT_NE(host_port, 0);
+    int relay_port = 0;
+    for (int tries = 0; tries < 10 && (relay_port == 0 || relay_port == host_port || relay_port == host_port + 1 ||
+                                       relay_port + 1 == host_port);
+         ++tries)
+        relay_port = free_coop_port();
+    ASSERT_NE(relay_port, 0);
+    MessyRelay relay(relay_port, host_port);
+    ASSERT_TRUE(relay.ok());
+    // The client's game port is the relay's: it knows the host only through it.
+    Program host("host", host_port, 5, kHostScript, 280), client("join 127.0.0.1", relay_port, 6, kClientScript, 280);
+    host.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.start();
+    const RunResult h = host.finish(), c = client.finish();
+    ASSERT_EQ(h.exit_code, 0) << h.output;
+    ASSERT_EQ(c.exit_code, 0) << c.output;
+    EXPECT_GT(relay.swapped, 10);
+    EXPECT_GT(relay.lost, 10);
+    EXPECT_EQ(summary_of(h.output).players, 2) << h.output;
+    EXPECT_EQ(summary_of(c.output).slot, 1) << c.output;
+    expect_one_game(host.dump(), client.dump());
+}
+
+TEST(CoopPrograms, AClientThatStopsIsDroppedAfterFifteenSeconds) {
+    const int port = free_coop_port();
+    ASSERT_NE(port, 0);
+    // The client is gone after two seconds; the host waits out the limit.
+    Program host("host", port, 5, nullptr, 30 * 19), client("join localhost", port, 6, nullptr, 60);
+    host.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.start();
+    const RunResult c = client.finish();
+    ASSERT_EQ(c.exit_code, 0) << c.output;
+    EXPECT_EQ(summary_of(c.output).slot, 1) << "it had joined";
+    const RunResult h = host.finish();
+    ASSERT_EQ(h.exit_code, 0) << h.output;
+    EXPECT_EQ(summary_of(h.output).players, 1) << h.output;
+}
+
+} // namespace
+} // namespace hvx::test
