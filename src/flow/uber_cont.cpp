@@ -10,6 +10,7 @@
 #include "core/view_size.h"
 #include "engine/gmath.h"
 #include "engine/os/datetime.h"
+#include "engine/os/services.h"
 #include "engine/os/system.h"
 #include "flow/init.h"
 #include "flow/remote_requests.h"
@@ -135,6 +136,7 @@ void UberCont::create() {
     rp_approved = -1;
     touch_duration = {0, 0, 0, 0};
     volqueue = -1;
+    volume_events.clear();
     g.time = 0;
     g.crownpick = 1;
     g.platform.fullscreen = save_get_num(w, "other", "fullscreen", 1) != 0;
@@ -175,6 +177,11 @@ void UberCont::alarm(int n) {
 void UberCont::asyncHttp(const HttpEvent& e) { scrUberContHttp(*this, e); }
 
 void UberCont::asyncDialog(const DialogEvent& e) { scrUberContDialog(*this, e); }
+
+void UberCont::asyncSystem(const SystemEvent& e) {
+    if (opt_gamepad != 0 || volqueue < 0) return;
+    volume_events.emplace_back(e.type, e.volume);
+}
 
 namespace {
 // What every save of a room end or of the program's end records first.

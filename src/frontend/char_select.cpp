@@ -12,6 +12,7 @@
 #include "engine/gmath.h"
 #include "frontend/campfire.h"
 #include "frontend/daily_list.h"
+#include "frontend/loadout.h"
 #include "frontend/menu_art.h"
 #include "player/spawn.h"
 #include "render/snd.h"
@@ -86,6 +87,18 @@ double start_weapon(World& w, double id) {
     return gold && save_get_num(w, "cswep", id, 0) != 0 ? *gold : swep;
 }
 
+
+CharSelect* selected_button(World& w) {
+    CharSelect* sel = nullptr;
+    w.with<CharSelect>([&](CharSelect& c) {
+        if (!sel && c.selected == 1) sel = &c;
+    });
+    return sel;
+}
+
+
+} // namespace
+
 void send_player_choice(World& w, const Value& rec) {
     const auto byte = [&](const char* key) {
         return static_cast<std::uint8_t>(std::clamp(value_number(rec[key]), 0.0, 255.0));
@@ -99,22 +112,6 @@ void send_player_choice(World& w, const Value& rec) {
                                 static_cast<std::uint8_t>(cwep >> 8)};
     buffer_send(w, msg);
 }
-
-CharSelect* selected_button(World& w) {
-    CharSelect* sel = nullptr;
-    w.with<CharSelect>([&](CharSelect& c) {
-        if (!sel && c.selected == 1) sel = &c;
-    });
-    return sel;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-} // namespace
 
 Value* local_player_record(World& world) {
     UberCont* uc = uber(world);
@@ -273,6 +270,7 @@ void Menu::draw() {
     else
         dailylistfavor = std::max(dailylistfavor - 24, 0.0);
     draw_portrait_and_texts();
+    loadout_panel(*this);
     port_x *= 0.2;
     if (splat_index < 3) splat_index += 1;
     place_buttons();

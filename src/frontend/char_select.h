@@ -68,6 +68,8 @@ class GoButton : public Instance {
     void pulse();
 };
 
+// Tells the other co-op peers what the local record chose.
+void send_player_choice(World& world, const Value& rec);
 // The local player's record in `UberCont.playerinstances`, or nullptr.
 Value* local_player_record(World& world);
 // The weekly preset's fields as this screen takes them: a field outside

@@ -16,11 +16,11 @@ class ParButton : public Instance {
     virtual void key_press() { leftPressed(); }
 };
 
-// Screens reached from the menus that come later: their entries show
-// greyed out and ignore presses, so none leads to an empty screen.
+// Screens reached from the menus; one that is not built yet shows its
+// entry greyed out and ignores presses, so none leads to an empty screen.
 enum class LaterScreen { coop_lobby, settings, stats, achievements };
-constexpr bool screen_ready(LaterScreen) {
-    return false;
+constexpr bool screen_ready(LaterScreen s) {
+    return s != LaterScreen::coop_lobby;
 }
 
 // Whether the pointer (the mouse, or the first touch) is over the instance.

@@ -80,6 +80,7 @@ bool boot_screen(const World& w) {
 bool letterboxed(World& w) {
     if (w.exists<NothingSpiral>() || w.exists<Credits>()) return false;
     return w.exists<MainMenuButton>() || w.exists<Logo>() || w.exists<DailyList>() || w.exists<MenuOptions>() ||
+           w.exists<DrawStats>() || w.exists<AchievementsMenu>() ||
            w.exists<Player>() || w.exists<PlayButton>() || boot_screen(w);
 }
 
