@@ -211,7 +211,10 @@ void UberCont::gameEnd() {
 }
 
 void UberCont::roomStart() {
-    if (world().exists<Player>()) return; // the volume keys are a phone matter
+    // In a run the volume keys follow the option, and only phones take them.
+    if (world().exists<Player>()) return;
+    // The menus hand them back to the system.
+    game(world()).host->set_volume_control(false);
     run_globals(*this).hardmode = 0;
     scrLoadLoadout(world(), *this);
 }

@@ -86,11 +86,7 @@ void AchievementSplash::endStep() {
         alarm_[0] = kFirstFrames;
         return;
     }
-    if (w.exists<Spiral>()) {
-        // Time stands still while the tunnel shows.
-        if (alarm_[0] > 0) alarm_[0] += 1;
-        return;
-    }
+    if (w.exists<Spiral>()) return;
     if (ok == 1) {
         const double target = alarm_[0] <= 10 ? 0 : 4;
         index += (target - index) * 0.8;

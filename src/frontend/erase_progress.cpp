@@ -43,8 +43,6 @@ namespace hvx {
 
 namespace {
 
-constexpr int kLightGrey = 192 + 192 * 256 + 192 * 65536;
-
 void hold_music(World& w) {
     w.with<MusCont>([](MusCont& m) { m.alarm_[0] = std::max(m.alarm_[0], 5.0); });
 }
@@ -69,10 +67,6 @@ void start_drone(MenuOptions& m) {
     // The sound itself: stopping it stops every copy.
     m.funnysound = std::max(drone, 0.0);
     print(w, "the erase drone starts");
-}
-
-bool released(World& w) {
-    return w.input.mouse_released(mb::left) || w.input.touch(0).state.released;
 }
 
 void reset_options(MenuOptions& m) {
@@ -127,7 +121,7 @@ void confirmation_screen(MenuOptions& m) {
     if (r) {
         r->draw_set_halign(HAlign::Centre);
         r->draw_set_valign(VAlign::Top);
-        r->draw_set_colour(kLightGrey);
+        r->draw_set_colour(c_ltgray);
         draw_text_shadow(w, W / 2, 8, loc(w, erase ? "ERASE PROGRESS" : "RESET OPTIONS"));
         double dx = 0, dy = 0;
         if (erase && m.press >= 3) {
@@ -158,7 +152,7 @@ void confirmation_screen(MenuOptions& m) {
         snd_stop_all(w);
         return;
     }
-    if (released(w) && m.wait <= 0) {
+    if (options_released(w) && m.wait <= 0) {
         const double mx = options_pointer_x(w), my = options_pointer_y(w);
         if (std::abs(mx - W / 2) < 10 && std::abs(my - (H / 2 + 32)) < 8) {
             snd_play(w, "sndUiClick");

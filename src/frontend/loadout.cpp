@@ -191,7 +191,7 @@ void loadout_panel(Menu& m) {
 
     // In a weekly run the record's weapon; in a daily run the own one.
     const Value* rec = local_player_record(w);
-    const double held = weekly && rec ? value_number((*rec)["cwep"], swep) : swep;
+    const double held = weekly && rec && rec->contains("cwep") ? value_number(rec->at("cwep"), swep) : swep;
     WeaponArt start = art_of(w, held, weekly);
     if (start.sprite <= 0 && !start.big) start = art_of(w, held, true);
     const WeaponArt golden = art_of(w, gold, false);

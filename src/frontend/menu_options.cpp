@@ -49,7 +49,6 @@ HVX_FIELDS(MenuOptions, t) {
 
 namespace {
 
-constexpr int kLightGrey = 192 + 192 * 256 + 192 * 65536;
 constexpr double kNoticeFrames = 90;
 
 void set_view(World& w, double x, double y) {
@@ -68,11 +67,6 @@ void move_pause_buttons(World& w, double dx, double dy) {
     });
 }
 
-bool gamepad_on(World& w) {
-    const UberCont* uc = uber(w);
-    return uc && uc->opt_gamepad != 0;
-}
-
 // The label's height: its lines at the font's line height.
 double label_height(World& w, const std::string& text) {
     if (Renderer* r = w.renderer) {
@@ -89,11 +83,14 @@ double half_rows(std::size_t n) {
     return std::round(static_cast<double>(n) / 2 + 1e-9); // 1.5 gives 2
 }
 
-bool released(World& w) {
-    return w.input.mouse_released(mb::left) || w.input.touch(0).state.released;
-}
-
 } // namespace
+
+bool options_released(World& w) { return w.input.mouse_released(mb::left) || w.input.touch(0).state.released; }
+
+bool options_gamepad(World& w) {
+    const UberCont* uc = uber(w);
+    return uc && uc->opt_gamepad != 0;
+}
 
 double options_pointer_x(World& w) {
     const TouchState& t = w.input.touch(0);
@@ -276,7 +273,7 @@ void MenuOptions::back() {
 void MenuOptions::drawGui() {
     World& w = world();
     user(0);
-    if (editing_mode != 0 && !gamepad_on(w)) scrDrawMobileControls(w, noone);
+    if (editing_mode != 0 && !options_gamepad(w)) scrDrawMobileControls(w, noone);
     w.with<BackButton>([](BackButton& b) { b.drawGui(); });
 }
 
@@ -338,7 +335,7 @@ void MenuOptions::user(int n) {
     if (r) {
         r->draw_set_halign(HAlign::Centre);
         r->draw_set_valign(VAlign::Top);
-        r->draw_set_colour(kLightGrey);
+        r->draw_set_colour(c_ltgray);
         draw_text_shadow(w, W / 2, 8, loc(w, category == 5 ? "RESOURCEPACKS" : "SETTINGS"));
     }
     if (sliderheld > 0) {
@@ -346,11 +343,11 @@ void MenuOptions::user(int n) {
         if (sliderheld <= 0) snd_play(w, "sndSliderRelease");
     }
     if (editing_mode != 0) {
-        if (gamepad_on(w)) remap_prompt(*this);
+        if (options_gamepad(w)) remap_prompt(*this);
         return;
     }
-    const bool pad = gamepad_on(w);
-    bool pressed = released(w);
+    const bool pad = options_gamepad(w);
+    bool pressed = options_released(w);
     if (pad) {
         pressed = pressed || w.input.pad_pressed(gp::face1);
         const int step = (w.input.pad_pressed(gp::padd) ? 1 : 0) - (w.input.pad_pressed(gp::padu) ? 1 : 0);
@@ -397,7 +394,7 @@ void MenuOptions::handle_rows(bool pressed, bool pad) {
     for (int i = 0; i < static_cast<int>(page().size()) && static_cast<int>(category) == shown; ++i) {
         OptionEntry& e = page()[static_cast<std::size_t>(i)];
         const RowPlace p = row_place(i);
-        const bool over = mx > p.left && mx < p.right && my > p.top && my < p.bottom;
+        const bool over = mx >= p.left && mx <= p.right && my >= p.top && my <= p.bottom;
         const bool pointed = over || (pad && pointed_item == i);
         if (over && pointed_item != i) {
             pointed_item = i;
@@ -468,7 +465,7 @@ void MenuOptions::draw_row(OptionEntry& e, int i, bool pointed) {
     const double x = p.x, y = p.y - lift;
     const int colour = e.unavailable ? unavailable_colour(w)
                        : pointed && e.type != EntryType::slider ? c_white
-                                                                : kLightGrey;
+                                                                : c_ltgray;
     r->draw_set_colour(colour);
     r->draw_set_valign(VAlign::Middle);
     switch (e.type) {

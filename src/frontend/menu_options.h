@@ -96,6 +96,10 @@ class MenuOptions : public Instance {
     void notice();
 };
 
+// A press of the settings screen: the left button or the first touch let go.
+bool options_released(World& w);
+// The GAMEPAD option.
+bool options_gamepad(World& w);
 // The settings screen's rows and pointer, in overlay pixels.
 double options_pointer_x(World& w);
 double options_pointer_y(World& w);

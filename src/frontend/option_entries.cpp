@@ -44,13 +44,13 @@ OptionEntry button(const char* name, std::function<bool(MenuOptions&, OptionEntr
     return e;
 }
 
-// The label, ":" and the value's splat, as the custom rows start.
-void draw_label(MenuOptions& m, const OptionEntry& e, double x, double y) {
+// The label, its separator and the value's splat, as the custom rows start.
+void draw_label(MenuOptions& m, const OptionEntry& e, double x, double y, const char* sep = ":") {
     World& w = m.world();
     Renderer* r = w.renderer;
     if (!r) return;
     r->draw_set_halign(HAlign::Right);
-    draw_text_shadow(w, x - 4, y, loc(w, e.name) + ":");
+    draw_text_shadow(w, x - 4, y, loc(w, e.name) + sep);
     r->draw_set_halign(HAlign::Centre);
     r->draw_sprite(r->sprite_find("sprScoreSplat"), 2, x + 32, y);
 }
@@ -150,7 +150,7 @@ OptionPages build_option_pages(MenuOptions& m) {
         return true;
     };
     sideart.onDraw = [](MenuOptions& s, OptionEntry& e, double x, double y) {
-        draw_label(s, e, x, y);
+        draw_label(s, e, x, y, ": ");
         draw_text_shadow(s.world(), x + 32, y, number_text(number_of(e)) + "/8");
     };
     gamep.push_back(std::move(sideart));
@@ -166,14 +166,8 @@ OptionPages build_option_pages(MenuOptions& m) {
         return true;
     };
     aimbot.onDraw = [](MenuOptions& s, OptionEntry& e, double x, double y) {
-        World& w = s.world();
-        Renderer* r = w.renderer;
-        if (!r) return;
-        r->draw_set_halign(HAlign::Right);
-        draw_text_shadow(w, x - 4, y, loc(w, e.name) + ": ");
-        r->draw_set_halign(HAlign::Centre);
-        r->draw_sprite(r->sprite_find("sprScoreSplat"), 2, x + 32, y);
-        draw_text_shadow(w, x + 32, y, number_of(e) != 0 ? "ON" : "OFF");
+        draw_label(s, e, x, y, ": ");
+        draw_text_shadow(s.world(), x + 32, y, number_of(e) != 0 ? "ON" : "OFF");
     };
     controls.push_back(std::move(aimbot));
     controls.push_back(keyed("VOLUME CONTROLS", T::toggle, optkey::volumecontrol));

@@ -49,18 +49,13 @@ const std::array<const TypeInfo*, 5>& touch_kinds() {
     return kinds;
 }
 
-bool gamepad_on(World& w) {
-    const UberCont* uc = uber(w);
-    return uc && uc->opt_gamepad != 0;
-}
-
 } // namespace
 
 void start_remap(MenuOptions& m) {
     World& w = m.world();
     m.editing_mode = 1;
     m.remap_pos = 0;
-    if (gamepad_on(w)) return;
+    if (options_gamepad(w)) return;
     for (const TypeInfo* t : touch_kinds()) {
         Instance* c = w.create_instance(*t, 0, 0);
         if (auto* ui = dynamic_cast<MobileUI*>(c)) ui->player = noone;
@@ -69,7 +64,7 @@ void start_remap(MenuOptions& m) {
 
 void reset_controls(MenuOptions& m) {
     World& w = m.world();
-    if (!gamepad_on(w)) {
+    if (!options_gamepad(w)) {
         for (const TypeInfo* t : touch_kinds())
             for (const char* axis : {"_x", "_y"}) save_delete_val(w, "controls", t->name + axis);
     } else {

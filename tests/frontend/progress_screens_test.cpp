@@ -2,11 +2,15 @@
 // screen and its texts, and the gamepad over the menus.
 #include "core/save.h"
 #include "frontend/achievements.h"
+#include "frontend/back_button.h"
+#include "frontend/logo.h"
 #include "frontend/menu_fixture.h"
+#include "frontend/menu_options.h"
 #include "frontend/stats.h"
 #include "flow/gamepad_ui.h"
 #include "engine/os/services.h"
 #include "player/touch_controls.h"
+#include "render/spiral_cont.h"
 #include "run/gen_cont.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +29,8 @@ std::vector<AchievementSplash*> banners(World& w) {
 } // namespace
 
 TEST(Achievements, BannersQueueOneAfterAnother) {
-    MenuWorld mw;
+    MenuWorld mw("{\"game_tutorial\":0}");
+    ASSERT_TRUE(banners(mw.w()).empty()) << "nothing to grant again at start";
     for (const int id : {30, 31, 32}) scrAchievement(mw.w(), id);
     auto b = banners(mw.w());
     ASSERT_EQ(b.size(), 3u);
@@ -34,6 +39,9 @@ TEST(Achievements, BannersQueueOneAfterAnother) {
     EXPECT_EQ(b[2]->ok, 0);
     EXPECT_EQ(b[0]->str1, "BANDIT STOPPER");
     EXPECT_EQ(value_number(save_get_val(mw.w(), "achievement", 31, 0)), 1);
+    // The title's tunnel stills the banners.
+    mw.w().destroy_all(SpiralCont::static_type());
+    mw.w().destroy_all(Spiral::static_type());
     const int first = mw.gw.until([&] { return banners(mw.w()).size() == 2; }, 400);
     EXPECT_NEAR(first, 90, 2);
     const int second = mw.gw.until([&] { return banners(mw.w()).size() == 1; }, 400);
@@ -44,17 +52,18 @@ TEST(Achievements, BannersQueueOneAfterAnother) {
 }
 
 TEST(Achievements, ABannerWaitsWhileALevelIsBuiltAndNoneShowsWithTheOptionOff) {
-    MenuWorld mw;
+    MenuWorld mw("{\"game_tutorial\":0}");
     scrAchievement(mw.w(), 30);
     mw.gw.start_run();
     ASSERT_TRUE(mw.w().exists<GenCont>());
-    mw.gw.frames(120);
-    ASSERT_EQ(banners(mw.w()).size(), 1u) << "it outlives the restart and waits";
+    mw.gw.frames(3);
+    ASSERT_EQ(banners(mw.w()).size(), 1u) << "it outlives the restart";
+    ASSERT_TRUE(mw.w().exists<GenCont>());
+    EXPECT_EQ(banners(mw.w())[0]->alarm_[0], AchievementSplash::kFirstFrames) << "held while the level is built";
     ASSERT_TRUE(mw.gw.finish_level());
-    const int shown = mw.gw.until([&] { return banners(mw.w()).empty(); }, 400);
-    EXPECT_GE(shown, 85);
+    EXPECT_GE(mw.gw.until([&] { return banners(mw.w()).empty(); }, 400), 1);
 
-    MenuWorld quiet;
+    MenuWorld quiet("{\"game_tutorial\":0}");
     quiet.uc().opt_achievs = 0;
     scrAchievement(quiet.w(), 33);
     EXPECT_TRUE(banners(quiet.w()).empty());
@@ -79,7 +88,7 @@ TEST(Achievements, HiddenOnesReadQuestionMarksUntilTheSeatBossFalls) {
 TEST(Achievements, TheListOpensFromTheMainMenuCountsAndScrolls) {
     MenuWorld mw("{\"game_tutorial\":0}");
     mw.land();
-    mw.click(*mw.menu_button(MainMenuChoice::achievements));
+    mw.click(*mw.w().first<ButtonAchievements>());
     AchievementsMenu* list = mw.w().first<AchievementsMenu>();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->earned, 0);

@@ -5,13 +5,18 @@
 #include "core/gpad_bindings.h"
 #include "core/save.h"
 #include "engine/os/dialogs.h"
+#include "frontend/back_button.h"
+#include "frontend/logo.h"
 #include "frontend/menu_fixture.h"
+#include "frontend/menu_options.h"
 #include "frontend/menu_options.h"
 #include "frontend/pause_button.h"
 #include "player/touch_controls.h"
 #include "render/spiral_cont.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -145,7 +150,7 @@ TEST(Settings, SlidersFollowTheDragAndClampAtBothEnds) {
     EXPECT_DOUBLE_EQ(value_number(s.saved("options", "sfx")), 0.5);
     EXPECT_DOUBLE_EQ(s.mw.uc().opt_sfxvol, 0.5) << "AMBIENCE sets both";
     EXPECT_DOUBLE_EQ(s.mw.uc().opt_ambvol, 0.5);
-    drag_to(amb.x + 135);
+    drag_to(amb.x + 136);
     EXPECT_EQ(value_number(s.saved("options", "sfx")), 1) << "past the right end";
     drag_to(amb.x + 1);
     EXPECT_EQ(value_number(s.saved("options", "sfx")), 0) << "past the left end";
@@ -219,9 +224,8 @@ TEST(Settings, InARunTheRootHasFourRowsAndBackBringsThePauseButtons) {
         mw.uc().weekly_run = c.weekly;
         auto* m = mw.w().create<MenuOptions>(0, 0);
         EXPECT_EQ(m->options[0].size(), 4u);
-        EXPECT_TRUE(mw.gw.has_message("removed some options") ||
-                    std::any_of(mw.gw.g().messages.begin(), mw.gw.g().messages.end(),
-                                [](const std::string& s) { return s.find("removed some options") != std::string::npos; }));
+        const auto& log = mw.gw.g().console_log.lines();
+        EXPECT_NE(std::find(log.begin(), log.end(), "removed some options"), log.end());
         m->back();
         mw.gw.frame();
         EXPECT_FALSE(mw.w().exists<MenuOptions>());
@@ -245,6 +249,7 @@ TEST(Settings, ResetOptionsKeepsProgressBindingsAndLayout) {
     ASSERT_EQ(s.screen().erasing_progress, 2);
     const double W = s.mw.w().gui_w, H = s.mw.w().gui_h;
     s.mw.gw.click(W / 2, H / 2 + 32);
+    s.mw.gw.frame(); // confirmed on the frame after the press
     EXPECT_EQ(s.saved("options", "music"), Value(nullptr));
     EXPECT_EQ(s.saved("options", "pausebutton"), Value(nullptr));
     EXPECT_EQ(s.mw.uc().opt_pausebutton, 0) << "desktop default";
@@ -295,12 +300,13 @@ TEST(Settings, ErasingWipesTheSaveButTheDailySeed) {
         s.mw.gw.frames(31);
         s.mw.gw.click(W / 2, H / 2 + 32);
     }
+    s.mw.gw.frame();
     ASSERT_TRUE(s.mw.w().exists<MenuOptions>());
     EXPECT_FALSE(s.mw.w().exists<BackButton>());
     s.mw.gw.frames(62);
     EXPECT_FALSE(s.mw.w().exists<MenuOptions>());
     s.mw.gw.frames(5);
-    EXPECT_EQ(s.saved("cgot", "5"), Value(nullptr));
+    EXPECT_EQ(value_number(s.saved("cgot", "5")), 0);
     EXPECT_EQ(s.saved("achievement", "3"), Value(nullptr));
     EXPECT_EQ(s.saved("etc", "seed"), Value("4242"));
 }

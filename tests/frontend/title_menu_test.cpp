@@ -105,19 +105,19 @@ TEST(MainMenu, FiveButtonsLandOneAfterAnotherAndActOnlyOnceWithinFourPixels) {
     EXPECT_FALSE(m.w().exists<MainMenuButton>()) << "PLAY acts within 4 px";
 }
 
-TEST(MainMenu, LaterScreensAreGreyAndIgnorePresses) {
+TEST(MainMenu, CoopIsGreyAndIgnoresPressesTheOtherScreensAreThere) {
     MenuWorld m;
     m.land();
-    for (MainMenuChoice c : {MainMenuChoice::coop, MainMenuChoice::settings, MainMenuChoice::stats}) {
-        MainMenuButton* b = m.menu_button(c);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->available, 0);
-        m.click(*b);
-        EXPECT_EQ(m.w().count<MainMenuButton>(), 5) << static_cast<int>(c);
-    }
+    MainMenuButton* coop = m.menu_button(MainMenuChoice::coop);
+    ASSERT_NE(coop, nullptr);
+    EXPECT_EQ(coop->available, 0);
+    m.click(*coop);
+    EXPECT_EQ(m.w().count<MainMenuButton>(), 5);
+    for (MainMenuChoice c : {MainMenuChoice::settings, MainMenuChoice::stats})
+        EXPECT_EQ(m.menu_button(c)->available, 1) << static_cast<int>(c);
     const auto* ach = m.w().first<ButtonAchievements>();
     ASSERT_NE(ach, nullptr);
-    EXPECT_EQ(ach->available, 0);
+    EXPECT_EQ(ach->available, 1);
     EXPECT_FALSE(m.w().exists<ButtonDiscord>()) << "no invite link, no button";
 }
 

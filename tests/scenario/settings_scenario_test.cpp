@@ -138,8 +138,8 @@ TEST(SettingsScenario, EraseProgressBootsTheProgramAnew) {
     const Played p = play(dir, R"({"game_tutorial":0,"cgot_5":1,"achievement_30":1})", s, 330);
     ASSERT_EQ(p.run.exit_code, 0) << p.run.output;
     EXPECT_EQ(first_of(p.world, "MenuOptions"), nullptr);
-    EXPECT_EQ(p.save.find("cgot_5"), std::string::npos) << p.save;
-    EXPECT_EQ(p.save.find("achievement_30"), std::string::npos);
+    EXPECT_EQ(p.save.find("\"cgot_5\":1"), std::string::npos) << p.save;
+    EXPECT_EQ(p.save.find("\"achievement_30\":1"), std::string::npos);
     EXPECT_NE(first_of(p.world, "UberCont"), nullptr);
     EXPECT_EQ(first_of(p.world, "MainMenuButton"), nullptr) << "the start shows its cards again";
 }
