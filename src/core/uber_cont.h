@@ -74,6 +74,8 @@ public:
     double dont_save = 0, want_restart = 0, want_menu = 0, want_menu2 = 0, show_results = 0, continued_run = 0;
     double boss = 0, bossintro = 0, bossnamex = 0, bossx = 0;
     double localcoop = 0, gamepad_sel = 0;
+    // Only the old option widgets use these.
+    double opt_fulscrn = 0, opt_fitscrn = 0, opt_autoaim = 1, opt_mousecp = 0;
     std::array<double, 4> touch_duration{};
     // 1 where the platform hands the volume keys to the game (phones): the
     // queue `volume_events` exists then; -1 on desktops, where none come.

@@ -154,6 +154,8 @@ void Menu::create() {
     splat_index = 0;
     alarm_[10] = 3;
     loadout = 0;
+    crown = 1;
+    mode = 0;
     loadout_crown = 1;
     weekly_preset();
     weekly = weekly_run(w) ? 1 : 0;

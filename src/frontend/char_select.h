@@ -33,6 +33,8 @@ class Menu : public Instance {
     std::array<double, 4> ports_x{};
     double splat_index = 0, dailylistfavor = 0, weekly = 0;
     double loadout = 0, loadout_frame = 0, loadout_wep = 0, loadout_skin = 0, loadout_crown = 1;
+    // The old crown step's choice (0 random) and `mode` 2 while it shows.
+    double crown = 1, mode = 0;
     CharacterTable races;
 
     static constexpr double kHintFrames = 90;
