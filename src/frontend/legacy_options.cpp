@@ -71,6 +71,12 @@ void apply_gains(World& w) {
     });
 }
 
+// The crown step's buttons: a press in their 48 x 32 box while not on frame 6.
+bool pressed_button(Instance& b) {
+    World& w = b.world();
+    return left_pressed(w) && b.image_index != 6 && in_box(w, b.x, b.y, 48) && w.mouse_world_y() < b.y + 32;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- tiles
@@ -205,7 +211,7 @@ void MenuCrown::create() {
 
 void MenuCrown::step() {
     World& w = world();
-    if (!left_pressed(w) || image_index == 6 || !in_box(w, x, y, 48) || w.mouse_world_y() >= y + 32) return;
+    if (!pressed_button(*this)) return;
     if (Menu* m = w.first<Menu>()) m->mode = 2;
     const double rh = w.room_info() ? w.room_info()->height : 240;
     w.create<MenuGo>(108, rh - 52);
@@ -238,7 +244,8 @@ void CrownSelect::step() {
 void CrownSelect::draw() {
     World& w = world();
     const Menu* m = w.first<Menu>();
-    if (w.renderer && m && m->crown == image_index) w.renderer->draw_sprite(w.renderer->sprite_find("sprSelected"), 0, x + 16, y + 16);
+    if (w.renderer && m && m->crown == image_index)
+        w.renderer->draw_sprite(w.renderer->sprite_find("sprSelected"), 0, x + 16, y + 16);
     draw_self();
 }
 
@@ -249,7 +256,7 @@ void MenuGo::create() {
 
 void MenuGo::step() {
     World& w = world();
-    if (!left_pressed(w) || image_index == 6 || !in_box(w, x, y, 48) || w.mouse_world_y() >= y + 32) return;
+    if (!pressed_button(*this)) return;
     Menu* m = w.first<Menu>();
     if (!m) return;
     if (m->race == 0) m->race = 1 + std::floor(w.rand.random(m->races.racemax));
