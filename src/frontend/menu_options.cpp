@@ -185,7 +185,12 @@ void MenuOptions::step() {
     World& w = world();
     // Held where it is, whatever the camera would do.
     if (erasing_progress != 1 || alarm_[1] <= 0) set_view(w, 0, 0);
-    if (w.input.key_pressed(vk::backspace)) back();
+    if (w.input.key_pressed(vk::backspace)) {
+        back();
+        // The key is the pause key too: it must not resume the run under the screen.
+        Game& g = game(w);
+        g._KeyCont.press_paus[input_slot(g.load.index)] = 0;
+    }
 }
 
 OptionEntry* MenuOptions::entry_named(const std::string& name) {

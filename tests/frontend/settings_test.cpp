@@ -240,6 +240,29 @@ TEST(Settings, InARunTheRootHasFourRowsAndBackBringsThePauseButtons) {
     }
 }
 
+TEST(Settings, BackspaceOnThePausedRootBringsThePauseButtonsAndStaysPaused) {
+    MenuWorld mw;
+    mw.gw.start_run();
+    ASSERT_TRUE(mw.gw.finish_level());
+    // Paused as a player's pause key leaves it.
+    mw.gw.g()._KeyCont.players = 1;
+    mw.uc().paused = 1;
+    scrMakePauseButtons(mw.w());
+    PauseButton* settings = nullptr;
+    mw.w().with<PauseButton>([&](PauseButton& b) {
+        if (b.kind() == PauseButtonKind::settings) settings = &b;
+    });
+    ASSERT_NE(settings, nullptr);
+    settings->leftReleased();
+    ASSERT_TRUE(mw.w().exists<MenuOptions>());
+    mw.gw.frame_with([](InputState& in) { in.key_down(vk::backspace); });
+    mw.gw.frame_with([](InputState& in) { in.key_up(vk::backspace); });
+    mw.gw.frames(2);
+    EXPECT_FALSE(mw.w().exists<MenuOptions>());
+    EXPECT_EQ(mw.uc().paused, 1);
+    EXPECT_EQ(mw.w().count<PauseButton>(), 4);
+}
+
 TEST(Settings, ResetOptionsKeepsProgressBindingsAndLayout) {
     Settings s(R"({"game_tutorial":0,"options_music":0.3,"options_pausebutton":1,"etc_language":"en",)"
                R"("cgot_5":1,"achievement_3":1,"gamepadkey_face1":32771,)"
