@@ -11,56 +11,58 @@ using P = ProgressFields;
 using C = OptionCheck;
 
 const std::array<OptionRow, 22> kOptionRows = {{
-    {"options", "gamepad", &P::opt_gamepad, 0},
-    {"options", "music", &P::opt_musvol, 1, C::at_most_one},
+    {optkey::gamepad, &P::opt_gamepad},
+    {optkey::music, &P::opt_musvol, C::at_most_one},
     // AMBIENCE sets both: the effects volume is only a passing copy.
-    {"options", "sfx", &P::opt_ambvol, 1, C::at_most_one},
-    {"options", "sfx", &P::opt_sfxvol, 1, C::at_most_one},
+    {optkey::sfx, &P::opt_ambvol, C::at_most_one},
+    {optkey::sfx, &P::opt_sfxvol, C::at_most_one},
     // The volume code limits the master volume when it applies it.
-    {"options", "sound", &P::opt_sndvol, 1},
-    {"options", "pausebutton", &P::opt_pausebutton, 1, C::none, 0, 0, false, 0},
-    {"options", "sideart", &P::opt_sideart, 1, C::index, 0, 8},
-    {"visual", "simplify", &P::opt_simplify, 0},
-    {"visual", "particles", &P::opt_prtcls, 0, C::above_one_off},
-    {"visual", "bloom", &P::opt_bloom, 1},
-    {"visual", "walls", &P::opt_walls, 1},
-    {"visual", "timer", &P::opt_timer, 1},
-    {"visual", "screenshake", &P::opt_shake, 1},
-    {"visual", "hud", &P::opt_hud, 1},
-    {"visual", "resolution", &P::opt_resolution, 1},
-    {"visual", "bossintro", &P::opt_bossintro, 1},
-    {"visual", "activecam", &P::opt_activecam, 1},
-    {"visual", "crosshair", &P::opt_crosshair, 0, C::index, 0, 8, true},
-    {"controls", "assist", &P::opt_assist, 1},
-    {"controls", "scale", &P::opt_controls_scale, 0.5},
-    {"controls", "firemode", &P::opt_firemode, 0},
-    {"controls", "assistpos", &P::opt_assistpos, 1, C::none, 0, 0, true},
+    {optkey::sound, &P::opt_sndvol},
+    {optkey::pausebutton, &P::opt_pausebutton},
+    {optkey::sideart, &P::opt_sideart, C::index, 0, 8},
+    {optkey::simplify, &P::opt_simplify},
+    {optkey::particles, &P::opt_prtcls, C::above_one_off},
+    {optkey::bloom, &P::opt_bloom},
+    {optkey::walls, &P::opt_walls},
+    {optkey::timer, &P::opt_timer},
+    {optkey::screenshake, &P::opt_shake},
+    {optkey::hud, &P::opt_hud},
+    {optkey::resolution, &P::opt_resolution},
+    {optkey::bossintro, &P::opt_bossintro},
+    {optkey::activecam, &P::opt_activecam},
+    {optkey::crosshair, &P::opt_crosshair, C::index, 0, 8, true},
+    {optkey::assist, &P::opt_assist},
+    {optkey::scale, &P::opt_controls_scale},
+    {optkey::firemode, &P::opt_firemode},
+    {optkey::assistpos, &P::opt_assistpos, C::none, 0, 0, true},
 }};
 
 void read_option_fields(World& world, ProgressFields& self, bool at_start) {
     const bool desktop = game(world).load.pc_build != 0;
     for (const OptionRow& r : kOptionRows) {
         if (r.start_only && !at_start) continue;
-        const double fallback = desktop && r.desktop_fallback >= 0 ? r.desktop_fallback : r.fallback;
+        const double fallback = option_default(r.key, desktop);
+        const char* section = r.key.section;
+        const char* name = r.key.name;
         double v = 0;
         switch (r.check) {
         case C::index:
-            v = save_get_index(world, r.section, r.name, fallback, r.lo, r.hi);
+            v = save_get_index(world, section, name, fallback, r.lo, r.hi);
             break;
         case C::at_most_one:
-            v = std::min(save_get_num(world, r.section, r.name, fallback), 1.0);
+            v = std::min(save_get_num(world, section, name, fallback), 1.0);
             break;
         case C::above_one_off:
-            v = save_get_num(world, r.section, r.name, fallback);
+            v = save_get_num(world, section, name, fallback);
             if (v > 1) v = 0;
             break;
         case C::none:
-            v = save_get_num(world, r.section, r.name, fallback);
+            v = save_get_num(world, section, name, fallback);
             break;
         }
         self.*r.field = v;
     }
-    self.opt_language = save_get_text(world, "etc", "language", "null");
+    self.opt_language = save_get_text(world, optkey::language.section, optkey::language.name, "null");
 }
 
 } // namespace hvx

@@ -1,6 +1,7 @@
 #pragma once
 // The options kept in the main save: one table, read with the same checks
 // by the start-time load and by the options screen's re-apply.
+#include "core/option_keys.h"
 #include "core/progress.h"
 #include "engine/world.h"
 
@@ -16,16 +17,12 @@ enum class OptionCheck {
 };
 
 struct OptionRow {
-    const char* section;
-    const char* name;
+    OptionKey key;
     double ProgressFields::*field;
-    double fallback;
     OptionCheck check = OptionCheck::none;
     double lo = 0, hi = 0;
     // Read at start only; the options screen sets the field itself.
     bool start_only = false;
-    // The default on desktop builds, where it differs from the phones' one.
-    double desktop_fallback = -1;
 };
 
 extern const std::array<OptionRow, 22> kOptionRows;

@@ -28,6 +28,10 @@ void save_set_val(World& world, const KeyPart& section, const KeyPart& name, con
     if (UberCont* uc = uber(world)) uc->saveData[save_key(section, name)] = value;
 }
 
+void save_delete_val(World& world, const KeyPart& section, const KeyPart& name) {
+    if (UberCont* uc = uber(world)) uc->saveData.erase(save_key(section, name));
+}
+
 double save_get_num(World& world, const KeyPart& section, const KeyPart& name, double fallback) {
     const Value v = save_get_val(world, section, name, fallback);
     if (v.is_number()) return v.get<double>();

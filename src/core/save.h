@@ -33,6 +33,8 @@ std::string save_key(const KeyPart& section, const KeyPart& name);
 // value reads as the default.
 Value save_get_val(World& world, const KeyPart& section, const KeyPart& name, const Value& fallback);
 void save_set_val(World& world, const KeyPart& section, const KeyPart& name, const Value& value);
+// Removes the key from the map (reads give the default again).
+void save_delete_val(World& world, const KeyPart& section, const KeyPart& name);
 // A number: a text or anything else that is not a number gives the default.
 double save_get_num(World& world, const KeyPart& section, const KeyPart& name, double fallback);
 // A whole number within [lo, hi], else the default: for values used as indices.

@@ -8,6 +8,8 @@
 #include "engine/value.h"
 
 #include <array>
+#include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ public:
     // The answers to the start-up requests and to the update question.
     void asyncHttp(const HttpEvent& e) override;
     void asyncDialog(const DialogEvent& e) override;
+    // The volume keys, queued to be handed on one a frame.
+    void asyncSystem(const SystemEvent& e) override;
 
     double font = 2;
     double mainvol = 1;
@@ -70,8 +74,13 @@ public:
     double dont_save = 0, want_restart = 0, want_menu = 0, want_menu2 = 0, show_results = 0, continued_run = 0;
     double boss = 0, bossintro = 0, bossnamex = 0, bossx = 0;
     double localcoop = 0, gamepad_sel = 0;
+    // Only the old option widgets use these.
+    double opt_fulscrn = 0, opt_fitscrn = 0, opt_autoaim = 1, opt_mousecp = 0;
     std::array<double, 4> touch_duration{};
+    // 1 where the platform hands the volume keys to the game (phones): the
+    // queue `volume_events` exists then; -1 on desktops, where none come.
     double volqueue = -1;
+    std::deque<std::pair<std::string, std::string>> volume_events;
     // Set when an unreadable save could not be moved aside: nothing may
     // write over it then.
     bool save_blocked = false;

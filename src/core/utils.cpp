@@ -28,6 +28,12 @@ double scrReal(const Value& v) {
     return 0;
 }
 
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
 std::string scrAddZero(double n, int w) {
     std::string s = number_text(n < 0 ? 0 : n);
     for (int i = 0; i < 2 && static_cast<int>(s.size()) <= w; ++i) s = "0" + s;

@@ -18,6 +18,8 @@ std::optional<double> parse_number(std::string_view text);
 
 double scrReal(const Value& v);
 std::string scrAddZero(double n, int w);
+// ASCII letters upper-cased; the rest as it stands.
+std::string upper(std::string s);
 inline std::string scrOnOff(bool v) { return v ? "ON" : "OFF"; }
 template <class T> T qm(bool cond, T a, T b) { return cond ? a : b; }
 double random_spread(World& world, double n);

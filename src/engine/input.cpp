@@ -200,6 +200,10 @@ std::optional<std::vector<ScriptEvent>> parse_input_script(std::string_view text
                 e.code = args[0] == "left" ? mb::left : args[0] == "right" ? mb::right : args[0] == "middle" ? mb::middle : 0;
                 if (!e.code) return fail("unknown mouse button '" + args[0] + "'");
                 e.kind = act == "down" ? ScriptEvent::Kind::MouseDown : ScriptEvent::Kind::MouseUp;
+            } else if (act == "wheel") {
+                if (!need(1) || (args[0] != "up" && args[0] != "down")) return fail("expected: mouse wheel up|down");
+                e.kind = ScriptEvent::Kind::MouseWheel;
+                e.code = args[0] == "up" ? 1 : -1;
             } else {
                 return fail("unknown mouse action '" + act + "'");
             }
@@ -252,6 +256,7 @@ void apply_script_event(InputState& in, const ScriptEvent& e) {
     case K::MouseMove: in.mouse_move(e.x, e.y); break;
     case K::MouseDown: in.mouse_down(e.code); break;
     case K::MouseUp: in.mouse_up(e.code); break;
+    case K::MouseWheel: in.mouse_wheel(e.code); break;
     case K::TouchDown: in.touch_down(e.code, e.x, e.y); break;
     case K::TouchMove: in.touch_move(e.code, e.x, e.y); break;
     case K::TouchUp: in.touch_up(e.code); break;

@@ -122,7 +122,7 @@ private:
 // A scripted input event, stamped with the frame it is applied before.
 struct ScriptEvent {
     long frame = 0;
-    enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp, PadConnect,
+    enum class Kind { KeyDown, KeyUp, Text, MouseMove, MouseDown, MouseUp, MouseWheel, TouchDown, TouchMove, TouchUp, PadConnect,
                       PadDisconnect, PadDown, PadUp, PadAxis } kind{};
     int code = 0;
     double x = 0, y = 0;

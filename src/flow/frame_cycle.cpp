@@ -18,6 +18,7 @@
 #include "flow/input_fill.h"
 #include "frontend/menu_button.h"
 #include "frontend/pause_button.h"
+#include "flow/gamepad_ui.h"
 #include "frontend/screen_kinds.h"
 #include "modding/console.h"
 #include "player/level_icons.h"
@@ -97,7 +98,12 @@ void UberCont::beginStep() {
         }
         break;
     }
-    // The volume-key queue is handed on here once the phone layer exists.
+    // One queued volume key a frame, so a press and its release never meet.
+    if (!volume_events.empty()) {
+        const auto [type, key] = volume_events.front();
+        volume_events.pop_front();
+        scrHandleVolumeControl(w, type, key);
+    }
 
     k.gamepad[me] = opt_gamepad ? 1 : 0;
     k.aimassist[me] = opt_assist;
@@ -293,13 +299,8 @@ void UberCont::endStep() {
     if (control_mode(*this) == ControlMode::keyboard) {
         if (const Player* p = find_local_player(w)) aim_at_mouse(w, *p, g.load.index);
     }
-    if (control_mode(*this) == ControlMode::gamepad) {
-        const GpadKeys& k = g._gpad_key;
-        const int h = (binding_pressed(w.input, k.padr) ? 1 : 0) - (binding_pressed(w.input, k.padl) ? 1 : 0);
-        levelup_pad_nav(w, gamepad_sel, h, binding_pressed(w.input, k.face1));
-    }
+    if (control_mode(*this) == ControlMode::gamepad) scrGamepadUIControl(*this);
     // Digit keys 1-9 press the menu buttons in instance order, one a frame.
-    // (The gamepad's menu navigation comes with the menus.)
     if (opt_keyboard != 0) {
         if (w.exists<ParButton>()) {
             for (int d = 1; d <= 9; ++d) {

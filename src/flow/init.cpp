@@ -14,6 +14,7 @@
 #include "core/utils.h"
 #include "engine/log.h"
 #include "frontend/loadout.h"
+#include "frontend/stats.h"
 #include "player/races.h"
 #include "weapons/weapon_table.h"
 #include "render/mus_cont.h"
@@ -247,6 +248,9 @@ void scrInit(World& world, ProgressFields& self, UberCont* controller) {
     // controller, when there is one).
     scrLoadLoadout(world, self);
     scrVolume(world);
+
+    // 13. The unlock progress, which may complete the last achievement.
+    scrInitStats(world, self);
 }
 
 } // namespace hvx

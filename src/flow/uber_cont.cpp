@@ -10,6 +10,7 @@
 #include "core/view_size.h"
 #include "engine/gmath.h"
 #include "engine/os/datetime.h"
+#include "engine/os/services.h"
 #include "engine/os/system.h"
 #include "flow/init.h"
 #include "flow/remote_requests.h"
@@ -141,6 +142,7 @@ void UberCont::create() {
     }
     touch_duration = {0, 0, 0, 0};
     volqueue = -1;
+    volume_events.clear();
     g.time = 0;
     g.crownpick = 1;
     g.platform.fullscreen = save_get_num(w, "other", "fullscreen", 1) != 0;
@@ -182,6 +184,11 @@ void UberCont::asyncHttp(const HttpEvent& e) { scrUberContHttp(*this, e); }
 
 void UberCont::asyncDialog(const DialogEvent& e) { scrUberContDialog(*this, e); }
 
+void UberCont::asyncSystem(const SystemEvent& e) {
+    if (opt_gamepad != 0 || volqueue < 0) return;
+    volume_events.emplace_back(e.type, e.volume);
+}
+
 namespace {
 // What every save of a room end or of the program's end records first.
 void note_window_and_time(UberCont& uc) {
@@ -210,7 +217,10 @@ void UberCont::gameEnd() {
 }
 
 void UberCont::roomStart() {
-    if (world().exists<Player>()) return; // the volume keys are a phone matter
+    // In a run the volume keys follow the option, and only phones take them.
+    if (world().exists<Player>()) return;
+    // The menus hand them back to the system.
+    game(world()).host->set_volume_control(false);
     run_globals(*this).hardmode = 0;
     scrLoadLoadout(world(), *this);
 }

@@ -11,6 +11,7 @@
 #include "frontend/daily_list.h"
 #include "frontend/main_menu.h"
 #include "frontend/pause_button.h"
+#include "frontend/screen_kinds.h"
 #include "frontend/play_button.h"
 #include "modding/console.h"
 #include "modding/pack_manager.h"
@@ -65,8 +66,7 @@ void leave_campfire(World& w) {
     w.create<SpiralCont>(w.view_x + w.view_w / 2, w.view_y + w.view_h / 2);
 }
 
-// Each check acts on what the checks before it left. The resource-pack,
-// settings, statistics and achievement screens add theirs when they come.
+// Each check acts on what the checks before it left.
 void BackButton::press() {
     World& w = world();
     // The pack screen over the settings: its detail view returns to its
@@ -81,11 +81,21 @@ void BackButton::press() {
         w.destroy_all(DailyList::static_type());
         instance_destroy();
     }
+    if (MenuOptions* m = w.first<MenuOptions>()) {
+        const UberCont* uc = uber(w);
+        // A gamepad remap runs through all nine actions; backspace ends it.
+        if (!(uc && uc->opt_gamepad != 0 && m->editing_mode != 0)) m->back();
+    }
     if (w.exists<PauseButton>()) instance_destroy();
     if (w.exists<DailyList>()) {
         w.destroy_all(DailyList::static_type());
     } else if (w.exists<Menu>()) {
         leave_campfire(w);
+        instance_destroy();
+    }
+    if (w.exists<DrawStats>()) {
+        w.destroy_all(DrawStats::static_type());
+        show_main_menu(w);
         instance_destroy();
     }
     if (w.exists<CoopMenu>()) {
@@ -97,6 +107,16 @@ void BackButton::press() {
             show_main_menu(w);
             instance_destroy();
         }
+    }
+    if (w.exists<AchievementsMenu>()) {
+        w.destroy_all(AchievementsMenu::static_type());
+        show_main_menu(w);
+        instance_destroy();
+    }
+    if (w.exists<DrawStats>() || w.exists<StatChar>()) {
+        w.destroy_all(DrawStats::static_type());
+        w.destroy_all(StatChar::static_type());
+        instance_destroy();
     }
     snd_play(w, "sndUiBack");
 }

@@ -14,6 +14,7 @@
 #include "engine/gmath.h"
 #include "frontend/campfire.h"
 #include "frontend/daily_list.h"
+#include "frontend/loadout.h"
 #include "frontend/menu_art.h"
 #include "player/spawn.h"
 #include "render/snd.h"
@@ -87,12 +88,6 @@ double start_weapon(World& w, double id) {
     return gold && save_get_num(w, "cswep", id, 0) != 0 ? *gold : swep;
 }
 
-void send_player_choice(World& w, const Value& rec) {
-    const auto num = [&](const char* key) { return value_number(rec[key]); };
-    ByteBuffer msg;
-    write_player_choice(msg, {num("index"), num("race"), num("skin"), num("cwep")});
-    buffer_send(w, msg.written());
-}
 
 CharSelect* selected_button(World& w) {
     CharSelect* sel = nullptr;
@@ -102,13 +97,15 @@ CharSelect* selected_button(World& w) {
     return sel;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 } // namespace
+
+void send_player_choice(World& w, const Value& rec) {
+    const auto num = [&](const char* key) { return value_number(rec[key]); };
+    ByteBuffer msg;
+    write_player_choice(msg, {num("index"), num("race"), num("skin"), num("cwep")});
+    buffer_send(w, msg.written());
+}
 
 Value* local_player_record(World& world) {
     UberCont* uc = uber(world);
@@ -151,6 +148,8 @@ void Menu::create() {
     splat_index = 0;
     alarm_[10] = 3;
     loadout = 0;
+    crown = 1;
+    mode = 0;
     loadout_crown = 1;
     weekly_preset();
     weekly = weekly_run(w) ? 1 : 0;
@@ -268,6 +267,7 @@ void Menu::draw() {
     else
         dailylistfavor = std::max(dailylistfavor - 24, 0.0);
     draw_portrait_and_texts();
+    loadout_panel(*this);
     port_x *= 0.2;
     if (splat_index < 3) splat_index += 1;
     place_buttons();

@@ -33,6 +33,8 @@ class Menu : public Instance {
     std::array<double, 4> ports_x{};
     double splat_index = 0, dailylistfavor = 0, weekly = 0;
     double loadout = 0, loadout_frame = 0, loadout_wep = 0, loadout_skin = 0, loadout_crown = 1;
+    // The old crown step's choice (0 random) and `mode` 2 while it shows.
+    double crown = 1, mode = 0;
     CharacterTable races;
 
     static constexpr double kHintFrames = 90;
@@ -68,6 +70,8 @@ class GoButton : public Instance {
     void pulse();
 };
 
+// Tells the other co-op peers what the local record chose.
+void send_player_choice(World& world, const Value& rec);
 // The local player's record in `UberCont.playerinstances`, or nullptr.
 Value* local_player_record(World& world);
 // The weekly preset's fields as this screen takes them: a field outside

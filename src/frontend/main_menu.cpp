@@ -2,10 +2,13 @@
 
 #include "coop/coop_menu.h"
 #include "core/game.h"
+#include "core/save.h"
 #include "core/uber_cont.h"
 #include "core/utils.h"
 #include "engine/gfx/renderer.h"
+#include "frontend/back_button.h"
 #include "frontend/logo.h"
+#include "frontend/screen_kinds.h"
 #include "frontend/play_button.h"
 #include "render/snd.h"
 
@@ -54,8 +57,22 @@ void MainMenuButton::act() {
     case MainMenuChoice::coop:
         open_coop_lobby(w);
         break;
+    case MainMenuChoice::settings:
+        remove_main_menu(w);
+        w.create<MenuOptions>(w.view_x + w.view_w / 2, w.view_y + w.view_h / 2);
+        if (UberCont* uc = uber(w)) uc->checksettings = 1;
+        save_set_val(w, "etc", "checksettings", 1);
+        break;
+    case MainMenuChoice::stats:
+        w.create<BackButton>(0, 0);
+        w.create<DrawStats>(0, 0);
+        remove_main_menu(w);
+        break;
+    case MainMenuChoice::achievements:
+        open_achievements(w); // plays the click itself
+        return;
     default:
-        return; // the later screens: never available yet
+        return; // the co-op lobby: not available yet
     }
     snd_play(w, "sndUiClick");
 }
@@ -109,8 +126,16 @@ void ButtonAchievements::create() {
     available = screen_ready(LaterScreen::achievements) ? 1 : 0;
 }
 
-// The achievements list comes later; until then the button only shows.
-void ButtonAchievements::leftPressed() {}
+void ButtonAchievements::leftPressed() {
+    if (available) open_achievements(world());
+}
+
+void open_achievements(World& w) {
+    w.create<BackButton>(0, 0);
+    w.create<AchievementsMenu>(0, 0);
+    remove_main_menu(w);
+    snd_play(w, "sndUiClick");
+}
 
 // ---------------------------------------------------------------- the menu
 

@@ -65,6 +65,8 @@ void build_main_menu(World& world);
 void show_main_menu(World& world);
 // Removes the main-menu buttons and the corner buttons with them.
 void remove_main_menu(World& world);
+// ACHIEVS and the corner button: the list with its back button.
+void open_achievements(World& world);
 // QUIT: the main save is written as a room end writes it, then the program ends.
 void scrQuitGame(World& world);
 

@@ -16,12 +16,10 @@ class ParButton : public Instance {
     virtual void key_press() { leftPressed(); }
 };
 
-// Screens reached from the menus that come later: their entries show
-// greyed out and ignore presses, so none leads to an empty screen.
+// Screens reached from the menus; an entry whose screen is not ready shows
+// greyed out and ignores presses. Every one is built.
 enum class LaterScreen { coop_lobby, settings, stats, achievements };
-constexpr bool screen_ready(LaterScreen s) {
-    return s == LaterScreen::coop_lobby;
-}
+constexpr bool screen_ready(LaterScreen) { return true; }
 
 // Whether the pointer (the mouse, or the first touch) is over the instance.
 bool pointer_over(const Instance& inst);

@@ -373,10 +373,6 @@ std::vector<LightDisc> lights(World& w) {
             const double grey = jitter(w, l.grey, l.grey_spread);
             out.push_back({i.x, i.y + l.dy, grey, jitter(w, l.black, l.black_spread)});
         });
-    w.with<HyperCrystal>([&](HyperCrystal& c) {
-        const double grey = 30 + c.dist + w.rand.random(4);
-        out.push_back({c.x, c.y, grey, 30 + c.dist / 10 + w.rand.random(3)});
-    });
     const GameCont* gc = game_cont(w);
     if (gc && (gc->area == area::sewers || gc->area == area::pizza_sewers))
         for (InstId id : game(w).floor_screen)

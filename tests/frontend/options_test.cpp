@@ -129,5 +129,5 @@ TEST(Options, TheStartTimeLoadReadsTheSameTable) {
     EXPECT_EQ(gw.uc()->opt_crosshair, 5) << "read at start";
     EXPECT_EQ(gw.uc()->opt_sideart, 1);
     for (const OptionRow& r : kOptionRows)
-        EXPECT_NE(r.field, nullptr) << r.section << "_" << r.name;
+        EXPECT_NE(r.field, nullptr) << r.key.section << "_" << r.key.name;
 }

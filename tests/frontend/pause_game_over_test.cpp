@@ -8,6 +8,8 @@
 #include "run/game_cont.h"
 #include "support/rendered_game.h"
 
+#include "frontend/menu_options.h"
+
 #include <gtest/gtest.h>
 
 using namespace hvx;
@@ -65,15 +67,16 @@ TEST(PauseButtons, LayoutPerRunKind) {
         const PauseButton* settings = find_kind(b.w(), K::settings);
         EXPECT_EQ(settings->x - b.w().view_x, b.w().view_w - 68);
         EXPECT_EQ(settings->y - b.w().view_y, b.w().view_h - 64);
-        EXPECT_FALSE(settings->available()) << "the settings screen comes later";
+        EXPECT_TRUE(settings->available());
     }
 }
 
-TEST(PauseButtons, SettingsIgnoresPressesUntilItsScreenExists) {
+TEST(PauseButtons, SettingsOpensTheSettingsScreenInPlaceOfTheButtons) {
     Booted b;
     scrMakePauseButtons(b.w());
     find_kind(b.w(), PauseButtonKind::settings)->leftReleased();
-    EXPECT_EQ(kinds(b.w()).size(), 4u) << "never an empty pause";
+    EXPECT_TRUE(b.w().exists<MenuOptions>());
+    EXPECT_TRUE(kinds(b.w()).empty());
 }
 
 TEST(PauseButtons, TheSavingTipShowsUntilTheNextRunAfterMenuWasPressed) {

@@ -107,19 +107,14 @@ TEST(MainMenu, FiveButtonsLandOneAfterAnotherAndActOnlyOnceWithinFourPixels) {
     EXPECT_FALSE(m.w().exists<MainMenuButton>()) << "PLAY acts within 4 px";
 }
 
-TEST(MainMenu, LaterScreensAreGreyAndIgnorePresses) {
+TEST(MainMenu, EveryScreenOfTheMenuIsThere) {
     MenuWorld m;
     m.land();
-    for (MainMenuChoice c : {MainMenuChoice::settings, MainMenuChoice::stats}) {
-        MainMenuButton* b = m.menu_button(c);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->available, 0);
-        m.click(*b);
-        EXPECT_EQ(m.w().count<MainMenuButton>(), 5) << static_cast<int>(c);
-    }
+    for (MainMenuChoice c : {MainMenuChoice::coop, MainMenuChoice::settings, MainMenuChoice::stats})
+        EXPECT_EQ(m.menu_button(c)->available, 1) << static_cast<int>(c);
     const auto* ach = m.w().first<ButtonAchievements>();
     ASSERT_NE(ach, nullptr);
-    EXPECT_EQ(ach->available, 0);
+    EXPECT_EQ(ach->available, 1);
     EXPECT_FALSE(m.w().exists<ButtonDiscord>()) << "no invite link, no button";
 }
 

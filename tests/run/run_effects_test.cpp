@@ -16,6 +16,8 @@
 #include "world/effects.h"
 #include "support/listening_audio.h"
 
+#include "frontend/achievements.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,8 +90,11 @@ TEST(RunEffects, UltraLevelUnlocksSkeleton) {
     EXPECT_EQ(r.gw.world.first<UnlockScreen>()->skin, 0);
     EXPECT_EQ(uc.chiev_have[23], 1);
     EXPECT_EQ(uc.chiev_have[26], 1);
-    // The banner goes after its 90 frames.
-    r.gw.frames(90);
+    // The unlock banner waits for the two achievement banners, then goes after its 90 frames.
+    EXPECT_EQ(r.gw.world.count<AchievementSplash>(), 2);
+    ASSERT_GE(r.gw.until([&] { return !r.gw.world.exists<AchievementSplash>(); }, 1000), 0);
+    EXPECT_EQ(uc.draw_unlock, 1);
+    r.gw.frames(91);
     EXPECT_EQ(uc.draw_unlock, 0);
 }
 

@@ -1,0 +1,53 @@
+// The achievements by AchievementId: name, description, hidden until earned.
+#include "frontend/achievements.h"
+
+namespace hvx {
+
+const std::array<AchievementRow, kAchievementCount> kAchievementRows = {{
+    {"Melting Unlocked", "Die", false},
+    {"Eyes Unlocked", "Reach 2-1", false},
+    {"Plant Unlocked", "Reach 3-1", false},
+    {"Z.U. Unlocked", "Reach 3-?", false},
+    {"Steroids Unlocked", "Reach 6-1", false},
+    {"Robot Unlocked", "Reach 5-1", false},
+    {"Chicken Unlocked", "Reach 5-?", false},
+    {"Rebel Unlocked", "Loop past#the Halvorax", true},
+    {"Horror Unlocked", "Defeat Horror", true},
+    {"Rogue Unlocked", "Reach the Halvorax", false},
+    {"Fish Can Roll", "Loop as every character", true},
+    {"Crystal Can Shield", "Reach 4-? as Crystal", false},
+    {"Everything Hurts", "As Melting, Reach the Halvorax#without Rhino Skin and Strong Spirit", false},
+    {"MMMMMMHMMM!", "Reach 2-? as Eyes", false},
+    {"Blood Blood Blood", "Reach the Halvorax#in under 10 minutes as Plant", false},
+    {"Verified", "Unlock a Golden Weapon#for every character", false},
+    {"Science", "Defeat the Technomancer as Steroids", true},
+    {"6e 69 63 65", "Eat a Hyper Weapon as Robot", true},
+    {"Way Of The Chicken", "Reach 2-1 on Hard Mode as Chicken", true},
+    {"Forget The Old Days", "Defeat Mom as Rebel", true},
+    {"Thriller", "Defeat Hyper Crystal as Horror", true},
+    {"Never Look Back", "Defeat Captain as Rogue", true},
+    {"Crown Life", "Unlock a Crown as any character", false},
+    {"Ultra Time", "Reach Level Ultra as any character", false},
+    {"Good Find", "Unlock a Golden Weapon#as any character", false},
+    {"Good Riddance", "Unlock a Golden Disc Gun#or Golden Nuke Launcher", true},
+    {"Unstoppable", "Reach Level Ultra as Skeleton", true},
+    {"Frog Zone", "Play as Frog", true},
+    {"Impossible", "Sit on the Halvorax#as headless Chicken", true},
+    {"Sincere Apologies", "Kill yourself with a Disc Gun", true},
+    {"Bandit Stopper", "Defeat Big Bandit", false},
+    {"Dog Owner", "Defeat Viz Ozi", false},
+    {"Hunter Killer", "Defeat Lil Hunter", false},
+    {"Halvorax Sitter", "Defeat the Halvorax", true},
+    {"Advanced Sitter", "Defeat Halvorax II", true},
+    {"Frog Slayer", "Defeat Mom", true},
+    {"Crystal Smasher", "Defeat Hyper Crystal", true},
+    {"Techno Killer", "Defeat Technomancer", true},
+    {"Vault Raider", "Unlock all Crowns#as any character", false},
+    {"Go Hard", "Unlock Hard Mode", true},
+    {"Not Bad", "Reach 7-3 in Daily Run", false},
+    {"The Struggle Continues", "Loop the game", false},
+    {"The Struggle Is Over", "Defeat Captain", true},
+    {"Ultra Mutant", "Get 100% of the unlocks", false},
+}};
+
+} // namespace hvx
