@@ -9,7 +9,7 @@
 #include "enemies/freaks.h"
 #include "enemies/guardians.h"
 #include "enemies/grunts.h"
-#include "enemies/inspectors.h"
+#include "enemies/police_control.h"
 #include "enemies/jungle.h"
 #include "enemies/maggots.h"
 #include "enemies/mimics.h"

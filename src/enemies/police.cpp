@@ -3,7 +3,7 @@
 #include "bosses/bosses.h"
 #include "core/game.h"
 #include "enemies/grunts.h"
-#include "enemies/inspectors.h"
+#include "enemies/police_control.h"
 #include "enemies/popo_freak.h"
 #include "enemies/shielders.h"
 #include "core/utils.h"

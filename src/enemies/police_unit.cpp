@@ -3,7 +3,7 @@
 #include "core/progress.h"
 #include "core/uber_cont.h"
 #include "enemies/grunts.h"
-#include "enemies/inspectors.h"
+#include "enemies/police_control.h"
 #include "enemies/looks.h"
 #include "enemies/police.h"
 #include "enemies/shielders.h"

@@ -1,7 +1,7 @@
 #include "enemies/van.h"
 
 #include "enemies/grunts.h"
-#include "enemies/inspectors.h"
+#include "enemies/police_control.h"
 #include "enemies/police.h"
 #include "enemies/popo_freak.h"
 #include "enemies/shielders.h"

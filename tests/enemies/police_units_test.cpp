@@ -3,7 +3,7 @@
 // the Inspectors' pull, the shields).
 #include "core/uber_cont.h"
 #include "enemies/grunts.h"
-#include "enemies/inspectors.h"
+#include "enemies/police_control.h"
 #include "enemies/police.h"
 #include "enemies/shielders.h"
 #include "enemy_fixture.h"

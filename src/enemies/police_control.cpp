@@ -1,4 +1,4 @@
-#include "enemies/inspectors.h"
+#include "enemies/police_control.h"
 
 #include "core/utils.h"
 #include "engine/gfx/colour.h"
