@@ -14,6 +14,8 @@
 #include "run/tiles.h"
 #include "shipped_sprites.h"
 
+#include "crowd_frames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -78,29 +80,8 @@ Scene crowd(std::uint32_t seed, int enemies, int shots) {
 }
 
 void BM_LateEnemiesLogicFrame(benchmark::State& state) {
-    std::uint32_t seed = 1;
     const int n = static_cast<int>(state.range(0)), fired = static_cast<int>(state.range(1));
-    Scene s = crowd(seed, n, fired);
-    int frame = 0;
-    double enemies = 0, shots = 0, samples = 0;
-    for (auto _ : state) {
-        // A fresh crowd before the shots have spent themselves.
-        if (++frame % 45 == 0) {
-            state.PauseTiming();
-            s = crowd(++seed, n, fired);
-            state.ResumeTiming();
-        }
-        s.w->step_frame();
-        if (frame % 15 == 0) {
-            state.PauseTiming();
-            enemies += s.w->count<enemy>();
-            shots += s.w->count<projectile>();
-            ++samples;
-            state.ResumeTiming();
-        }
-    }
-    state.counters["enemies"] = enemies / samples;
-    state.counters["shots"] = shots / samples;
+    hvx::bench::crowd_frames(state, [&](std::uint32_t seed) { return crowd(seed, n, fired); });
 }
 BENCHMARK(BM_LateEnemiesLogicFrame)
     ->ArgNames({"enemies", "shots"})

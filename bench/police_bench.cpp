@@ -14,6 +14,8 @@
 #include "run/level_dump.h"
 #include "run/tiles.h"
 
+#include "crowd_frames.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,28 +101,7 @@ Scene awake_police(std::uint32_t seed) {
 }
 
 void BM_PoliceLogicFrame(benchmark::State& state) {
-    std::uint32_t seed = 1;
-    Scene s = awake_police(seed);
-    int frame = 0;
-    double units = 0, shots = 0, samples = 0;
-    for (auto _ : state) {
-        // A fresh scene before the van has parked and the shots have spent themselves.
-        if (++frame % 45 == 0) {
-            state.PauseTiming();
-            s = awake_police(++seed);
-            state.ResumeTiming();
-        }
-        s.w->step_frame();
-        if (frame % 15 == 0) {
-            state.PauseTiming();
-            units += s.w->count<enemy>();
-            shots += s.w->count<projectile>();
-            ++samples;
-            state.ResumeTiming();
-        }
-    }
-    state.counters["enemies"] = units / samples;
-    state.counters["shots"] = shots / samples;
+    hvx::bench::crowd_frames(state, [](std::uint32_t seed) { return awake_police(seed); });
 }
 BENCHMARK(BM_PoliceLogicFrame)->Unit(benchmark::kMicrosecond);
 
