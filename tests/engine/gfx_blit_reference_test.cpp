@@ -77,11 +77,14 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
 }
 
 // Strongly magnified frames (the tunnel's rings, grown tens of times) are
-// walked by runs of one texel; and a second paint over the same placement
-// in one call equals a second call. Both against the definition.
+// walked by runs of one texel, blended as spans in every mode; and a second
+// paint over the same placement in one call equals a second call. Both
+// against the definition.
 TEST(GfxBlitReference, MagnifiedFramesAndASecondPaintMatchTheDefinition) {
     RuntimeRandom rng;
     rng.set_seed(7);
+    const BlendMode modes[] = {BlendMode::Normal, BlendMode::Add, BlendMode::Subtract, BlendMode::InvMultiply,
+                               BlendMode::AlphaOnly};
     const double angles[] = {0, 180, 12.5, 45, 90, -133.7};
     int mismatched = 0, drawn = 0;
     for (int k = 0; k < 300; ++k) {
@@ -105,6 +108,9 @@ TEST(GfxBlitReference, MagnifiedFramesAndASecondPaintMatchTheDefinition) {
         p.alpha = k % 3 == 0 ? 255 : 1 + static_cast<int>(rng.irandom(254));
         p.tint = k % 4 == 0 ? c_white : static_cast<int>(rng.irandom(16777216));
         p.binary_alpha = binary;
+        p.mode = modes[(k / 2) % 5];
+        p.flat = k % 13 == 5;
+        p.flat_colour = c_lime;
         Paint shade = p;
         shade.tint = c_black;
         shade.alpha = 1 + static_cast<int>(rng.irandom(254));
@@ -119,6 +125,46 @@ TEST(GfxBlitReference, MagnifiedFramesAndASecondPaintMatchTheDefinition) {
     }
     EXPECT_EQ(mismatched, 0);
     EXPECT_GT(drawn, 100000);
+}
+
+// The tunnel's rings: opaque-or-clear art drawn plain, then shaded at an
+// opacity of its own. The two paints are folded into one select per texel;
+// the pixels stay those of two calls by the definition, at every scale and
+// angle the rings take (upright, mirrored, magnified or not, turned).
+TEST(GfxBlitReference, APlainPaintAndAShadeOverItMatchTwoCalls) {
+    RuntimeRandom rng;
+    rng.set_seed(21);
+    const double scales[] = {1, -1, 1.7, -0.6, 5, 31};
+    const double angles[] = {0, 180, 90, 33.3, -100.5};
+    int mismatched = 0, drawn = 0;
+    for (int k = 0; k < 240; ++k) {
+        Image src(2 + static_cast<int>(rng.irandom(10)), 2 + static_cast<int>(rng.irandom(10)));
+        for (Pixel& q : src.px) q = make_pixel(static_cast<int>(rng.irandom(16777216)), rng.irandom(2) ? 255 : 0);
+        Image a(80, 60), b(80, 60);
+        for (std::size_t i = 0; i < a.px.size(); ++i)
+            a.px[i] = b.px[i] = make_pixel(static_cast<int>(rng.irandom(16777216)), static_cast<int>(rng.irandom(256)));
+        const Image before = a;
+        Placement at;
+        at.x = rng.random(80), at.y = rng.random(60);
+        at.ox = rng.random(src.w), at.oy = rng.random(src.h);
+        at.xs = scales[k % 6];
+        at.ys = k % 4 == 0 ? at.xs : scales[(k / 6) % 6];
+        at.angle = angles[(k / 3) % 5];
+        Paint plain;
+        plain.binary_alpha = true;
+        Paint shade = plain;
+        shade.tint = k % 3 == 0 ? c_black : static_cast<int>(rng.irandom(16777216));
+        shade.alpha = 1 + static_cast<int>(rng.irandom(254));
+        blit(a, Clip{0, 0, a.w, a.h}, src, 0, 0, src.w, src.h, at, plain, &shade);
+        reference_blit(b, src, at, plain);
+        reference_blit(b, src, at, shade);
+        for (std::size_t i = 0; i < a.px.size(); ++i) {
+            mismatched += a.px[i] != b.px[i];
+            drawn += a.px[i] != before.px[i];
+        }
+    }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(drawn, 20000);
 }
 
 // Wild inputs draw what they define, or nothing, and never outside the

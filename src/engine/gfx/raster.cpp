@@ -222,9 +222,67 @@ inline void select_row(Pixel* out, const Pixel* src, int n) {
         out[i] = (src[i] & m) | (out[i] & ~m);
     }
 }
+
+// One texel's source under one paint, worked out once for a run of pixels
+// (a magnified texel): what is left per pixel is the target's part of the
+// formula, in the lane layout and arithmetic of `two` above.
+template <BlendMode M> struct SpanSource {
+    __m128i pre, f;
+    SpanSource(Pixel t, const RowPaint& p) {
+        int a = pixel_a(t);
+        if (p.alpha != 255) a = div255(a * p.alpha);
+        int c[3] = {pixel_r(t), pixel_g(t), pixel_b(t)};
+        if (p.flat) c[0] = p.fr, c[1] = p.fg, c[2] = p.fb;
+        else if (p.tinted) c[0] = div255(c[0] * p.tr), c[1] = div255(c[1] * p.tg), c[2] = div255(c[2] * p.tb);
+        short pr[4], fr[4];
+        for (int k = 0; k < 4; ++k) {
+            const bool alpha = k == 3;
+            const int sc = alpha ? (M == BlendMode::Subtract || M == BlendMode::InvMultiply ? 0 : 255) : c[k];
+            if constexpr (M == BlendMode::Normal) pr[k] = short(sc * a), fr[k] = short(255 - a);
+            else if constexpr (M == BlendMode::AlphaOnly) pr[k] = short(alpha ? 255 * a : 0), fr[k] = short(alpha ? 255 - a : 255);
+            else if constexpr (M == BlendMode::InvMultiply) pr[k] = 0, fr[k] = short(255 - div255(sc * a));
+            else pr[k] = short(div255(sc * a)), fr[k] = 0;
+        }
+        pre = _mm_set_epi16(pr[3], pr[2], pr[1], pr[0], pr[3], pr[2], pr[1], pr[0]);
+        f = _mm_set_epi16(fr[3], fr[2], fr[1], fr[0], fr[3], fr[2], fr[1], fr[0]);
+    }
+    __m128i operator()(__m128i d) const {
+        if constexpr (M == BlendMode::Normal || M == BlendMode::AlphaOnly)
+            return div255_16(_mm_add_epi16(pre, _mm_mullo_epi16(d, f)));
+        else if constexpr (M == BlendMode::Add) return _mm_min_epi16(_mm_add_epi16(d, pre), _mm_set1_epi16(255));
+        else if constexpr (M == BlendMode::Subtract) return _mm_subs_epu16(d, pre);
+        else return div255_16(_mm_mullo_epi16(d, f));
+    }
+};
+
+// A run of one texel under one or two paints, each pixel loaded and stored once.
+template <BlendMode M>
+void blend_span(Pixel* out, int n, Pixel t, const RowPaint& p, const RowPaint* then) {
+    const SpanSource<M> s1(t, p);
+    const std::optional<SpanSource<M>> s2 = then ? std::optional<SpanSource<M>>(std::in_place, t, *then) : std::nullopt;
+    const __m128i zero = _mm_setzero_si128();
+    auto both = [&](__m128i d) { return s2 ? (*s2)(s1(d)) : s1(d); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i lo = both(_mm_unpacklo_epi8(d4, zero)), hi = both(_mm_unpackhi_epi8(d4, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+    for (; i < n; ++i) {
+        const __m128i d = both(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[i])), zero));
+        out[i] = static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
+    }
+}
 #else
 template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const RowPaint& p) {
     blend_row_scalar<M>(out, src, n, p);
+}
+template <BlendMode M>
+void blend_span(Pixel* out, int n, Pixel t, const RowPaint& p, const RowPaint* then) {
+    for (int i = 0; i < n; ++i) {
+        blend_row_scalar<M>(out + i, &t, 1, p);
+        if (then) blend_row_scalar<M>(out + i, &t, 1, *then);
+    }
 }
 inline void select_row(Pixel* out, const Pixel* src, int n) {
     for (int i = 0; i < n; ++i) {
@@ -269,12 +327,40 @@ template <BlendMode M> struct TwoWriters {
     const RowWriter<M> first;
     const std::optional<RowWriter<M>> second;
     const bool plain;
+    // A plain first paint leaves an opaque texel's pixel as the texel, so
+    // the second paint's result hangs on the texel alone: both are one select.
+    const bool folded;
     TwoWriters(const Paint& p, const Paint* then)
         : first(p), second(then ? std::optional<RowWriter<M>>(std::in_place, *then) : std::nullopt),
-          plain(first.plain && !second) {}
+          plain(first.plain && !second), folded(first.plain && second) {}
     void operator()(Pixel* out, const Pixel* src, int n) const {
         first(out, src, n);
         if (second) (*second)(out, src, n);
+    }
+    // What an opaque texel leaves under both paints (the texel itself when plain).
+    Pixel fold(Pixel t) const {
+        if (!folded) return t;
+        Pixel o = t;
+        blend_row_scalar<M>(&o, &t, 1, second->paint);
+        return o;
+    }
+    bool selects() const { return plain || folded; }
+    // n pixels of texel t; a clear texel leaves them as they are.
+    void span(Pixel* out, int n, Pixel t) const {
+        if (pixel_a(t) == 0) return;
+        if (selects()) std::fill_n(out, n, fold(t));
+        else blend_span<M>(out, n, t, first.paint, second ? &second->paint : nullptr);
+    }
+};
+
+// The last texel folded, so that repeated texels cost one compare.
+template <BlendMode M> struct FoldCache {
+    const TwoWriters<M>& write;
+    Pixel from = 0, to = 0;
+    explicit FoldCache(const TwoWriters<M>& w) : write(w), to(w.fold(0)) {}
+    Pixel operator()(Pixel t) {
+        if (t != from) from = t, to = write.fold(t);
+        return to;
     }
 };
 
@@ -295,29 +381,36 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     const std::int64_t ulo = u0 + dux * (lo - first);
     // Unscaled and unmirrored rows read the frame in place.
     const bool direct = dux == kOne;
+    const bool runs = magnified(dux);
     Pixel buf[kChunk];
+    FoldCache<M> fold(write);
     for (int py = b.py0; py < b.py1; ++py) {
         const double v = b.vb * (py + 0.5) + b.vc;
         if (!(v >= 0 && v < sh)) continue;
         const Pixel* row = &src.px[static_cast<std::size_t>(sy + static_cast<int>(v)) * src.w + sx];
         Pixel* out = &dst.at(lo, py);
+        if (write.folded && !runs) {
+            std::int64_t u = ulo;
+            for (int px = lo; px < hi; ++px, ++out, u += dux)
+                if (const Pixel t = row[u >> 32]; static_cast<std::int32_t>(t) < 0) *out = fold(t);
+            continue;
+        }
         if (direct) {
             write(out, row + (ulo >> 32), hi - lo);
             continue;
         }
         std::int64_t u = ulo;
-        const bool runs = magnified(dux);
+        if (runs) {
+            for (int px = lo; px < hi;) {
+                const int k = std::min(run_left(u, dux), hi - px);
+                write.span(out, k, row[u >> 32]);
+                out += k, px += k, u += dux * k;
+            }
+            continue;
+        }
         for (int px = lo; px < hi; px += kChunk) {
             const int n = std::min(kChunk, hi - px);
-            if (runs) {
-                for (int i = 0; i < n;) {
-                    const int k = std::min(run_left(u, dux), n - i);
-                    std::fill_n(buf + i, k, row[u >> 32]);
-                    i += k, u += dux * k;
-                }
-            } else {
-                for (int i = 0; i < n; ++i, u += dux) buf[i] = row[u >> 32];
-            }
+            for (int i = 0; i < n; ++i, u += dux) buf[i] = row[u >> 32];
             write(out + (px - lo), buf, n);
         }
     }
@@ -346,6 +439,7 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     const double iua = b.ua != 0 ? 1.0 / b.ua : 0, iva = b.va != 0 ? 1.0 / b.va : 0;
     const double lim = 1e9;
     Pixel buf[kChunk];
+    FoldCache<M> fold(write);
     for (int py = b.py0; py < b.py1; ++py) {
         const double Y = py + 0.5;
         const double urow = b.ub * Y + b.uc, vrow = b.vb * Y + b.vc;
@@ -388,11 +482,10 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         // Magnified texels repeat along the row: one read and one fill a run.
         const bool runs = magnified(dux) && magnified(dvx);
         auto run_of = [&](int left) { return std::min({run_left(u, dux), run_left(v, dvx), left}); };
-        if (write.plain && runs) {
+        if (runs) {
             for (int px = lo; px < hi;) {
                 const int k = run_of(hi - px);
-                const Pixel t = texel(u, v);
-                if (static_cast<std::int32_t>(t) < 0) std::fill_n(out, k, t);
+                write.span(out, k, texel(u, v));
                 out += k, px += k, u += dux * k, v += dvx * k;
             }
             continue;
@@ -405,17 +498,14 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             }
             continue;
         }
+        if (write.folded) {
+            for (int px = lo; px < hi; ++px, ++out, u += dux, v += dvx)
+                if (const Pixel t = texel(u, v); static_cast<std::int32_t>(t) < 0) *out = fold(t);
+            continue;
+        }
         for (int px = lo; px < hi; px += kChunk) {
             const int n = std::min(kChunk, hi - px);
-            if (runs) {
-                for (int i = 0; i < n;) {
-                    const int k = run_of(n - i);
-                    std::fill_n(buf + i, k, texel(u, v));
-                    i += k, u += dux * k, v += dvx * k;
-                }
-            } else {
-                for (int i = 0; i < n; ++i, u += dux, v += dvx) buf[i] = texel(u, v);
-            }
+            for (int i = 0; i < n; ++i, u += dux, v += dvx) buf[i] = texel(u, v);
             write(out + (px - lo), buf, n);
         }
     }
