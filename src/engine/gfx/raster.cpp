@@ -227,7 +227,8 @@ inline void select_row(Pixel* out, const Pixel* src, int n) {
 // (a magnified texel): what is left per pixel is the target's part of the
 // formula, in the lane layout and arithmetic of `two` above.
 template <BlendMode M> struct SpanSource {
-    __m128i pre, f;
+    __m128i pre = _mm_setzero_si128(), f = _mm_setzero_si128();
+    SpanSource() = default;
     SpanSource(Pixel t, const RowPaint& p) {
         int a = pixel_a(t);
         if (p.alpha != 255) a = div255(a * p.alpha);
@@ -255,35 +256,49 @@ template <BlendMode M> struct SpanSource {
     }
 };
 
-// A run of one texel under one or two paints, each pixel loaded and stored once.
-template <BlendMode M>
-void blend_span(Pixel* out, int n, Pixel t, const RowPaint& p, const RowPaint* then) {
-    const SpanSource<M> s1(t, p);
-    const std::optional<SpanSource<M>> s2 = then ? std::optional<SpanSource<M>>(std::in_place, t, *then) : std::nullopt;
-    const __m128i zero = _mm_setzero_si128();
-    auto both = [&](__m128i d) { return s2 ? (*s2)(s1(d)) : s1(d); };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        const __m128i lo = both(_mm_unpacklo_epi8(d4, zero)), hi = both(_mm_unpackhi_epi8(d4, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+// Runs of one texel under one or two paints, each pixel loaded and stored
+// once; the sources are kept while the texel repeats.
+template <BlendMode M> struct SpanBlend {
+    const RowPaint& p1;
+    const RowPaint* p2;
+    Pixel from = 0;
+    bool ready = false;
+    SpanSource<M> s1, s2;
+    SpanBlend(const RowPaint& first, const RowPaint* then) : p1(first), p2(then) {}
+    void operator()(Pixel* out, int n, Pixel t) {
+        if (!ready || t != from) {
+            s1 = SpanSource<M>(t, p1);
+            if (p2) s2 = SpanSource<M>(t, *p2);
+            from = t, ready = true;
+        }
+        const __m128i zero = _mm_setzero_si128();
+        auto both = [&](__m128i d) { return p2 ? s2(s1(d)) : s1(d); };
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m128i d4 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i lo = both(_mm_unpacklo_epi8(d4, zero)), hi = both(_mm_unpackhi_epi8(d4, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+        for (; i < n; ++i) {
+            const __m128i d = both(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[i])), zero));
+            out[i] = static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
+        }
     }
-    for (; i < n; ++i) {
-        const __m128i d = both(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[i])), zero));
-        out[i] = static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(d, d)));
-    }
-}
+};
 #else
 template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const RowPaint& p) {
     blend_row_scalar<M>(out, src, n, p);
 }
-template <BlendMode M>
-void blend_span(Pixel* out, int n, Pixel t, const RowPaint& p, const RowPaint* then) {
-    for (int i = 0; i < n; ++i) {
-        blend_row_scalar<M>(out + i, &t, 1, p);
-        if (then) blend_row_scalar<M>(out + i, &t, 1, *then);
+template <BlendMode M> struct SpanBlend {
+    const RowPaint& p1;
+    const RowPaint* p2;
+    void operator()(Pixel* out, int n, Pixel t) const {
+        for (int i = 0; i < n; ++i) {
+            blend_row_scalar<M>(out + i, &t, 1, p1);
+            if (p2) blend_row_scalar<M>(out + i, &t, 1, *p2);
+        }
     }
-}
+};
 inline void select_row(Pixel* out, const Pixel* src, int n) {
     for (int i = 0; i < n; ++i) {
         const Pixel m = static_cast<Pixel>(static_cast<std::int32_t>(src[i]) >> 31);
@@ -305,20 +320,32 @@ template <BlendMode M> struct RowWriter {
     }
 };
 
-// No rotation (0 and 180 degrees included): the texel row is fixed per
-// target row and the column span is found once.
 // Pixels from fixed-point coordinate f, stepping by d, before its texel index
 // (f >> 32) changes: at least 1. Exact, so a run filled at once holds the
-// texels a per-pixel walk reads.
-inline int run_left(std::int64_t f, std::int64_t d) {
-    constexpr std::int64_t kFar = std::int64_t{1} << 30;
-    if (d > 0) return static_cast<int>(std::min(kFar, ((((f >> 32) + 1) << 32) - f + d - 1) / d));
-    if (d < 0) return static_cast<int>(std::min(kFar, (f - ((f >> 32) << 32)) / -d + 1));
-    return static_cast<int>(kFar);
-}
+// texels a per-pixel walk reads; and without a division (the quotient is
+// guessed in floating point, then corrected).
+struct RunStep {
+    std::int64_t d, m; // the step and its size
+    double inv;
+    explicit RunStep(std::int64_t step) : d(step), m(step < 0 ? -step : step), inv(m ? 1.0 / static_cast<double>(m) : 0) {}
+    // floor(n / m) for 0 <= n < 2^34, at most 2^30
+    std::int64_t quotient(std::int64_t n) const {
+        constexpr std::int64_t kFar = std::int64_t{1} << 30;
+        const double g = static_cast<double>(n) * inv;
+        if (g >= kFar) return kFar;
+        std::int64_t q = static_cast<std::int64_t>(g);
+        if (q * m > n) --q;
+        else if ((q + 1) * m <= n) ++q;
+        return std::min(q, kFar);
+    }
+    int operator()(std::int64_t f) const {
+        if (d > 0) return static_cast<int>(quotient((((f >> 32) + 1) << 32) - f + d - 1));
+        if (d < 0) return static_cast<int>(std::min(std::int64_t{1} << 30, quotient(f - ((f >> 32) << 32)) + 1));
+        return 1 << 30;
+    }
+};
 
-// A texel spans four pixels or more along the row: then walking by runs (two
-// divisions a run) beats reading every pixel's texel.
+// A texel spans four pixels or more along the row: then walking by runs beats reading every pixel's texel.
 inline bool magnified(std::int64_t d) { return d < (kOne >> 2) && d > -(kOne >> 2); }
 
 // `then`, when given, is a second paint laid over the same texels right after
@@ -345,12 +372,6 @@ template <BlendMode M> struct TwoWriters {
         return o;
     }
     bool selects() const { return plain || folded; }
-    // n pixels of texel t; a clear texel leaves them as they are.
-    void span(Pixel* out, int n, Pixel t) const {
-        if (pixel_a(t) == 0) return;
-        if (selects()) std::fill_n(out, n, fold(t));
-        else blend_span<M>(out, n, t, first.paint, second ? &second->paint : nullptr);
-    }
 };
 
 // The last texel folded, so that repeated texels cost one compare.
@@ -364,6 +385,22 @@ template <BlendMode M> struct FoldCache {
     }
 };
 
+// n pixels of one texel under both paints; a clear texel leaves them as they are.
+template <BlendMode M> struct SpanWriter {
+    const TwoWriters<M>& write;
+    FoldCache<M> fold;
+    SpanBlend<M> blend;
+    explicit SpanWriter(const TwoWriters<M>& w)
+        : write(w), fold(w), blend(w.first.paint, w.second ? &w.second->paint : nullptr) {}
+    void operator()(Pixel* out, int n, Pixel t) {
+        if (pixel_a(t) == 0) return;
+        if (write.selects()) std::fill_n(out, n, write.folded ? fold(t) : t);
+        else blend(out, n, t);
+    }
+};
+
+// No rotation (0 and 180 degrees included): the texel row is fixed per
+// target row and the column span is found once.
 template <BlendMode M>
 void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, const BlitSetup& b, const Paint& p,
                const Paint* then) {
@@ -382,8 +419,10 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     // Unscaled and unmirrored rows read the frame in place.
     const bool direct = dux == kOne;
     const bool runs = magnified(dux);
+    const RunStep ustep(dux);
     Pixel buf[kChunk];
     FoldCache<M> fold(write);
+    SpanWriter<M> span(write);
     for (int py = b.py0; py < b.py1; ++py) {
         const double v = b.vb * (py + 0.5) + b.vc;
         if (!(v >= 0 && v < sh)) continue;
@@ -402,8 +441,8 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         std::int64_t u = ulo;
         if (runs) {
             for (int px = lo; px < hi;) {
-                const int k = std::min(run_left(u, dux), hi - px);
-                write.span(out, k, row[u >> 32]);
+                const int k = std::min(ustep(u), hi - px);
+                span(out, k, row[u >> 32]);
                 out += k, px += k, u += dux * k;
             }
             continue;
@@ -438,8 +477,10 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     const std::int64_t v00 = std::llround((b.va * (b.px0 + 0.5) + b.vb * (b.py0 + 0.5) + b.vc) * kFix);
     const double iua = b.ua != 0 ? 1.0 / b.ua : 0, iva = b.va != 0 ? 1.0 / b.va : 0;
     const double lim = 1e9;
+    const RunStep ustep(dux), vstep(dvx);
     Pixel buf[kChunk];
     FoldCache<M> fold(write);
+    SpanWriter<M> span(write);
     for (int py = b.py0; py < b.py1; ++py) {
         const double Y = py + 0.5;
         const double urow = b.ub * Y + b.uc, vrow = b.vb * Y + b.vc;
@@ -481,11 +522,11 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         Pixel* out = &dst.at(lo, py);
         // Magnified texels repeat along the row: one read and one fill a run.
         const bool runs = magnified(dux) && magnified(dvx);
-        auto run_of = [&](int left) { return std::min({run_left(u, dux), run_left(v, dvx), left}); };
+        auto run_of = [&](int left) { return std::min({ustep(u), vstep(v), left}); };
         if (runs) {
             for (int px = lo; px < hi;) {
                 const int k = run_of(hi - px);
-                write.span(out, k, texel(u, v));
+                span(out, k, texel(u, v));
                 out += k, px += k, u += dux * k, v += dvx * k;
             }
             continue;
