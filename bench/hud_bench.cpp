@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace hvx {
 namespace {
@@ -174,6 +175,31 @@ void BM_LevelChangeFrame(benchmark::State& state) {
     state.counters["frames"] = frames / changes;
 }
 BENCHMARK(BM_LevelChangeFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+// The same frames, their drawing alone (the tunnel's rings over the
+// generation screen): time per frame drawn, and the median and worst frame.
+void BM_LevelChangeDraw(benchmark::State& state) {
+    Level l("hvx_level_change_draw_bench");
+    std::vector<double> each;
+    for (auto _ : state) {
+        l.world.room_restart();
+        double total = 0;
+        int n = 0;
+        for (; n < 3000 && (n < 2 || l.world.exists<GenCont>() || l.world.exists<Spiral>()); ++n) {
+            l.step();
+            const auto t0 = std::chrono::steady_clock::now();
+            l.world.draw_frame();
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            total += s;
+            each.push_back(s);
+        }
+        state.SetIterationTime(total / n);
+    }
+    std::sort(each.begin(), each.end());
+    state.counters["median_us"] = each[each.size() / 2] * 1e6;
+    state.counters["worst_us"] = each.back() * 1e6;
+}
+BENCHMARK(BM_LevelChangeDraw)->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hvx

@@ -64,6 +64,16 @@ namespace {
 
 constexpr double kFix = 4294967296.0; // 32 fraction bits for texel stepping
 
+// std::llround without the library call, for the range texel coordinates
+// take (the conversion truncates, and v minus its truncation is exact).
+inline std::int64_t round_fix(double v) {
+    constexpr double kExact = 4503599627370496.0; // 2^52
+    if (!(v > -kExact && v < kExact)) return std::llround(v);
+    const auto i = static_cast<std::int64_t>(v);
+    const double frac = v - static_cast<double>(i);
+    return i + (frac >= 0.5) - (frac <= -0.5);
+}
+
 // Keeps pixel bounds in int range however wild the inputs.
 int to_px(double v, int lo, int hi) {
     if (!(v > lo)) return lo;
@@ -149,17 +159,19 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
     // Lane masks: the colour lanes and the alpha lane of each pixel.
     const __m128i alpha_lane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i alpha_fill = alpha_keep ? zero : _mm_and_si128(alpha_lane, _mm_set1_epi16(255));
-    const __m128i tint = _mm_set_epi16(255, short(p.tb), short(p.tg), short(p.tr), 255, short(p.tb), short(p.tg),
-                                       short(p.tr));
+    // Tint and opacity in one multiply: the tint in the colour lanes, the
+    // opacity in the alpha lane (x 255 / 255 leaves a lane as it was).
+    const bool tinted = p.tinted && !p.flat;
+    const short tr = short(tinted ? p.tr : 255), tg = short(tinted ? p.tg : 255), tb = short(tinted ? p.tb : 255);
+    const __m128i tint = _mm_set_epi16(short(p.alpha), tb, tg, tr, short(p.alpha), tb, tg, tr);
+    const bool multiply = tinted || p.alpha != 255;
     const __m128i flat = _mm_set_epi16(0, short(p.fb), short(p.fg), short(p.fr), 0, short(p.fb), short(p.fg),
                                        short(p.fr));
-    const __m128i opacity = _mm_set1_epi16(short(p.alpha));
     auto two = [&](__m128i s, __m128i d) {
-        __m128i a = spread_alpha(s);
-        if (p.alpha != 255) a = div255_16(_mm_mullo_epi16(a, opacity));
+        if (multiply) s = div255_16(_mm_mullo_epi16(s, tint));
+        const __m128i a = spread_alpha(s);
         if constexpr (M == BlendMode::AlphaOnly) s = d;
         else if (p.flat) s = flat;
-        else if (p.tinted) s = div255_16(_mm_mullo_epi16(s, tint));
         s = _mm_or_si128(_mm_andnot_si128(alpha_lane, s), alpha_fill);
         return blend2<M>(d, s, a);
     };
@@ -205,7 +217,13 @@ template <BlendMode M> void blend_row(Pixel* out, const Pixel* src, int n, const
         const __m128i hi = two(_mm_unpackhi_epi8(s4, zero), _mm_unpackhi_epi8(d4, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
-    blend_row_scalar<M>(out + i, src + i, n - i, p);
+    // The last pixels one at a time in the same lanes.
+    for (; i < n; ++i) {
+        if (pixel_a(src[i]) == 0) continue;
+        const __m128i one = two(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src[i])), zero),
+                                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[i])), zero));
+        out[i] = static_cast<Pixel>(_mm_cvtsi128_si32(_mm_packus_epi16(one, one)));
+    }
 }
 
 // Alpha only 0 or 255: a select.
@@ -308,6 +326,7 @@ inline void select_row(Pixel* out, const Pixel* src, int n) {
 #endif
 
 constexpr int kChunk = 256;
+constexpr int kSmallBox = 20; // pixels across, at most kChunk
 constexpr std::int64_t kOne = std::int64_t{1} << 32;
 
 template <BlendMode M> struct RowWriter {
@@ -322,28 +341,14 @@ template <BlendMode M> struct RowWriter {
 
 // Pixels from fixed-point coordinate f, stepping by d, before its texel index
 // (f >> 32) changes: at least 1. Exact, so a run filled at once holds the
-// texels a per-pixel walk reads; and without a division (the quotient is
-// guessed in floating point, then corrected).
-struct RunStep {
-    std::int64_t d, m; // the step and its size
-    double inv;
-    explicit RunStep(std::int64_t step) : d(step), m(step < 0 ? -step : step), inv(m ? 1.0 / static_cast<double>(m) : 0) {}
-    // floor(n / m) for 0 <= n < 2^34, at most 2^30
-    std::int64_t quotient(std::int64_t n) const {
-        constexpr std::int64_t kFar = std::int64_t{1} << 30;
-        const double g = static_cast<double>(n) * inv;
-        if (g >= kFar) return kFar;
-        std::int64_t q = static_cast<std::int64_t>(g);
-        if (q * m > n) --q;
-        else if ((q + 1) * m <= n) ++q;
-        return std::min(q, kFar);
-    }
-    int operator()(std::int64_t f) const {
-        if (d > 0) return static_cast<int>(quotient((((f >> 32) + 1) << 32) - f + d - 1));
-        if (d < 0) return static_cast<int>(std::min(std::int64_t{1} << 30, quotient(f - ((f >> 32) << 32)) + 1));
-        return 1 << 30;
-    }
-};
+// texels a per-pixel walk reads. (A division is quicker here than a guessed
+// quotient put right.)
+inline int run_left(std::int64_t f, std::int64_t d) {
+    constexpr std::int64_t kFar = std::int64_t{1} << 30;
+    if (d > 0) return static_cast<int>(std::min(kFar, ((((f >> 32) + 1) << 32) - f + d - 1) / d));
+    if (d < 0) return static_cast<int>(std::min(kFar, (f - ((f >> 32) << 32)) / -d + 1));
+    return static_cast<int>(kFar);
+}
 
 // A texel spans four pixels or more along the row: then walking by runs beats reading every pixel's texel.
 inline bool magnified(std::int64_t d) { return d < (kOne >> 2) && d > -(kOne >> 2); }
@@ -408,8 +413,8 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     int lo = b.px0, hi = b.px1;
     if (!narrow(b.ua, b.uc, sw, lo, hi)) return;
     const int first = lo;
-    const std::int64_t dux = std::llround(b.ua * kFix);
-    const std::int64_t u0 = std::llround((b.ua * (first + 0.5) + b.uc) * kFix);
+    const std::int64_t dux = round_fix(b.ua * kFix);
+    const std::int64_t u0 = round_fix((b.ua * (first + 0.5) + b.uc) * kFix);
     // Trim the slack so the rows need no index checks.
     auto col = [&](int px) { return (u0 + dux * (px - first)) >> 32; };
     while (lo < hi && static_cast<std::uint64_t>(col(lo)) >= static_cast<std::uint64_t>(sw)) ++lo;
@@ -419,7 +424,6 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     // Unscaled and unmirrored rows read the frame in place.
     const bool direct = dux == kOne;
     const bool runs = magnified(dux);
-    const RunStep ustep(dux);
     Pixel buf[kChunk];
     FoldCache<M> fold(write);
     SpanWriter<M> span(write);
@@ -441,7 +445,7 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         std::int64_t u = ulo;
         if (runs) {
             for (int px = lo; px < hi;) {
-                const int k = std::min(ustep(u), hi - px);
+                const int k = std::min(run_left(u, dux), hi - px);
                 span(out, k, row[u >> 32]);
                 out += k, px += k, u += dux * k;
             }
@@ -469,18 +473,48 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
                const Paint* then) {
     if (b.ub == 0 && b.va == 0) return blit_axis<M>(dst, src, sx, sy, sw, sh, b, p, then);
     const TwoWriters<M> write(p, then);
-    const std::int64_t dux = std::llround(b.ua * kFix), dvx = std::llround(b.va * kFix);
-    const std::int64_t duy = std::llround(b.ub * kFix), dvy = std::llround(b.vb * kFix);
+    const std::int64_t dux = round_fix(b.ua * kFix), dvx = round_fix(b.va * kFix);
+    const std::int64_t duy = round_fix(b.ub * kFix), dvy = round_fix(b.vb * kFix);
     // Texel coordinates in fixed point at the centre of pixel (px0, py0); the
     // rest by whole steps, so rows need no rounding of their own.
-    const std::int64_t u00 = std::llround((b.ua * (b.px0 + 0.5) + b.ub * (b.py0 + 0.5) + b.uc) * kFix);
-    const std::int64_t v00 = std::llround((b.va * (b.px0 + 0.5) + b.vb * (b.py0 + 0.5) + b.vc) * kFix);
+    const std::int64_t u00 = round_fix((b.ua * (b.px0 + 0.5) + b.ub * (b.py0 + 0.5) + b.uc) * kFix);
+    const std::int64_t v00 = round_fix((b.va * (b.px0 + 0.5) + b.vb * (b.py0 + 0.5) + b.vc) * kFix);
     const double iua = b.ua != 0 ? 1.0 / b.ua : 0, iva = b.va != 0 ? 1.0 / b.va : 0;
     const double lim = 1e9;
-    const RunStep ustep(dux), vstep(dvx);
     Pixel buf[kChunk];
     FoldCache<M> fold(write);
     SpanWriter<M> span(write);
+    const Pixel* base = &src.px[static_cast<std::size_t>(sy) * src.w + sx];
+    const std::size_t stride = static_cast<std::size_t>(src.w);
+    // A row of an axis the frame does not turn along is in or out as a whole.
+    auto row_out = [&](double Y) {
+        if (b.ua == 0 && !(b.ub * Y + b.uc >= 0 && b.ub * Y + b.uc < sw)) return true;
+        return b.va == 0 && !(b.vb * Y + b.vc >= 0 && b.vb * Y + b.vc < sh);
+    };
+    // Small turned frames (shots): testing every pixel of the box costs less
+    // than finding each row's span. A pixel is drawn where both texel indices
+    // are inside the frame, as the spans hold.
+    if (b.px1 - b.px0 <= kSmallBox && !(magnified(dux) && magnified(dvx))) {
+        const int n = b.px1 - b.px0;
+        std::int64_t ur = u00, vr = v00;
+        for (int py = b.py0; py < b.py1; ++py, ur += duy, vr += dvy) {
+            if (row_out(py + 0.5)) continue;
+            std::int64_t u = ur, v = vr;
+            for (int i = 0; i < n; ++i, u += dux, v += dvx) {
+                const auto iu = static_cast<std::uint64_t>(u >> 32), iv = static_cast<std::uint64_t>(v >> 32);
+                const bool in = iu < static_cast<std::uint64_t>(sw) && iv < static_cast<std::uint64_t>(sh);
+                buf[i] = base[in ? iv * stride + iu : 0] & (in ? ~Pixel{0} : 0);
+            }
+            Pixel* out = &dst.at(b.px0, py);
+            if (write.plain) select_row(out, buf, n);
+            else if (write.folded)
+                for (int i = 0; i < n; ++i) {
+                    if (static_cast<std::int32_t>(buf[i]) < 0) out[i] = fold(buf[i]);
+                }
+            else write(out, buf, n);
+        }
+        return;
+    }
     for (int py = b.py0; py < b.py1; ++py) {
         const double Y = py + 0.5;
         const double urow = b.ub * Y + b.uc, vrow = b.vb * Y + b.vc;
@@ -500,8 +534,6 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         if (lo >= hi) continue;
         std::int64_t u = u00 + dux * (lo - b.px0) + duy * (py - b.py0);
         std::int64_t v = v00 + dvx * (lo - b.px0) + dvy * (py - b.py0);
-        const Pixel* base = &src.px[static_cast<std::size_t>(sy) * src.w + sx];
-        const std::size_t stride = static_cast<std::size_t>(src.w);
         // Texel indices are monotone along the row, so the pixels that meet
         // the frame are one run: trim the slack, whose texels would read as
         // clear and leave the target as it is under every mode.
@@ -522,7 +554,7 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         Pixel* out = &dst.at(lo, py);
         // Magnified texels repeat along the row: one read and one fill a run.
         const bool runs = magnified(dux) && magnified(dvx);
-        auto run_of = [&](int left) { return std::min({ustep(u), vstep(v), left}); };
+        auto run_of = [&](int left) { return std::min({run_left(u, dux), run_left(v, dvx), left}); };
         if (runs) {
             for (int px = lo; px < hi;) {
                 const int k = run_of(hi - px);

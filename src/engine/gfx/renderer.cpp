@@ -343,6 +343,7 @@ const Image* Renderer::sprite_frame(int spr, double sub) const {
     const SpritePixels* p = pixels(spr);
     if (!p) return nullptr;
     const double n = static_cast<double>(p->frames.size());
+    if (sub >= 0 && sub < n) return &p->frames[static_cast<std::size_t>(sub)]; // the usual case, without fmod
     double i = std::isfinite(sub) ? std::fmod(std::trunc(sub), n) : 0.0;
     if (i < 0) i += n;
     return &p->frames[static_cast<std::size_t>(i)];
