@@ -167,6 +167,29 @@ TEST(GfxBlitReference, APlainPaintAndAShadeOverItMatchTwoCalls) {
     EXPECT_GT(drawn, 20000);
 }
 
+// Frames turned and grown far past the view (a tunnel ring near its end)
+// cover it as the definition says, up to scales beyond double range.
+TEST(GfxBlitReference, HugeTurnedScalesMatchTheDefinition) {
+    const double scales[] = {40, 1e3, 1e7, 1e150, 1e300};
+    const double angles[] = {30, 45, 135, -60};
+    Image src(4, 4);
+    for (int i = 0; i < 16; ++i) src.px[i] = make_pixel(0x102030 * (i + 1), i % 3 ? 255 : 90);
+    for (double k : scales)
+        for (double angle : angles) {
+            Image a(24, 18, kBlue), b(24, 18, kBlue);
+            Placement at;
+            at.x = 9.3, at.y = 7.1, at.ox = 1.5, at.oy = 2.5, at.xs = k, at.ys = -k, at.angle = angle;
+            Paint p;
+            p.alpha = 200;
+            blit(a, Clip{0, 0, a.w, a.h}, src, 0, 0, 4, 4, at, p);
+            reference_blit(b, src, at, p);
+            int mismatched = 0;
+            for (std::size_t i = 0; i < a.px.size(); ++i) mismatched += a.px[i] != b.px[i];
+            EXPECT_EQ(mismatched, 0) << "scale " << k << " angle " << angle;
+            EXPECT_NE(a.px[0], kBlue) << "the view is covered at scale " << k;
+        }
+}
+
 // Wild inputs draw what they define, or nothing, and never outside the
 // clip. Each draw starts on a blue 8 x 8 image clipped to its inner 6 x 6;
 // the picture is what it holds afterwards ('.' blue, 'r' red, 'w' white).

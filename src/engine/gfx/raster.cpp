@@ -465,6 +465,25 @@ inline int floor_int(double v) {
     return i - (v < i);
 }
 
+// floor(a / d) and ceil(a / d) for d > 0.
+inline std::int64_t floor_div(std::int64_t a, std::int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) / d); }
+inline std::int64_t ceil_div(std::int64_t a, std::int64_t d) { return -floor_div(-a, d); }
+
+// The steps j >= 0 at which f + d*j has texel index i (f >> 32 == i), as
+// [lo, hi), narrowed into what was passed.
+inline void steps_on(std::int64_t f, std::int64_t d, std::int64_t i, std::int64_t& lo, std::int64_t& hi) {
+    const std::int64_t a = i << 32, z = a + kOne;
+    if (d > 0) {
+        lo = std::max(lo, ceil_div(a - f, d));
+        hi = std::min(hi, ceil_div(z - f, d));
+    } else if (d < 0) {
+        lo = std::max(lo, floor_div(f - z, -d) + 1);
+        hi = std::min(hi, floor_div(f - a, -d) + 1);
+    } else if ((f >> 32) != i) {
+        hi = lo;
+    }
+}
+
 // Turned frames: per row, the span where both texel coordinates are inside
 // the frame comes from bounds linear in the row, with a pixel of slack;
 // texels the slack reaches outside the frame read as clear.
@@ -494,7 +513,41 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     // Small turned frames (shots): testing every pixel of the box costs less
     // than finding each row's span. A pixel is drawn where both texel indices
     // are inside the frame, as the spans hold.
-    if (b.px1 - b.px0 <= kSmallBox && !(magnified(dux) && magnified(dvx))) {
+    // Magnified frames (the tunnel's rings): each texel that is not clear is
+    // drawn as the pixels whose centres fall in it, found row by row by exact
+    // division, so the clear texels (most of a ring) cost nothing.
+    // Forward: Y = ay*u + by*v + cy and X likewise, for each texel's corners
+    // (beyond double range at scales past 1e150: then by rows).
+    const double det = b.ua * b.vb - b.ub * b.va;
+    const double ay = -b.va / det, by = b.ua / det, cy = (b.va * b.uc - b.ua * b.vc) / det;
+    const double ax = b.vb / det, bx = -b.ub / det, cx = (b.ub * b.vc - b.vb * b.uc) / det;
+    const bool forward = std::isfinite(ay + by + cy + ax + bx + cx) && std::fabs(cy) + std::fabs(cx) < 1e15;
+    if (magnified(dux) && magnified(dvx) && forward) {
+        const double ylo = std::min(0.0, ay) + std::min(0.0, by), yhi = std::max(0.0, ay) + std::max(0.0, by);
+        const double xlo = std::min(0.0, ax) + std::min(0.0, bx), xhi = std::max(0.0, ax) + std::max(0.0, bx);
+        const std::int64_t n = b.px1 - b.px0;
+        for (int iv = 0; iv < sh; ++iv)
+            for (int iu = 0; iu < sw; ++iu) {
+                const Pixel t = base[static_cast<std::size_t>(iv) * stride + static_cast<std::size_t>(iu)];
+                if (pixel_a(t) == 0) continue;
+                // The texel's box in pixels, a pixel wider each side for rounding.
+                const double y0 = ay * iu + by * iv + cy, x0 = ax * iu + bx * iv + cx;
+                if (!(x0 + xhi >= b.px0 - 1 && x0 + xlo <= b.px1 + 1)) continue;
+                const int r0 = to_px(std::floor(y0 + ylo) - 1, b.py0, b.py1);
+                const int r1 = to_px(std::ceil(y0 + yhi) + 1, b.py0, b.py1);
+                for (int py = r0; py < r1; ++py) {
+                    const std::int64_t ur = u00 + duy * (py - b.py0), vr = v00 + dvy * (py - b.py0);
+                    std::int64_t lo = 0, hi = n;
+                    steps_on(ur, dux, iu, lo, hi);
+                    if (lo >= hi) continue;
+                    steps_on(vr, dvx, iv, lo, hi);
+                    if (lo >= hi || row_out(py + 0.5)) continue;
+                    span(&dst.at(b.px0, py) + lo, static_cast<int>(hi - lo), t);
+                }
+            }
+        return;
+    }
+    if (b.px1 - b.px0 <= kSmallBox) {
         const int n = b.px1 - b.px0;
         std::int64_t ur = u00, vr = v00;
         for (int py = b.py0; py < b.py1; ++py, ur += duy, vr += dvy) {
