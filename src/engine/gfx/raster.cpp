@@ -326,7 +326,6 @@ inline void select_row(Pixel* out, const Pixel* src, int n) {
 #endif
 
 constexpr int kChunk = 256;
-constexpr int kSmallBox = 20; // pixels across, at most kChunk
 constexpr std::int64_t kOne = std::int64_t{1} << 32;
 
 template <BlendMode M> struct RowWriter {
@@ -469,19 +468,23 @@ inline int floor_int(double v) {
 inline std::int64_t floor_div(std::int64_t a, std::int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) / d); }
 inline std::int64_t ceil_div(std::int64_t a, std::int64_t d) { return -floor_div(-a, d); }
 
-// The steps j >= 0 at which f + d*j has texel index i (f >> 32 == i), as
-// [lo, hi), narrowed into what was passed.
-inline void steps_on(std::int64_t f, std::int64_t d, std::int64_t i, std::int64_t& lo, std::int64_t& hi) {
-    const std::int64_t a = i << 32, z = a + kOne;
+// The steps j at which a <= f + d*j < z, as [lo, hi), narrowed into what
+// was passed.
+inline void steps_within(std::int64_t f, std::int64_t d, std::int64_t a, std::int64_t z, std::int64_t& lo,
+                         std::int64_t& hi) {
     if (d > 0) {
         lo = std::max(lo, ceil_div(a - f, d));
         hi = std::min(hi, ceil_div(z - f, d));
     } else if (d < 0) {
         lo = std::max(lo, floor_div(f - z, -d) + 1);
         hi = std::min(hi, floor_div(f - a, -d) + 1);
-    } else if ((f >> 32) != i) {
+    } else if (f < a || f >= z) {
         hi = lo;
     }
+}
+// The steps at which f + d*j has texel index i.
+inline void steps_on(std::int64_t f, std::int64_t d, std::int64_t i, std::int64_t& lo, std::int64_t& hi) {
+    steps_within(f, d, i << 32, (i << 32) + kOne, lo, hi);
 }
 
 // Turned frames: per row, the span where both texel coordinates are inside
@@ -547,27 +550,44 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             }
         return;
     }
-    if (b.px1 - b.px0 <= kSmallBox) {
-        const int n = b.px1 - b.px0;
+    // Each row's pixels whose texels lie inside the frame, found exactly by
+    // division; texel indices are monotone along the row, so they are one run.
+    if (!(magnified(dux) && magnified(dvx))) {
+        const std::int64_t n = b.px1 - b.px0, uz = std::int64_t{sw} << 32, vz = std::int64_t{sh} << 32;
         std::int64_t ur = u00, vr = v00;
         for (int py = b.py0; py < b.py1; ++py, ur += duy, vr += dvy) {
-            if (row_out(py + 0.5)) continue;
-            std::int64_t u = ur, v = vr;
-            for (int i = 0; i < n; ++i, u += dux, v += dvx) {
-                const auto iu = static_cast<std::uint64_t>(u >> 32), iv = static_cast<std::uint64_t>(v >> 32);
-                const bool in = iu < static_cast<std::uint64_t>(sw) && iv < static_cast<std::uint64_t>(sh);
-                buf[i] = base[in ? iv * stride + iu : 0] & (in ? ~Pixel{0} : 0);
-            }
-            Pixel* out = &dst.at(b.px0, py);
-            if (write.plain) select_row(out, buf, n);
-            else if (write.folded)
-                for (int i = 0; i < n; ++i) {
-                    if (static_cast<std::int32_t>(buf[i]) < 0) out[i] = fold(buf[i]);
+            std::int64_t lo = 0, hi = n;
+            steps_within(ur, dux, 0, uz, lo, hi);
+            if (lo >= hi) continue;
+            steps_within(vr, dvx, 0, vz, lo, hi);
+            if (lo >= hi || row_out(py + 0.5)) continue;
+            std::int64_t u = ur + dux * lo, v = vr + dvx * lo;
+            auto texel = [&] {
+                return base[static_cast<std::size_t>(v >> 32) * stride + static_cast<std::size_t>(u >> 32)];
+            };
+            Pixel* out = &dst.at(b.px0, py) + lo;
+            const int k = static_cast<int>(hi - lo);
+            if (write.plain) {
+                for (int i = 0; i < k; ++i, u += dux, v += dvx) {
+                    const Pixel t = texel();
+                    const Pixel m = static_cast<Pixel>(static_cast<std::int32_t>(t) >> 31);
+                    out[i] = (t & m) | (out[i] & ~m);
                 }
-            else write(out, buf, n);
+            } else if (write.folded) {
+                for (int i = 0; i < k; ++i, u += dux, v += dvx)
+                    if (const Pixel t = texel(); static_cast<std::int32_t>(t) < 0) out[i] = fold(t);
+            } else {
+                for (int px = 0; px < k; px += kChunk) {
+                    const int m = std::min(kChunk, k - px);
+                    for (int i = 0; i < m; ++i, u += dux, v += dvx) buf[i] = texel();
+                    write(out + px, buf, m);
+                }
+            }
         }
         return;
     }
+    // Magnified beyond the forward mapping's range: by rows, a run of one
+    // texel at a time.
     for (int py = b.py0; py < b.py1; ++py) {
         const double Y = py + 0.5;
         const double urow = b.ub * Y + b.uc, vrow = b.vb * Y + b.vc;
@@ -605,34 +625,10 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
             return base[static_cast<std::size_t>(fv >> 32) * stride + static_cast<std::size_t>(fu >> 32)];
         };
         Pixel* out = &dst.at(lo, py);
-        // Magnified texels repeat along the row: one read and one fill a run.
-        const bool runs = magnified(dux) && magnified(dvx);
-        auto run_of = [&](int left) { return std::min({run_left(u, dux), run_left(v, dvx), left}); };
-        if (runs) {
-            for (int px = lo; px < hi;) {
-                const int k = run_of(hi - px);
-                span(out, k, texel(u, v));
-                out += k, px += k, u += dux * k, v += dvx * k;
-            }
-            continue;
-        }
-        if (write.plain) {
-            for (int px = lo; px < hi; ++px, ++out, u += dux, v += dvx) {
-                const Pixel t = texel(u, v);
-                const Pixel m = static_cast<Pixel>(static_cast<std::int32_t>(t) >> 31);
-                *out = (t & m) | (*out & ~m);
-            }
-            continue;
-        }
-        if (write.folded) {
-            for (int px = lo; px < hi; ++px, ++out, u += dux, v += dvx)
-                if (const Pixel t = texel(u, v); static_cast<std::int32_t>(t) < 0) *out = fold(t);
-            continue;
-        }
-        for (int px = lo; px < hi; px += kChunk) {
-            const int n = std::min(kChunk, hi - px);
-            for (int i = 0; i < n; ++i, u += dux, v += dvx) buf[i] = texel(u, v);
-            write(out + (px - lo), buf, n);
+        for (int px = lo; px < hi;) {
+            const int k = std::min({run_left(u, dux), run_left(v, dvx), hi - px});
+            span(out, k, texel(u, v));
+            out += k, px += k, u += dux * k, v += dvx * k;
         }
     }
 }
