@@ -367,6 +367,22 @@ TEST_F(GfxTest, SpritesWithClearMarginsAndMaskRunsDrawAsTheirWholeFrame) {
     EXPECT_GT(drawn, 3000); // the sprites really drew
 }
 
+// A frame index picks its whole part, wrapped into the frames (negative
+// ones from the end); what is no number picks the first frame.
+TEST_F(GfxTest, FrameIndicesWrapIntoTheFrames) {
+    const int spr = r->sprite_find("sprC");
+    std::vector<Image> frames;
+    for (int i = 0; i < 3; ++i) frames.emplace_back(1, 1, make_pixel(i, 255));
+    ASSERT_TRUE(r->sprite_set_frames(spr, std::move(frames), 0, 0));
+    const struct {
+        double sub;
+        int frame;
+    } cases[] = {{0, 0},  {2.9, 2},   {3, 0},    {7.5, 1},      {-0.5, 0},    {-1, 2},        {-3, 0},
+                 {-4.2, 2}, {1e15 + 1, 2}, {-1e15, 2}, {1e17 + 1, 1}, {NAN, 0},  {INFINITY, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(r->sprite_frame(spr, c.sub)->at(0, 0), make_pixel(c.frame, 255)) << "index " << c.sub;
+}
+
 TEST(GfxOpaqueBox, HoldsEveryTexelThatIsNotClear) {
     Image img(10, 6);
     EXPECT_EQ(opaque_box(img).x1, 0) << "all clear: empty";

@@ -654,14 +654,15 @@ void blit(Image& dst, const Clip& clip, const Image& src, int sx, int sy, int sw
     double c, s;
     exact_cos_sin(at.angle, c, s);
     // Forward: X = x + c*xs*(u-ox) + s*ys*(v-oy); Y = y - s*xs*(u-ox) + c*ys*(v-oy).
-    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
-    for (int k = 0; k < 4; ++k) {
-        const double lu = ((k & 1) ? sw : 0) - at.ox, lv = ((k & 2) ? sh : 0) - at.oy;
-        const double X = at.x + c * at.xs * lu + s * at.ys * lv;
-        const double Y = at.y - s * at.xs * lu + c * at.ys * lv;
-        minx = std::min(minx, X), maxx = std::max(maxx, X);
-        miny = std::min(miny, Y), maxy = std::max(maxy, Y);
-    }
+    // The corners' box: each sum rounds monotonically, so the extreme corner
+    // is the one of the extreme terms.
+    const double lu0 = 0 - at.ox, lu1 = sw - at.ox, lv0 = 0 - at.oy, lv1 = sh - at.oy;
+    const double xu0 = c * at.xs * lu0, xu1 = c * at.xs * lu1, xv0 = s * at.ys * lv0, xv1 = s * at.ys * lv1;
+    const double yu0 = -s * at.xs * lu0, yu1 = -s * at.xs * lu1, yv0 = c * at.ys * lv0, yv1 = c * at.ys * lv1;
+    const double minx = at.x + std::min(xu0, xu1) + std::min(xv0, xv1);
+    const double maxx = at.x + std::max(xu0, xu1) + std::max(xv0, xv1);
+    const double miny = at.y + std::min(yu0, yu1) + std::min(yv0, yv1);
+    const double maxy = at.y + std::max(yu0, yu1) + std::max(yv0, yv1);
     BlitSetup b;
     b.px0 = to_px(std::floor(minx), clip.x0, clip.x1);
     b.px1 = to_px(std::ceil(maxx), clip.x0, clip.x1);

@@ -343,7 +343,13 @@ const Image* Renderer::sprite_frame(int spr, double sub) const {
     const SpritePixels* p = pixels(spr);
     if (!p) return nullptr;
     const double n = static_cast<double>(p->frames.size());
-    if (sub >= 0 && sub < n) return &p->frames[static_cast<std::size_t>(sub)]; // the usual case, without fmod
+    // Whole numbers of the frame index wrap by an integer remainder, as fmod would.
+    if (sub > -9e15 && sub < 9e15) {
+        const auto count = static_cast<long long>(p->frames.size());
+        long long i = static_cast<long long>(sub) % count;
+        if (i < 0) i += count;
+        return &p->frames[static_cast<std::size_t>(i)];
+    }
     double i = std::isfinite(sub) ? std::fmod(std::trunc(sub), n) : 0.0;
     if (i < 0) i += n;
     return &p->frames[static_cast<std::size_t>(i)];
