@@ -30,6 +30,23 @@ void reference_blit(Image& dst, const Image& src, const Placement& at, const Pai
         }
 }
 
+// Two equal targets of random pixels, one for the blitter and one for the
+// definition, and a tally of where they differ and where the first was drawn.
+struct Targets {
+    Image a, b, before;
+    Targets(RuntimeRandom& rng, int w, int h) : a(w, h), b(w, h) {
+        for (std::size_t i = 0; i < a.px.size(); ++i)
+            a.px[i] = b.px[i] = make_pixel(static_cast<int>(rng.irandom(16777216)), static_cast<int>(rng.irandom(256)));
+        before = a;
+    }
+    void tally(int& mismatched, int& drawn) const {
+        for (std::size_t i = 0; i < a.px.size(); ++i) {
+            mismatched += a.px[i] != b.px[i];
+            drawn += a.px[i] != before.px[i];
+        }
+    }
+};
+
 TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
     RuntimeRandom rng;
     rng.set_seed(99);
@@ -45,10 +62,8 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
             if (k % 7 == 3 && rng.irandom(6) != 0) a = 0; // mostly clear art, skipped in runs
             q = make_pixel(static_cast<int>(rng.irandom(16777216)), a);
         }
-        Image a(40, 30), b(40, 30);
-        for (std::size_t i = 0; i < a.px.size(); ++i)
-            a.px[i] = b.px[i] = make_pixel(static_cast<int>(rng.irandom(16777216)), static_cast<int>(rng.irandom(256)));
-        const Image before = a;
+        Targets t(rng, 40, 30);
+        Image &a = t.a, &b = t.b;
         Placement at;
         at.x = rng.random(50) - 5;
         at.y = rng.random(40) - 5;
@@ -67,10 +82,7 @@ TEST(GfxBlitReference, RandomPlacementsMatchTheDefinition) {
         p.binary_alpha = binary;
         blit(a, Clip{0, 0, a.w, a.h}, src, 0, 0, src.w, src.h, at, p);
         reference_blit(b, src, at, p);
-        for (std::size_t i = 0; i < a.px.size(); ++i) {
-            mismatched += a.px[i] != b.px[i];
-            drawn += a.px[i] != before.px[i];
-        }
+        t.tally(mismatched, drawn);
     }
     EXPECT_EQ(mismatched, 0);
     EXPECT_GT(drawn, 40000); // the placements really drew
@@ -93,10 +105,8 @@ TEST(GfxBlitReference, MagnifiedFramesAndASecondPaintMatchTheDefinition) {
         for (Pixel& q : src.px)
             q = make_pixel(static_cast<int>(rng.irandom(16777216)),
                            binary ? (rng.irandom(2) ? 255 : 0) : static_cast<int>(rng.irandom(255)));
-        Image a(120, 90), b(120, 90);
-        for (std::size_t i = 0; i < a.px.size(); ++i)
-            a.px[i] = b.px[i] = make_pixel(static_cast<int>(rng.irandom(16777216)), static_cast<int>(rng.irandom(256)));
-        const Image before = a;
+        Targets t(rng, 120, 90);
+        Image &a = t.a, &b = t.b;
         Placement at;
         at.x = rng.random(120), at.y = rng.random(90);
         at.ox = rng.random(src.w), at.oy = rng.random(src.h);
@@ -118,10 +128,7 @@ TEST(GfxBlitReference, MagnifiedFramesAndASecondPaintMatchTheDefinition) {
         blit(a, Clip{0, 0, a.w, a.h}, src, 0, 0, src.w, src.h, at, p, twice ? &shade : nullptr);
         reference_blit(b, src, at, p);
         if (twice) reference_blit(b, src, at, shade);
-        for (std::size_t i = 0; i < a.px.size(); ++i) {
-            mismatched += a.px[i] != b.px[i];
-            drawn += a.px[i] != before.px[i];
-        }
+        t.tally(mismatched, drawn);
     }
     EXPECT_EQ(mismatched, 0);
     EXPECT_GT(drawn, 100000);
@@ -140,10 +147,8 @@ TEST(GfxBlitReference, APlainPaintAndAShadeOverItMatchTwoCalls) {
     for (int k = 0; k < 240; ++k) {
         Image src(2 + static_cast<int>(rng.irandom(10)), 2 + static_cast<int>(rng.irandom(10)));
         for (Pixel& q : src.px) q = make_pixel(static_cast<int>(rng.irandom(16777216)), rng.irandom(2) ? 255 : 0);
-        Image a(80, 60), b(80, 60);
-        for (std::size_t i = 0; i < a.px.size(); ++i)
-            a.px[i] = b.px[i] = make_pixel(static_cast<int>(rng.irandom(16777216)), static_cast<int>(rng.irandom(256)));
-        const Image before = a;
+        Targets t(rng, 80, 60);
+        Image &a = t.a, &b = t.b;
         Placement at;
         at.x = rng.random(80), at.y = rng.random(60);
         at.ox = rng.random(src.w), at.oy = rng.random(src.h);
@@ -158,10 +163,7 @@ TEST(GfxBlitReference, APlainPaintAndAShadeOverItMatchTwoCalls) {
         blit(a, Clip{0, 0, a.w, a.h}, src, 0, 0, src.w, src.h, at, plain, &shade);
         reference_blit(b, src, at, plain);
         reference_blit(b, src, at, shade);
-        for (std::size_t i = 0; i < a.px.size(); ++i) {
-            mismatched += a.px[i] != b.px[i];
-            drawn += a.px[i] != before.px[i];
-        }
+        t.tally(mismatched, drawn);
     }
     EXPECT_EQ(mismatched, 0);
     EXPECT_GT(drawn, 20000);
