@@ -258,7 +258,8 @@ template <BlendMode M> struct SpanSource {
             const bool alpha = k == 3;
             const int sc = alpha ? (M == BlendMode::Subtract || M == BlendMode::InvMultiply ? 0 : 255) : c[k];
             if constexpr (M == BlendMode::Normal) pr[k] = short(sc * a), fr[k] = short(255 - a);
-            else if constexpr (M == BlendMode::AlphaOnly) pr[k] = short(alpha ? 255 * a : 0), fr[k] = short(alpha ? 255 - a : 255);
+            else if constexpr (M == BlendMode::AlphaOnly)
+                pr[k] = short(alpha ? 255 * a : 0), fr[k] = short(alpha ? 255 - a : 255);
             else if constexpr (M == BlendMode::InvMultiply) pr[k] = 0, fr[k] = short(255 - div255(sc * a));
             else pr[k] = short(div255(sc * a)), fr[k] = 0;
         }
@@ -349,7 +350,8 @@ inline int run_left(std::int64_t f, std::int64_t d) {
     return static_cast<int>(kFar);
 }
 
-// A texel spans four pixels or more along the row: then walking by runs beats reading every pixel's texel.
+// A texel spans four pixels or more along the row: then walking by runs
+// beats reading every pixel's texel.
 inline bool magnified(std::int64_t d) { return d < (kOne >> 2) && d > -(kOne >> 2); }
 
 // `then`, when given, is a second paint laid over the same texels right after
@@ -424,8 +426,8 @@ void blit_axis(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     const bool direct = dux == kOne;
     const bool runs = magnified(dux);
     Pixel buf[kChunk];
-    FoldCache<M> fold(write);
     SpanWriter<M> span(write);
+    FoldCache<M>& fold = span.fold;
     for (int py = b.py0; py < b.py1; ++py) {
         const double v = b.vb * (py + 0.5) + b.vc;
         if (!(v >= 0 && v < sh)) continue;
@@ -504,8 +506,8 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
     const double iua = b.ua != 0 ? 1.0 / b.ua : 0, iva = b.va != 0 ? 1.0 / b.va : 0;
     const double lim = 1e9;
     Pixel buf[kChunk];
-    FoldCache<M> fold(write);
     SpanWriter<M> span(write);
+    FoldCache<M>& fold = span.fold;
     const Pixel* base = &src.px[static_cast<std::size_t>(sy) * src.w + sx];
     const std::size_t stride = static_cast<std::size_t>(src.w);
     // A row of an axis the frame does not turn along is in or out as a whole.
@@ -513,9 +515,6 @@ void blit_rows(Image& dst, const Image& src, int sx, int sy, int sw, int sh, con
         if (b.ua == 0 && !(b.ub * Y + b.uc >= 0 && b.ub * Y + b.uc < sw)) return true;
         return b.va == 0 && !(b.vb * Y + b.vc >= 0 && b.vb * Y + b.vc < sh);
     };
-    // Small turned frames (shots): testing every pixel of the box costs less
-    // than finding each row's span. A pixel is drawn where both texel indices
-    // are inside the frame, as the spans hold.
     // Magnified frames (the tunnel's rings): each texel that is not clear is
     // drawn as the pixels whose centres fall in it, found row by row by exact
     // division, so the clear texels (most of a ring) cost nothing.
