@@ -16,7 +16,7 @@ namespace {
 struct Shape {
     Box box;
     bool rotated = false;
-    double px[4]{}, py[4]{};
+    double px[4], py[4]; // set, and read, only when rotated
     // A turned shape's edge normals and its own extent along each, worked
     // out once for all the shapes it is tested against.
     mutable bool axes_known = false;
@@ -574,7 +574,7 @@ void World::unfile_instance(Instance& inst) {
 void World::touched(Instance& inst) {
     // Walls are re-filed once a frame and when moved by motion; the others
     // after every handler of theirs.
-    if (inst.in_dyn_) hash_refresh(dyn_part(inst), inst);
+    if (inst.in_dyn_) hash_refresh(*dyn_parts_[static_cast<std::size_t>(inst.dyn_part_)], inst);
     note_solid(inst);
 }
 
