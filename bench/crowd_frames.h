@@ -5,6 +5,7 @@
 // scene whose `w` is the world to step.
 #include "enemies/enemy.h"
 #include "engine/world.h"
+#include "measured_step.h"
 #include "projectiles/projectile.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +25,7 @@ template <class Fresh> void crowd_frames(benchmark::State& state, Fresh&& fresh)
             s = fresh(++seed);
             state.ResumeTiming();
         }
-        s.w->step_frame();
+        measured_step(*s.w);
         if (frame % 15 == 0) {
             state.PauseTiming();
             enemies += s.w->template count<enemy>();

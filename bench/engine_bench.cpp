@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "engine/sprites.h"
 #include "engine/world.h"
+#include "measured_step.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,10 +99,7 @@ void BM_FrameStep(benchmark::State& state) {
     Level level;
     World& w = *level.world;
     for (int i = 0; i < 30; ++i) w.step_frame(); // warm the buffers
-    for (auto _ : state) {
-        w.input.begin_frame();
-        w.step_frame();
-    }
+    for (auto _ : state) measured_step(w);
     state.counters["instances"] = static_cast<double>(w.instance_count_total());
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -111,10 +109,7 @@ void BM_FrameStepFixed(benchmark::State& state) {
     Level level;
     World& w = *level.world;
     for (int i = 0; i < 30; ++i) w.step_frame();
-    for (auto _ : state) {
-        w.input.begin_frame();
-        w.step_frame();
-    }
+    for (auto _ : state) measured_step(w);
 }
 BENCHMARK(BM_FrameStepFixed)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
@@ -123,10 +118,7 @@ void BM_FrameStepWallsOnly(benchmark::State& state) {
     Level level(0);
     World& w = *level.world;
     for (int i = 0; i < 30; ++i) w.step_frame();
-    for (auto _ : state) {
-        w.input.begin_frame();
-        w.step_frame();
-    }
+    for (auto _ : state) measured_step(w);
 }
 BENCHMARK(BM_FrameStepWallsOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -4,6 +4,7 @@
 #include "shipped_sprites.h"
 #include "engine/gmath.h"
 #include "engine/sprites.h"
+#include "measured_step.h"
 #include "player/player.h"
 #include "projectiles/bullets.h"
 #include "projectiles/enemy_shots.h"
@@ -84,8 +85,7 @@ void BM_FrameUnderFire(benchmark::State& state) {
     }
     long hits = 0;
     for (auto _ : state) {
-        w.input.begin_frame();
-        w.step_frame();
+        measured_step(w);
         state.PauseTiming();
         hits += kBullets - (w.count<Bullet1>() + w.count<EnemyBullet1>());
         b.tidy();
@@ -96,6 +96,8 @@ void BM_FrameUnderFire(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(w.instance_count_total());
 }
 BENCHMARK(BM_FrameUnderFire)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// A fixed number of frames, for instruction counts under a profiler.
+BENCHMARK(BM_FrameUnderFire)->Name("BM_FrameUnderFireFixed")->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 } // namespace
 } // namespace hvx::bench

@@ -4,6 +4,7 @@
 #include "enemies/kinds.h"
 #include "shipped_sprites.h"
 #include "engine/sprites.h"
+#include "measured_step.h"
 #include "player/player.h"
 #include "projectiles/beams.h"
 #include "projectiles/blasts.h"
@@ -100,8 +101,7 @@ void BM_WeaponShotsFrame(benchmark::State& state) {
         b.tidy();
     }
     for (auto _ : state) {
-        w.input.begin_frame();
-        w.step_frame();
+        measured_step(w);
         state.PauseTiming();
         b.tidy();
         state.ResumeTiming();
@@ -109,6 +109,8 @@ void BM_WeaponShotsFrame(benchmark::State& state) {
     state.counters["instances"] = static_cast<double>(w.instance_count_total());
 }
 BENCHMARK(BM_WeaponShotsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// A fixed number of frames, for instruction counts under a profiler.
+BENCHMARK(BM_WeaponShotsFrame)->Name("BM_WeaponShotsFrameFixed")->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 // One beam's first trace across the level's floor.
 void BM_BeamTrace(benchmark::State& state) {

@@ -16,7 +16,11 @@ namespace {
 struct Shape {
     Box box;
     bool rotated = false;
-    double px[4]{}, py[4]{};
+    double px[4], py[4]; // set, and read, only when rotated
+    // A turned shape's edge normals and its own extent along each, worked
+    // out once for all the shapes it is tested against.
+    mutable bool axes_known = false;
+    mutable double nx[4], ny[4], lo[4], hi[4];
 };
 
 } // namespace
@@ -146,9 +150,65 @@ bool quads_overlap(const Shape& a, const Shape& b) {
     return !separated(ax, ay, bx, by) && !separated(bx, by, ax, ay);
 }
 
+void own_axes(const Shape& s) {
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const double nx = s.py[j] - s.py[i], ny = s.px[i] - s.px[j];
+        double lo = 1e300, hi = -1e300;
+        for (int k = 0; k < 4; ++k) {
+            const double p = s.px[k] * nx + s.py[k] * ny;
+            lo = std::min(lo, p), hi = std::max(hi, p);
+        }
+        s.nx[i] = nx, s.ny[i] = ny, s.lo[i] = lo, s.hi[i] = hi;
+    }
+    s.axes_known = true;
+}
+
+// Coordinates small enough that no product or sum below overflows or
+// reaches the general test's starting bounds (NaN fails too).
+bool moderate(const Shape& r, const Box& f) {
+    constexpr double kMax = 1e100;
+    bool ok = std::fabs(f.left) < kMax && std::fabs(f.right) < kMax && std::fabs(f.top) < kMax &&
+              std::fabs(f.bottom) < kMax;
+    for (int k = 0; k < 4; ++k) ok = ok && std::fabs(r.px[k]) < kMax && std::fabs(r.py[k]) < kMax;
+    return ok;
+}
+
+// A turned shape against a flat one: the same products and comparisons
+// as the general test, without those that repeat. A flat shape's opposite
+// edges give the same test (l - r is exactly -(r - l)), and along its edges
+// a coordinate times zero adds nothing but the sign of a zero.
+bool turned_meets_flat(const Shape& r, const Box& f) {
+    if (!r.axes_known) own_axes(r);
+    for (int i = 0; i < 4; ++i) {
+        const double nx = r.nx[i], ny = r.ny[i];
+        const double lx = f.left * nx, rx = f.right * nx, ty = f.top * ny, by = f.bottom * ny;
+        const double q0 = lx + ty, q1 = rx + ty, q2 = rx + by, q3 = lx + by;
+        const double qlo = std::min(std::min(std::min(q0, q1), q2), q3);
+        const double qhi = std::max(std::max(std::max(q0, q1), q2), q3);
+        if (r.hi[i] <= qlo || qhi <= r.lo[i]) return false;
+    }
+    auto apart = [](double a0, double a1, const double* c, double k) {
+        const double p0 = a0 * k, p1 = a1 * k;
+        const double plo = std::min(p0, p1), phi = std::max(p0, p1);
+        double qlo = 1e300, qhi = -1e300;
+        for (int m = 0; m < 4; ++m) {
+            const double q = c[m] * k;
+            qlo = std::min(qlo, q), qhi = std::max(qhi, q);
+        }
+        return phi <= qlo || qhi <= plo;
+    };
+    return !apart(f.top, f.bottom, r.py, f.right - f.left) && !apart(f.left, f.right, r.px, f.bottom - f.top);
+}
+
 bool shapes_overlap(const Shape& a, const Shape& b) {
     if (!box_overlap(a.box, b.box)) return false;
     if (!a.rotated && !b.rotated) return true;
+    if (a.rotated != b.rotated) {
+        const Shape& r = a.rotated ? a : b;
+        const Box& f = a.rotated ? b.box : a.box;
+        if (moderate(r, f)) return turned_meets_flat(r, f);
+    }
     return quads_overlap(a, b);
 }
 
@@ -384,16 +444,6 @@ bool World::grid_inside(const TypeInfo& t) const {
     return false;
 }
 
-void World::placement_of(const Instance& i, double* f) {
-    f[0] = i.x, f[1] = i.y, f[2] = i.sprite_index, f[3] = i.mask_index;
-    f[4] = i.image_xscale, f[5] = i.image_yscale, f[6] = i.image_angle;
-}
-
-bool World::placed_as(const Instance& i, const double* f) {
-    return f[0] == i.x && f[1] == i.y && f[2] == i.sprite_index && f[3] == i.mask_index && f[4] == i.image_xscale &&
-           f[5] == i.image_yscale && f[6] == i.image_angle;
-}
-
 void World::hash_file(SpatialHash& h, Instance& inst) {
     placement_of(inst, inst.filed_);
     inst.grid_x0_ = 0, inst.grid_x1_ = -1, inst.grid_y0_ = 0, inst.grid_y1_ = -1;
@@ -524,7 +574,7 @@ void World::unfile_instance(Instance& inst) {
 void World::touched(Instance& inst) {
     // Walls are re-filed once a frame and when moved by motion; the others
     // after every handler of theirs.
-    if (inst.in_dyn_) hash_refresh(dyn_part(inst), inst);
+    if (inst.in_dyn_) hash_refresh(*dyn_parts_[static_cast<std::size_t>(inst.dyn_part_)], inst);
     note_solid(inst);
 }
 

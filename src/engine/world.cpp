@@ -76,6 +76,10 @@ bool World::in_phase_list(const Instance& inst, int list) const {
     case kEndList: return inst.handlers_ & handler_bit::end_step;
     case kCollideList: return !inst.object_type().collisions.empty();
     case kAlarmList: return inst.handlers_ & handler_bit::alarm;
+    case kDrawList:
+        return inst.handlers_ & (handler_bit::draw | handler_bit::draw_gui_begin | handler_bit::draw_gui |
+                                 handler_bit::draw_gui_end);
+    case kPointerList: return inst.handlers_ & handler_bit::pointer_over;
     }
     return false;
 }
@@ -515,10 +519,9 @@ void World::run_alarms() {
 }
 
 void World::run_motion() {
-    Snapshot snap(*this, all());
-    for (Instance* p : snap) {
-        Instance* i = current(p);
-        if (!i) continue;
+    // No handler runs here, so the list cannot change under the loop.
+    for (Instance* i : by_type_[static_cast<std::size_t>(all().id)]) {
+        if (!i->alive_ || !i->active_) continue;
         i->xprevious = i->x;
         i->yprevious = i->y;
         if (i->friction != 0 && i->speed_ != 0) {
@@ -538,9 +541,9 @@ void World::run_motion() {
         }
         // Whatever moved it since its last filing, it is filed right for the collisions.
         if (i->in_dyn_) {
-            hash_refresh(dyn_part(*i), *i);
-            note_solid(*i);
-        } else if (i->in_grid_) {
+            if (!placed_as(*i, i->filed_)) hash_refresh(*dyn_parts_[static_cast<std::size_t>(i->dyn_part_)], *i);
+            if (i->solid && !i->in_solid_list_) note_solid(*i);
+        } else if (i->in_grid_ && !placed_as(*i, i->filed_)) {
             hash_refresh(grid_, *i);
         }
     }
@@ -613,10 +616,11 @@ void World::run_collisions() {
 }
 
 void World::run_animation() {
+    if (!sprites) return; // no frame counts, nothing to wrap
     Snapshot snap(*this, all());
     for (Instance* p : snap) {
         Instance* i = current(p);
-        if (!i || i->image_speed == 0 || !sprites) continue;
+        if (!i || i->image_speed == 0) continue;
         const SpriteInfo* s = sprite_at(sprites, i->sprite_index);
         if (!s) continue;
         i->image_index += i->image_speed;
@@ -710,8 +714,9 @@ void World::run_pointer_handlers() {
     };
 
     // Enter and leave first, so a press that lands with the pointer's move
-    // finds the instance entered.
-    {
+    // finds the instance entered. With no instance that has them, no
+    // handler can run to give one those handlers meanwhile.
+    if (!phase_lists_[kPointerList].empty()) {
         Snapshot snap(*this, all());
         for (Instance* p : snap) {
             Instance* i = current(p);
@@ -842,6 +847,16 @@ void World::sort_for_drawing() {
 }
 
 void World::draw_frame() {
+    // Without a renderer only draw and overlay handlers do anything; with
+    // none of those there is nothing to order.
+    if (!renderer && phase_lists_[kDrawList].empty()) {
+        if (draw_hook) {
+            draw_hook(DrawStage::World);
+            draw_hook(DrawStage::Overlay);
+            draw_hook(DrawStage::Done);
+        }
+        return;
+    }
     // Most frames keep the last order: nothing came, went or changed depth.
     bool keep = !draw_dirty_;
     for (std::size_t k = 0; keep && k < draw_all_.size(); ++k) {

@@ -305,8 +305,14 @@ private:
     // With still_met the pair is known to meet: neither moved since the query found it.
     void collide_pair(Instance& self, Instance& other, const CollisionDef& def, bool still_met);
     // The fields a mask's placement comes from, kept and compared.
-    static void placement_of(const Instance& i, double* f);
-    static bool placed_as(const Instance& i, const double* f);
+    static void placement_of(const Instance& i, double* f) {
+        f[0] = i.x, f[1] = i.y, f[2] = i.sprite_index, f[3] = i.mask_index;
+        f[4] = i.image_xscale, f[5] = i.image_yscale, f[6] = i.image_angle;
+    }
+    static bool placed_as(const Instance& i, const double* f) {
+        return f[0] == i.x && f[1] == i.y && f[2] == i.sprite_index && f[3] == i.mask_index &&
+               f[4] == i.image_xscale && f[5] == i.image_yscale && f[6] == i.image_angle;
+    }
     std::vector<double> collide_placed_; // where self and each of collide_buf_ stood when met
     void insert_lists(Instance* inst);
     void remove_lists(Instance* inst);
@@ -487,9 +493,10 @@ private:
     std::vector<std::unique_ptr<Instance>> owned_;    // creation order, dead ones freed after the frame
     std::vector<std::vector<Instance*>> by_type_;     // per type id, creation order
     // Per phase, in creation order: the instances whose type has a begin
-    // step, a step, an end step, collision handlers, alarm handlers. Others
-    // skip the phase (a type with no alarm handler has no alarms to count).
-    enum PhaseList { kBeginList, kStepList, kEndList, kCollideList, kAlarmList, kPhaseLists };
+    // step, a step, an end step, collision handlers, alarm handlers, a draw
+    // or overlay handler, pointer enter and leave. Others skip the phase (a
+    // type with no alarm handler has no alarms to count).
+    enum PhaseList { kBeginList, kStepList, kEndList, kCollideList, kAlarmList, kDrawList, kPointerList, kPhaseLists };
     std::array<std::vector<Instance*>, kPhaseLists> phase_lists_;
     bool in_phase_list(const Instance& inst, int list) const;
     std::vector<int> active_count_;                   // per type id

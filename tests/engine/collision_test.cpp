@@ -4,6 +4,8 @@
 #include "engine/gmath.h"
 #include "engine/random.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -196,6 +198,63 @@ TEST_F(CollisionTest, RotatedAndScaledMasks) {
     EXPECT_FALSE(world.collision_point(205, 205, box));
     s->image_yscale = 0.5;
     EXPECT_FALSE(world.collision_point(185, 209, box));
+}
+
+// A turned bar against flat boxes of any size and mirroring, either way
+// round and through the grid, agrees with the separating-axis test worked
+// out here from the bar's corners (cases within rounding of touching are left out).
+TEST_F(CollisionTest, TurnedMasksMeetFlatOnesWhereTheirCornersSay) {
+    auto* bar = world.create<CoBar>(0, 0);
+    auto* flat = world.create<TestBox>(100, 100);
+    auto* wall = world.create<TestWall>(100, 100);
+    RuntimeRandom r;
+    r.set_seed(77);
+    int met = 0, missed = 0;
+    for (int n = 0; n < 4000; ++n) {
+        const double sx = r.random_range(-3, 3), sy = r.random_range(-3, 3);
+        for (Instance* f : {static_cast<Instance*>(flat), static_cast<Instance*>(wall)})
+            f->image_xscale = sx, f->image_yscale = sy;
+        world.grid_update(*wall);
+        const double a = r.random(360), bx = r.random_range(60, 160), by = r.random_range(60, 160);
+        bar->image_angle = a;
+        // The flat box, its corners and the bar's, as the screen has them (y down).
+        double l = 100, rr = 100 + 16 * sx, t = 100, b = 100 + 16 * sy;
+        if (l > rr) std::swap(l, rr);
+        if (t > b) std::swap(t, b);
+        const double fx[4] = {l, rr, rr, l}, fy[4] = {t, t, b, b};
+        const double c = std::cos(a * M_PI / 180), s = std::sin(a * M_PI / 180);
+        const double ux[4] = {-16, 16, 16, -16}, uy[4] = {-2, -2, 2, 2};
+        double qx[4], qy[4];
+        for (int k = 0; k < 4; ++k) qx[k] = bx + ux[k] * c + uy[k] * s, qy[k] = by - ux[k] * s + uy[k] * c;
+        // The widest gap along any edge's normal: above 0 apart, below 0 overlapping.
+        double gap = -1e300;
+        auto along = [&](const double* px, const double* py) {
+            for (int i = 0; i < 4; ++i) {
+                const int j = (i + 1) % 4;
+                const double nx = py[j] - py[i], ny = px[i] - px[j], len = std::hypot(nx, ny);
+                if (len == 0) continue;
+                double plo = 1e300, phi = -1e300, qlo = 1e300, qhi = -1e300;
+                for (int k = 0; k < 4; ++k) {
+                    const double p = (fx[k] * nx + fy[k] * ny) / len, q = (qx[k] * nx + qy[k] * ny) / len;
+                    plo = std::min(plo, p), phi = std::max(phi, p), qlo = std::min(qlo, q), qhi = std::max(qhi, q);
+                }
+                gap = std::max(gap, std::max(qlo - phi, plo - qhi));
+            }
+        };
+        along(fx, fy);
+        along(qx, qy);
+        if (std::fabs(gap) < 1e-6 || l == rr || t == b) continue;
+        const bool meets = gap < 0;
+        (meets ? met : missed)++;
+        EXPECT_EQ(world.overlaps(*bar, bx, by, *flat), meets) << a << " at " << bx << "," << by;
+        EXPECT_EQ(world.place_meeting(*bar, bx, by, TestBox::static_type()), meets);
+        EXPECT_EQ(world.place_meeting(*bar, bx, by, TestWall::static_type()), meets);
+        bar->x = bx, bar->y = by;
+        EXPECT_EQ(world.overlaps(*flat, flat->x, flat->y, *bar), meets);
+    }
+    // Both answers came up often enough to mean something.
+    EXPECT_GT(met, 500);
+    EXPECT_GT(missed, 500);
 }
 
 TEST_F(CollisionTest, TheMaskIsTheMaskSpriteElseTheSpriteElseNothing) {
