@@ -392,6 +392,21 @@ TEST(Settings, TheLayoutEditorDragsTheTouchControlsAndResetForgetsThem) {
     EXPECT_EQ(s.mw.w().first<JoystickMove>()->x, x0) << "back at its default place";
 }
 
+TEST(Settings, EveryBackStepResetsTheDisplayWithVsyncAsTheResolutionOption) {
+    for (const double resolution : {0.0, 1.0}) {
+        SCOPED_TRACE(resolution);
+        Settings s(R"({"game_tutorial":0,"visual_resolution":)" + number_text(resolution) + "}");
+        s.open(OptionsCategory::video);
+        auto& resets = s.mw.gw.host.display_resets;
+        EXPECT_TRUE(resets.empty()) << "not before a back step";
+        s.back();
+        s.back();
+        ASSERT_FALSE(s.mw.w().exists<MenuOptions>());
+        const std::pair<int, bool> want{0, resolution != 0};
+        EXPECT_EQ(resets, (std::vector<std::pair<int, bool>>{want, want})) << "no antialiasing, both steps";
+    }
+}
+
 TEST(Settings, BackFromTheRootShowsTheMainMenuAndWritesTheSave) {
     Settings s;
     s.open(OptionsCategory::video);
