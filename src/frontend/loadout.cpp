@@ -191,11 +191,12 @@ void loadout_panel(Menu& m) {
     r->draw_sprite(r->sprite_find("sprLoadoutSplat"), m.splat_index, vx + W + y, vy + H - 31);
     if (m.loadout_frame > 0) r->draw_sprite(r->sprite_find("sprLoadout"), m.loadout_frame, vx + W, vy + H - 36);
 
-    // In a weekly run the record's weapon; in a daily run the own one.
+    // The own start weapon's loadout art; without one, and in a weekly run,
+    // the in-hand art of what the record holds (a daily run holds the own one).
     const Value* rec = local_player_record(w);
-    const double held = weekly && rec && rec->contains("cwep") ? value_number(rec->at("cwep"), swep) : swep;
-    WeaponArt start = art_of(w, held, weekly);
-    if (start.sprite <= 0 && !start.big) start = art_of(w, held, true);
+    const double held = !daily && rec && rec->contains("cwep") ? value_number(rec->at("cwep"), swep) : swep;
+    const double start_lout = uber_weapons(w).wep_lout(swep);
+    const WeaponArt start = !weekly && start_lout > 0 ? WeaponArt{start_lout, false} : art_of(w, held, true);
     const WeaponArt golden = art_of(w, gold, false);
     if (m.loadout == 1 && m.loadout_frame > 1 && !weekly && regular(race)) {
         draw_art(*r, start, vx + W - 96, vy + H - 60, m.loadout_wep == 1 ? c_gray : c_white);

@@ -5,15 +5,20 @@
 #include "coop/coop_codec.h"
 #include "coop/coop_controller.h"
 #include "core/save.h"
+#include "engine/gfx/renderer.h"
+#include "engine/launch.h"
 #include "frontend/char_select.h"
 #include "frontend/loadout.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/menu_gen.h"
 #include "run/game_cont.h"
+#include "weapons/weapon_table.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace hvx;
 using namespace hvx::test;
@@ -59,6 +64,37 @@ struct Loadout {
     }
     Value& record() { return mw.uc().playerinstances["0"]; }
     double saved(const char* section) { return save_get_num(w(), section, kCrystal, -1); }
+
+    // One frame drawn by the real renderer: the world pass's sprites, by name.
+    std::vector<DrawCall> drawn(const std::string& sprite) {
+        if (!renderer) {
+            renderer = std::make_unique<Renderer>(mw.gw.sprites, source_assets_dir());
+            renderer->attach(w());
+            renderer->set_draw_log(&log);
+        }
+        log.clear();
+        mw.gw.frame();
+        std::vector<DrawCall> out;
+        for (const DrawCall& c : log)
+            if (c.kind == DrawCall::Kind::sprite && c.pass == DrawPass::world && c.sprite == sprite) out.push_back(c);
+        return out;
+    }
+    // The sprites drawn at a place of the view (once the camera has come to
+    // rest on the character: it glides a tenth of the way a frame).
+    std::vector<DrawCall> drawn_at(double x, double y) {
+        std::vector<DrawCall> out;
+        for (const DrawCall& c : log)
+            if (c.kind == DrawCall::Kind::sprite && c.pass == DrawPass::world &&
+                std::abs(c.x - (w().view_x + x)) < 0.01 && std::abs(c.y - (w().view_y + y)) < 0.01)
+                out.push_back(c);
+        return out;
+    }
+    ~Loadout() {
+        if (renderer) renderer->set_draw_log(nullptr);
+    }
+
+    DrawLog log;
+    std::unique_ptr<Renderer> renderer; // after the world, so it detaches first
 };
 
 } // namespace
@@ -246,5 +282,58 @@ TEST(LoadoutPanel, OnlyACoopGameHearsOfCrownAndSkinChoices) {
         EXPECT_EQ(m.loadout_skin, 1);
         EXPECT_EQ(of_kind(coop_kind::player_choice).size(), coop ? 1u : 0u) << "the skin goes with the record";
         for (const auto& d : sent) EXPECT_EQ(d.address, "127.0.0.1");
+    }
+}
+
+TEST(LoadoutPanel, TheCornerShowsTheArrowThePanelAndTheChosenLoadout) {
+    {
+        SCOPED_TRACE("closed, then open");
+        Loadout l(R"(,"crowngot2_5":1,"ccrown_2":5)");
+        l.mw.gw.frames(300);
+        const double W = l.at().W, H = l.at().H;
+        auto arrow = l.drawn("sprLoadoutArrow");
+        ASSERT_EQ(arrow.size(), 1u);
+        EXPECT_EQ(arrow[0].frame, 0);
+        EXPECT_EQ(l.drawn_at(W, H - 32).size(), 1u) << "at the corner";
+        EXPECT_TRUE(l.drawn_at(W - 96, H - 60).empty()) << "no panel";
+        EXPECT_EQ(l.drawn_at(W - 48, H - 56).size(), 1u) << "the start weapon in the corner";
+        const auto badge = l.drawn_at(W - 56, H - 76);
+        ASSERT_EQ(badge.size(), 1u);
+        EXPECT_EQ(badge[0].sprite, "sprLoadoutCrown");
+        EXPECT_EQ(badge[0].frame, 5);
+        l.open();
+        EXPECT_EQ(l.drawn("sprLoadoutArrow")[0].frame, 1);
+        const auto panel = l.drawn("sprLoadout");
+        ASSERT_EQ(panel.size(), 1u);
+        EXPECT_EQ(panel[0].frame, 4);
+        EXPECT_EQ(l.drawn_at(W, H - 36).size(), 1u);
+        EXPECT_EQ(l.drawn_at(W - 96, H - 60).size(), 1u) << "the start weapon in the panel";
+        EXPECT_TRUE(l.drawn_at(W - 48, H - 60).empty()) << "no golden weapon won: none beside it";
+        int crowns = 0, shut = 0;
+        for (const DrawCall& c : l.log) {
+            crowns += c.sprite == "sprLoadoutCrown";
+            shut += c.sprite == "sprLoadoutCrownLocked";
+        }
+        EXPECT_EQ(crowns, 2) << "no crown and crown 5";
+        EXPECT_EQ(shut, 11);
+    }
+    {
+        SCOPED_TRACE("a weekly run");
+        Loadout l("", [](UberCont& uc) {
+            uc.daily_run = uc.weekly_run = 1;
+            uc.weekly_data = Value{{"seed", 99}, {"char", 2}, {"startwep", kGold}, {"crown", 6}};
+        });
+        l.mw.gw.frames(300);
+        const double W = l.at().W, H = l.at().H;
+        EXPECT_TRUE(l.drawn("sprLoadoutArrow").empty());
+        const auto wep = l.drawn_at(W - 48, H - 56);
+        ASSERT_EQ(wep.size(), 1u);
+        EXPECT_EQ(wep[0].sprite, l.mw.gw.sprites.get(static_cast<int>(uber_weapons(l.w()).wep_sprt(kGold).value_or(-1)))->name)
+            << "the preset weapon in hand";
+        EXPECT_EQ(wep[0].xscale, 2);
+        EXPECT_EQ(wep[0].angle, 30);
+        const auto badge = l.drawn_at(W - 56, H - 76);
+        ASSERT_EQ(badge.size(), 1u);
+        EXPECT_EQ(badge[0].frame, 6);
     }
 }
