@@ -59,6 +59,10 @@ public:
         return SDL_HasScreenKeyboardSupport() ? SDL_IsScreenKeyboardShown(w_.sdl_window()) == SDL_TRUE
                                               : SDL_IsTextInputActive() == SDL_TRUE;
     }
+    // Frames are scaled without smoothing, so there is no antialiasing to set.
+    void reset_display(int, bool vsync) override {
+        if (vsync != w_.vsync()) w_.set_vsync(vsync);
+    }
 
 private:
     std::pair<int, int> size() const {

@@ -26,6 +26,8 @@ public:
     virtual void set_volume_control(bool on) = 0;
     // Phones: shows or hides the on-screen keyboard.
     virtual void show_keyboard(bool on) = 0;
+    // Starts the display afresh with these antialiasing and vertical-sync settings.
+    virtual void reset_display(int antialias, bool vsync) = 0;
     // Datagrams on the local network: a socket id, or -1 when the port cannot be bound.
     virtual int udp_open(int port, bool shared) = 0;
     virtual void udp_close(int socket) = 0;
@@ -47,6 +49,7 @@ public:
     double get_string(const std::string& caption, const std::string&) override;
     void set_volume_control(bool) override {}
     void show_keyboard(bool) override {}
+    void reset_display(int, bool) override {}
     int udp_open(int, bool) override { return -1; }
     void udp_close(int) override {}
     bool udp_send(int, const std::string&, int, std::span<const std::uint8_t>) override { return false; }

@@ -65,4 +65,11 @@ void read_option_fields(World& world, ProgressFields& self, bool at_start) {
     self.opt_language = save_get_text(world, optkey::language.section, optkey::language.name, "null");
 }
 
+bool volume_keys_platform(World& world) { return game(world).load.pc_build == 0; }
+
+bool volume_control_option(World& world) {
+    return save_get_num(world, optkey::volumecontrol.section, optkey::volumecontrol.name,
+                        optkey::volumecontrol.fallback) != 0;
+}
+
 } // namespace hvx

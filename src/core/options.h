@@ -31,4 +31,9 @@ extern const std::array<OptionRow, 22> kOptionRows;
 // row says, and the language code; `at_start` also reads the start-only rows.
 void read_option_fields(World& world, ProgressFields& self, bool at_start);
 
+// Only phone builds hand the hardware volume keys to the game; this says
+// whether one is asked to, and the VOLUME CONTROLS option whether it may.
+bool volume_keys_platform(World& world);
+bool volume_control_option(World& world);
+
 } // namespace hvx

@@ -47,6 +47,7 @@ public:
     double mainsound = -1; // the sound emitter, once the audio layer makes one
     double is_public = 0;  // `public`: 1 on phone builds
     double paused = 0, want_pause = 0;
+    double _pause_old = 0; // `paused` at the last end step
     double getpauseimg = 0, pausespr = -1;
     double saving = 0, saving_index = 0;
     Value playerinstances = Value::object();

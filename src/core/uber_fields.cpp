@@ -59,7 +59,8 @@ HVX_FIELDS(UberCont, t) {
     using U = UberCont;
     const std::pair<const char*, double U::*> numbers[] = {
         {"font", &U::font}, {"mainvol", &U::mainvol}, {"mainsound", &U::mainsound}, {"public", &U::is_public},
-        {"paused", &U::paused}, {"want_pause", &U::want_pause}, {"getpauseimg", &U::getpauseimg},
+        {"paused", &U::paused}, {"_pause_old", &U::_pause_old}, {"want_pause", &U::want_pause},
+        {"getpauseimg", &U::getpauseimg},
         {"pausespr", &U::pausespr}, {"saving", &U::saving}, {"saving_index", &U::saving_index},
         {"ideal_width", &U::ideal_width}, {"ideal_height", &U::ideal_height},
         {"view_xview_val", &U::view_xview_val}, {"view_yview_val", &U::view_yview_val},

@@ -9,6 +9,7 @@
 #include "core/files_gate.h"
 #include "core/game.h"
 #include "core/gpad_bindings.h"
+#include "core/options.h"
 #include "player/touch_controls.h"
 #include "core/uber_cont.h"
 #include "enemies/enemy.h"
@@ -300,6 +301,10 @@ void UberCont::endStep() {
         if (const Player* p = find_local_player(w)) aim_at_mouse(w, *p, g.load.index);
     }
     if (control_mode(*this) == ControlMode::gamepad) scrGamepadUIControl(*this);
+    // The pause screen gives the volume keys back their volume.
+    if (paused != _pause_old && volume_keys_platform(w) && opt_gamepad == 0 && volume_control_option(w))
+        g.host->set_volume_control(paused == 0);
+    _pause_old = paused;
     // Digit keys 1-9 press the menu buttons in instance order, one a frame.
     if (opt_keyboard != 0) {
         if (w.exists<ParButton>()) {

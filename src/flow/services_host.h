@@ -17,6 +17,7 @@ public:
     }
     void set_volume_control(bool on) override { s_.set_volume_control(on); }
     void show_keyboard(bool on) override { s_.show_keyboard(on); }
+    void reset_display(int antialias, bool vsync) override { s_.window->reset_display(antialias, vsync); }
     int udp_open(int port, bool shared) override { return s_.udp_open(port, shared); }
     void udp_close(int socket) override { s_.udp_close(socket); }
     bool udp_send(int socket, const std::string& address, int port, std::span<const std::uint8_t> bytes) override {

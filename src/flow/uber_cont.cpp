@@ -5,6 +5,7 @@
 #include "engine/data/files.h"
 #include "core/gpad_bindings.h"
 #include "core/localisation.h"
+#include "core/options.h"
 #include "core/save.h"
 #include "core/uber_dates.h"
 #include "core/view_size.h"
@@ -141,7 +142,7 @@ void UberCont::create() {
         rp_approved = Value::array();
     }
     touch_duration = {0, 0, 0, 0};
-    volqueue = -1;
+    volqueue = volume_keys_platform(w) ? 1 : -1;
     volume_events.clear();
     g.time = 0;
     g.crownpick = 1;
@@ -217,10 +218,13 @@ void UberCont::gameEnd() {
 }
 
 void UberCont::roomStart() {
-    // In a run the volume keys follow the option, and only phones take them.
-    if (world().exists<Player>()) return;
-    // The menus hand them back to the system.
-    game(world()).host->set_volume_control(false);
+    World& w = world();
+    if (w.exists<Player>()) {
+        if (volume_keys_platform(w)) game(w).host->set_volume_control(volume_control_option(w));
+        return;
+    }
+    // The menus hand the volume keys back to the system.
+    game(w).host->set_volume_control(false);
     run_globals(*this).hardmode = 0;
     scrLoadLoadout(world(), *this);
 }

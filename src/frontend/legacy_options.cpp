@@ -261,7 +261,9 @@ void MenuGo::step() {
     if (!m) return;
     if (m->race == 0) m->race = 1 + std::floor(w.rand.random(m->races.racemax));
     if (m->crown == 0) m->crown = 1 + std::floor(w.rand.random(kCrownMax));
-    w.create<GenCont>(m->x, m->y);
+    GenCont* gen = w.create<GenCont>(m->x, m->y);
+    gen->race = m->race;
+    gen->crown = m->crown;
     for (const TypeInfo* t : {&Menu::static_type(), &CharSelect::static_type(), &BackButton::static_type(),
                               &CrownSelect::static_type(), &MenuGo::static_type()})
         w.destroy_all(*t);

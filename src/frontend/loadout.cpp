@@ -5,6 +5,7 @@
 #include "engine/gmath.h"
 #include "frontend/achievements.h"
 #include "coop/buffer_send.h"
+#include "coop/coop_codec.h"
 #include "coop/coop_kinds.h"
 #include "core/game.h"
 #include "engine/gfx/renderer.h"
@@ -46,8 +47,6 @@ void scrLoadLoadout(World& world, ProgressFields& self) {
 namespace hvx {
 
 namespace {
-
-constexpr std::uint8_t kCoopCrownChosen = 25;
 
 bool regular(double race) { return race >= 1 && race <= 12; }
 
@@ -118,8 +117,8 @@ void loadout_panel(Menu& m) {
     const TouchState& t0 = w.input.touch(0);
     const bool pressed = w.input.mouse_pressed(mb::left) || t0.state.pressed;
     const double px = t0.state.pressed ? t0.x : w.input.mouse_x(), py = t0.state.pressed ? t0.y : w.input.mouse_y();
-    const bool open_now = m.loadout == 1 && m.loadout_frame > 1;
-    if (pressed && !daily && !weekly && regular(race)) {
+    const bool may_press = pressed && !daily && !weekly && regular(race);
+    if (may_press) {
         Value* rec = local_player_record(w);
         bool skin_changed = false;
         if (px >= at.arrow_left() && px <= W && py >= H - 64 && py <= H - 32) {
@@ -152,24 +151,6 @@ void loadout_panel(Menu& m) {
                 } else if (const CharacterRow* row = m.races.row(race)) {
                     hint(m, "locked#" + std::string(row->skin_lock), Menu::kHintFrames);
                 }
-            } else if (open_now && !weekly) {
-                for (int c = 1; c <= kCrownMax; ++c) {
-                    if (!near(px, py, at.crown_x(c), at.crown_y(c), 16)) continue;
-                    const double* may = progress_slot(uc->race_crown, race, c);
-                    if (may && *may != 0) {
-                        save_set_val(w, "ccrown", race, c);
-                        m.loadout_crown = c;
-                        snd_play(w, "sndLoadoutCrown");
-                        if (coop) {
-                            const std::uint8_t msg[] = {kCoopCrownChosen, static_cast<std::uint8_t>(game(w).load.index),
-                                                        static_cast<std::uint8_t>(c)};
-                            buffer_send(w, msg);
-                        }
-                    } else {
-                        hint(m, "locked", 45);
-                    }
-                    break;
-                }
             }
         }
         if (skin_changed && rec) {
@@ -183,17 +164,39 @@ void loadout_panel(Menu& m) {
     else
         m.loadout_frame = std::max(m.loadout_frame - 1, 0.0);
 
+    // The crown grid answers from the slide's second frame on, this frame's slide counted.
+    if (may_press && m.loadout == 1 && m.loadout_frame > 1) {
+        for (int c = 1; c <= kCrownMax; ++c) {
+            if (!near(px, py, at.crown_x(c), at.crown_y(c), 16)) continue;
+            const double* may = progress_slot(uc->race_crown, race, c);
+            if (may && *may != 0) {
+                save_set_val(w, "ccrown", race, c);
+                m.loadout_crown = c;
+                snd_play(w, "sndLoadoutCrown");
+                if (coop) {
+                    ByteBuffer msg;
+                    write_levelup(msg, coop_kind::crown_chosen, game(w).load.index, c);
+                    buffer_send(w, msg.written());
+                }
+            } else {
+                hint(m, "locked", 45);
+            }
+            break;
+        }
+    }
+
     if (!r) return;
     if (!weekly && regular(race))
         r->draw_sprite(r->sprite_find("sprLoadoutArrow"), m.loadout, vx + W + 2 * y, vy + H - 32);
     r->draw_sprite(r->sprite_find("sprLoadoutSplat"), m.splat_index, vx + W + y, vy + H - 31);
     if (m.loadout_frame > 0) r->draw_sprite(r->sprite_find("sprLoadout"), m.loadout_frame, vx + W, vy + H - 36);
 
-    // In a weekly run the record's weapon; in a daily run the own one.
+    // The own start weapon's loadout art; without one, and in a weekly run,
+    // the in-hand art of what the record holds (a daily run holds the own one).
     const Value* rec = local_player_record(w);
-    const double held = weekly && rec && rec->contains("cwep") ? value_number(rec->at("cwep"), swep) : swep;
-    WeaponArt start = art_of(w, held, weekly);
-    if (start.sprite <= 0 && !start.big) start = art_of(w, held, true);
+    const double held = !daily && rec && rec->contains("cwep") ? value_number(rec->at("cwep"), swep) : swep;
+    const double start_lout = uber_weapons(w).wep_lout(swep);
+    const WeaponArt start = !weekly && start_lout > 0 ? WeaponArt{start_lout, false} : art_of(w, held, true);
     const WeaponArt golden = art_of(w, gold, false);
     if (m.loadout == 1 && m.loadout_frame > 1 && !weekly && regular(race)) {
         draw_art(*r, start, vx + W - 96, vy + H - 60, m.loadout_wep == 1 ? c_gray : c_white);

@@ -266,6 +266,7 @@ void MenuOptions::back() {
     erasing_progress = 0;
     press = 0;
     if (had_drone) undo_drone(*this);
+    if (const UberCont* uc = uber(w)) game(w).host->reset_display(0, uc->opt_resolution != 0);
     if (!w.exists<GameCont>() && w.audio) w.audio->resume_all();
 }
 

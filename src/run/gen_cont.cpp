@@ -54,7 +54,9 @@ HVX_FIELDS(GenCont, t) {
         .text("textgenerating", &GenCont::textgenerating)
         .flag("safespawn", &GenCont::safespawn)
         .number("safedir", &GenCont::safedir)
-        .boolean("walls_built", &GenCont::walls_built);
+        .boolean("walls_built", &GenCont::walls_built)
+        .number("race", &GenCont::race)
+        .number("crown", &GenCont::crown);
 }
 
 namespace {

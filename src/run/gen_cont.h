@@ -27,6 +27,8 @@ public:
     double safespawn = 0, safedir = 0;
     // Frame alarm 0 has built the walls: the push is over.
     bool walls_built = false;
+    // Given only by the old crown step; the level reads the run record's.
+    double race = 0, crown = 0;
 
     // The heading and progress shown on the generation screen.
     std::string progress_text() const;

@@ -70,10 +70,28 @@ public:
         asked.push_back({static_cast<double>(asked.size() + 1), caption, default_text, true});
         return asked.back().id;
     }
-    void set_volume_control(bool on) override { volume_control = on; }
+    std::vector<bool> volume_calls; // every call, in order
+    void set_volume_control(bool on) override {
+        volume_control = on;
+        volume_calls.push_back(on);
+    }
     bool keyboard = false; // the on-screen keyboard
     void show_keyboard(bool on) override { keyboard = on; }
+    // The display resets asked for: (antialiasing, vertical sync).
+    std::vector<std::pair<int, bool>> display_resets;
+    void reset_display(int antialias, bool vsync) override { display_resets.emplace_back(antialias, vsync); }
     bool network_available() override { return online; }
+    // Datagrams handed over, none of them sent.
+    struct SentDatagram {
+        std::string address;
+        int port;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<SentDatagram> datagrams;
+    bool udp_send(int, const std::string& address, int port, std::span<const std::uint8_t> bytes) override {
+        datagrams.push_back({address, port, {bytes.begin(), bytes.end()}});
+        return false;
+    }
     bool open_url(const std::string& url) override {
         opened.push_back(url);
         return true;

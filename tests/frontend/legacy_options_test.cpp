@@ -50,26 +50,52 @@ TEST(LegacyOptions, TheOptionTileLaysOutTheWidgetsAndTheirRangesHold) {
 }
 
 TEST(LegacyOptions, TheCrownStepChoosesACrownAndStartsTheLevel) {
-    MenuWorld mw;
-    mw.to_campfire();
-    World& w = mw.w();
-    ASSERT_TRUE(w.exists<Menu>());
-    auto* step = w.create<MenuCrown>(w.view_x + 40, w.view_y + 40);
-    mw.click_at(step->x + 10, step->y + 10);
-    EXPECT_EQ(w.first<Menu>()->mode, 2);
-    EXPECT_EQ(w.count<CrownSelect>(), 13);
-    EXPECT_FALSE(w.exists<CharSelect>());
-    EXPECT_FALSE(w.exists<MenuCrown>());
-    mw.gw.frame();
-    CrownSelect* third = w.nth<CrownSelect>(2);
-    ASSERT_EQ(third->num, 3);
-    EXPECT_EQ(third->image_index, 3);
-    mw.click_at(third->x + 4, third->y + 4);
-    EXPECT_EQ(w.first<Menu>()->crown, 3);
-    const MenuGo* go = w.first<MenuGo>();
-    ASSERT_NE(go, nullptr);
-    mw.click_at(go->x + 10, go->y + 10);
-    EXPECT_TRUE(w.exists<GenCont>());
-    EXPECT_FALSE(w.exists<Menu>());
-    EXPECT_FALSE(w.exists<CrownSelect>());
+    const struct {
+        const char* name;
+        int tile;    // the crown tile pressed, in creation order
+        double race; // the menu's character when GO is pressed (0 RANDOM)
+        double crown; // what the generator gets, 0 for a random one
+    } cases[] = {
+        {"the third crown, chosen character", 2, 4, 3},
+        {"the random tile, RANDOM", 12, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld mw;
+        mw.to_campfire();
+        World& w = mw.w();
+        ASSERT_TRUE(w.exists<Menu>());
+        auto* step = w.create<MenuCrown>(w.view_x + 40, w.view_y + 40);
+        mw.click_at(step->x + 10, step->y + 10);
+        EXPECT_EQ(w.first<Menu>()->mode, 2);
+        EXPECT_EQ(w.count<CrownSelect>(), 13);
+        EXPECT_FALSE(w.exists<CharSelect>());
+        EXPECT_FALSE(w.exists<MenuCrown>());
+        mw.gw.frame();
+        CrownSelect* tile = w.nth<CrownSelect>(c.tile);
+        ASSERT_EQ(tile->num, c.crown);
+        EXPECT_EQ(tile->image_index, c.crown);
+        mw.click_at(tile->x + 4, tile->y + 4);
+        Menu& menu = *w.first<Menu>();
+        EXPECT_EQ(menu.crown, c.crown);
+        const double racemax = menu.races.racemax;
+        const MenuGo* go = w.first<MenuGo>();
+        ASSERT_NE(go, nullptr);
+        // Pressed and held over one step: the menu redraws its character from the record.
+        mw.gw.frame_with([&](InputState& in) {
+            in.mouse_move(go->x + 10 - w.view_x, go->y + 10 - w.view_y);
+            in.mouse_down(mb::left);
+            if (Menu* m = w.first<Menu>()) m->race = c.race;
+        });
+        const GenCont* gen = w.first<GenCont>();
+        ASSERT_NE(gen, nullptr);
+        EXPECT_FALSE(w.exists<Menu>());
+        EXPECT_FALSE(w.exists<CrownSelect>());
+        if (c.race != 0) EXPECT_EQ(gen->race, c.race);
+        EXPECT_GE(gen->race, 1);
+        EXPECT_LE(gen->race, racemax);
+        if (c.crown != 0) EXPECT_EQ(gen->crown, c.crown);
+        EXPECT_GE(gen->crown, 1);
+        EXPECT_LE(gen->crown, kCrownMax);
+    }
 }

@@ -6,6 +6,9 @@
 #include "frontend/logo.h"
 #include "frontend/menu_fixture.h"
 #include "frontend/menu_options.h"
+#include "frontend/options_update.h"
+#include "player/player.h"
+#include "support/run_start.h"
 #include "frontend/stats.h"
 #include "flow/gamepad_ui.h"
 #include "engine/os/services.h"
@@ -224,4 +227,42 @@ TEST(GamepadMenus, VolumeKeysArriveOnePerFrame) {
     mw.uc().opt_gamepad = 1;
     mw.w().dispatch_system(SystemEvent{"volumeButtonPressed", "down"});
     EXPECT_TRUE(mw.uc().volume_events.empty()) << "dropped with the gamepad option on";
+}
+
+TEST(GamepadMenus, PhonesTakeTheVolumeKeysInARunAndGiveThemBackOnPause) {
+    using Calls = std::vector<bool>;
+    const struct {
+        const char* name;
+        bool phone;
+        const char* options; // save entries
+        Calls room, apply, pause;
+    } cases[] = {
+        {"desktop", false, R"("controls_volumecontrol":1)", {}, {}, {}},
+        {"phone", true, R"("controls_volumecontrol":1)", {true}, {true}, {false, true}},
+        {"phone, option off", true, R"("controls_volumecontrol":0)", {false}, {false}, {}},
+        {"phone, gamepad", true, R"("controls_volumecontrol":1,"options_gamepad":1)", {true}, {true}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MenuWorld mw(std::string(R"({"game_tutorial":0,)") + c.options + "}");
+        mw.gw.g().load.pc_build = c.phone ? 0 : 1;
+        Calls& calls = mw.gw.host.volume_calls;
+        EXPECT_EQ(calls.back(), false) << "the menus' rule";
+        mw.to_campfire();
+        ASSERT_NE(start_run_from_campfire(mw.gw, 1), nullptr);
+        ASSERT_TRUE(mw.gw.finish_level());
+        calls.clear();
+        mw.w().room_restart();
+        mw.gw.frame();
+        EXPECT_EQ(calls, c.room) << "a room start with a player";
+        calls.clear();
+        scrOptionsUpdate(mw.uc());
+        EXPECT_EQ(calls, c.apply) << "options applied";
+        calls.clear();
+        mw.uc().paused = 1;
+        mw.gw.frames(2);
+        mw.uc().paused = 0;
+        mw.gw.frames(2);
+        EXPECT_EQ(calls, c.pause) << "paused, then not";
+    }
 }

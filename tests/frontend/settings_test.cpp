@@ -5,6 +5,8 @@
 #include "core/gpad_bindings.h"
 #include "core/save.h"
 #include "engine/os/dialogs.h"
+#include "engine/os/services.h"
+#include "flow/services_host.h"
 #include "frontend/back_button.h"
 #include "frontend/logo.h"
 #include "frontend/menu_fixture.h"
@@ -390,6 +392,39 @@ TEST(Settings, TheLayoutEditorDragsTheTouchControlsAndResetForgetsThem) {
     EXPECT_EQ(s.saved("controls", "JoystickMove_x"), Value(nullptr));
     start_remap(m);
     EXPECT_EQ(s.mw.w().first<JoystickMove>()->x, x0) << "back at its default place";
+}
+
+TEST(Settings, EveryBackStepResetsTheDisplayWithVsyncAsTheResolutionOption) {
+    for (const double resolution : {0.0, 1.0}) {
+        SCOPED_TRACE(resolution);
+        Settings s(R"({"game_tutorial":0,"visual_resolution":)" + number_text(resolution) + "}");
+        s.open(OptionsCategory::video);
+        auto& resets = s.mw.gw.host.display_resets;
+        EXPECT_TRUE(resets.empty()) << "not before a back step";
+        s.back();
+        s.back();
+        ASSERT_FALSE(s.mw.w().exists<MenuOptions>());
+        const std::pair<int, bool> want{0, resolution != 0};
+        EXPECT_EQ(resets, (std::vector<std::pair<int, bool>>{want, want})) << "no antialiasing, both steps";
+    }
+}
+
+TEST(Settings, TheHeadlessProgramsWindowTakesTheDisplayReset) {
+    TempDir dir;
+    write_file(dir.file("Halvorax.sav"), R"({"game_tutorial":0,"visual_resolution":0})");
+    LaunchOptions opts;
+    opts.headless = true;
+    opts.data_dir = dir.path().string();
+    Services services(opts);
+    ServicesHost host(services);
+    GameWorld gw(dir.path().string(), nullptr, 7, &host);
+    gw.world.services = &services;
+    gw.start();
+    gw.frame();
+    gw.world.create<MenuOptions>(0, 0)->back();
+    EXPECT_EQ(services.memory_window.display_resets(), 1);
+    EXPECT_FALSE(services.memory_window.vsync());
+    EXPECT_EQ(services.memory_window.antialias(), 0);
 }
 
 TEST(Settings, BackFromTheRootShowsTheMainMenuAndWritesTheSave) {

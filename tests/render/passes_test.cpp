@@ -8,6 +8,7 @@
 #include "bosses/bosses.h"
 #include "enemies/enemy.h"
 #include "enemies/snow.h"
+#include "engine/gmath.h"
 #include "player/ids.h"
 #include "projectiles/bolts.h"
 #include "projectiles/bullets.h"
@@ -28,6 +29,7 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
+constexpr int kMaskGrey = make_colour_rgb(128, 128, 128);
 Rgb rgb(Pixel p) { return {pixel_r(p), pixel_g(p), pixel_b(p)}; }
 
 // Each channel of `got` is `want` give or take one.
@@ -320,36 +322,47 @@ TEST(ShadowPass, ThrownAndCarriedCarsCastTheWideShadow) {
     }
 }
 
-// Off until its sampled points stand on drawn floor: with the room's own
-// background colour now shown, the points beside the boss (bare background)
-// darken by more than the half the light's grey ring gives.
-TEST(DarknessPass, DISABLED_TheCrystalBossLightsAsFarAsItsCrystalsOrbit) {
-    DarkLevel q;
-    World& w = q.w();
-    TopCont* top = w.first<TopCont>();
-    ASSERT_NE(top, nullptr);
-    ASSERT_EQ(top->darkness, 1);
-    const double x = q.p->x - 150, y = q.p->y;
-    // An enemy off the floor would be removed; the sampled points stand on floor too.
-    for (double dy : {0, 35, 70}) w.create<Floor>(x - 16, y + dy - 16);
-    auto* boss = w.create<HyperCrystal>(x, y);
-    boss->visible = false;
-    // Held at one orbit: no decision, no summoning, no drift.
-    for (double& a : boss->alarm_) a = -1;
-    boss->dist = boss->wantdist = 100;
-    boss->friction = 1000;
-    top->fogscroll = 0;
-    top->darkness = 0;
-    q.g.frame();
-    const Rgb bare_half = q.at(x, y + 70), bare_lit = q.at(x, y + 35);
-    top->darkness = 1;
-    q.g.frame();
-    ASSERT_TRUE(w.exists<HyperCrystal>());
-    EXPECT_TRUE(near(q.at(x, y + 35), bare_lit)) << "lit within 30 + dist / 10";
-    const Rgb half = q.at(x, y + 70);
-    EXPECT_TRUE(near(half, Rgb{(bare_half.r * 127 + 127) / 255, (bare_half.g * 127 + 127) / 255,
-                               (bare_half.b * 127 + 127) / 255}))
-        << "half lit within 30 + dist";
+// Read on the darkness layer itself (black lit, mid grey half lit, white
+// dark), since the frame's bare background darkens by its own rule. The
+// points stand well out of the player's light.
+TEST(DarknessPass, TheCrystalBossLightsAsFarAsItsCrystalsOrbit) {
+    constexpr int lit = c_black, half = kMaskGrey, dark = c_white;
+    const struct {
+        double dist; // the crystals' orbit
+        double dy;   // the point below the boss
+        int mask;
+    } cases[] = {
+        // Fully lit out to 30 + orbit / 10 (and 3 of flicker), half lit out to 30 + orbit (and 4).
+        {60, 32, lit}, {60, 45, half}, {60, 85, half}, {60, 100, dark},
+        {20, 28, lit}, {20, 42, half}, {20, 60, dark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "orbit " << c.dist << ", " << c.dy << " px below");
+        DarkLevel q;
+        World& w = q.w();
+        TopCont* top = w.first<TopCont>();
+        ASSERT_NE(top, nullptr);
+        ASSERT_EQ(top->darkness, 1);
+        const double x = q.p->x - 150, y = q.p->y;
+        // An enemy off the floor would be removed.
+        w.create<Floor>(x - 16, y - 16);
+        auto* boss = w.create<HyperCrystal>(x, y);
+        boss->visible = false;
+        // Held at one orbit: no decision, no summoning, no drift.
+        for (double& a : boss->alarm_) a = -1;
+        boss->dist = boss->wantdist = c.dist;
+        boss->friction = 1000;
+        q.g.frame();
+        ASSERT_TRUE(w.exists<HyperCrystal>());
+        const Image* mask = q.g.renderer.surface_image(static_cast<int>(top->dark));
+        ASSERT_NE(mask, nullptr);
+        // Below the boss, or above where the view ends first: the light is round.
+        const double sy = boss->y + c.dy < w.view_y + w.view_h ? boss->y + c.dy : boss->y - c.dy;
+        const int mx = static_cast<int>(boss->x - w.view_x), my = static_cast<int>(sy - w.view_y);
+        ASSERT_TRUE(mx >= 0 && my >= 0 && mx < mask->w && my < mask->h) << "inside the view";
+        EXPECT_EQ(pixel_colour(mask->at(mx, my)), c.mask);
+        EXPECT_GT(point_distance(mx + w.view_x, my + w.view_y, q.p->x, q.p->y), 134) << "beyond the player's light";
+    }
 }
 
 // ---------------------------------------------------------------- the seat boss

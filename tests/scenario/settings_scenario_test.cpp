@@ -1,5 +1,6 @@
 // The real program from the title, by scripted input: the settings screen
-// stores BLOOM, the statistics and achievements screens open, ERASE
+// shows and stores BLOOM off, the statistics and achievements screens open
+// with their figures on screen, ERASE
 // PROGRESS boots the program anew, the gamepad opens SETTINGS, and the
 // layout editor stores a dragged stick.
 #include "core/startup_harness.h"
@@ -8,9 +9,11 @@
 #include "engine/launch.h"
 #include "engine/value.h"
 #include "support/game_process.h"
+#include "support/screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace hvx::test {
@@ -81,6 +84,15 @@ const Value* first_of(const Value& world, const std::string& type) {
     return nullptr;
 }
 
+// The one place where the text shows in the picture.
+::testing::AssertionResult shown_once(const Image& shot, const char* text, TextHit* at = nullptr) {
+    if (shot.empty()) return ::testing::AssertionFailure() << "no picture";
+    const std::vector<TextHit> hits = find_text(shot, text);
+    if (hits.size() != 1) return ::testing::AssertionFailure() << '"' << text << "\" shown " << hits.size() << " times";
+    if (at) *at = hits[0];
+    return ::testing::AssertionSuccess();
+}
+
 // Main-menu buttons stand 24 px apart from y 72; the root page's rows of
 // the settings 24 px apart from y 66.
 constexpr double kSettingsY = 120, kStatsY = 144;
@@ -99,7 +111,13 @@ TEST(SettingsScenario, BloomOffIsShownAndStored) {
     s += key(110, "BACKSPACE") + key(115, "BACKSPACE");
     const Played p = play(dir, R"({"game_tutorial":0})", s, 125, "--screenshot-at 105 " + quote(shot));
     ASSERT_EQ(p.run.exit_code, 0) << p.run.output;
-    EXPECT_TRUE(std::filesystem::exists(shot));
+    // The entry's name stands left of its value's box, on one line.
+    const Image picture = load_picture(shot);
+    TextHit name, value;
+    ASSERT_TRUE(shown_once(picture, "BLOOM:", &name));
+    ASSERT_TRUE(shown_once(picture, "OFF", &value));
+    EXPECT_GT(value.x, name.x + name.w);
+    EXPECT_LE(std::abs((value.y + value.h / 2) - (name.y + name.h / 2)), 1) << "one row";
     EXPECT_NE(p.save.find("\"visual_bloom\":0"), std::string::npos) << p.save;
     EXPECT_EQ(first_of(p.world, "MenuOptions"), nullptr) << "backspace twice closes it";
     EXPECT_NE(first_of(p.world, "MainMenuButton"), nullptr);
@@ -116,15 +134,22 @@ TEST(SettingsScenario, StatsAndAchievementsOpenFromTheTitle) {
         ASSERT_NE(stats, nullptr);
         EXPECT_EQ((*stats)["fields"]["progress"], 14);
         EXPECT_EQ((*stats)["fields"]["maxprogress"], 183);
-        EXPECT_TRUE(std::filesystem::exists(shot));
+        const Image picture = load_picture(shot);
+        TextHit total, unlocks;
+        EXPECT_TRUE(shown_once(picture, "TOTAL", &total));
+        EXPECT_TRUE(shown_once(picture, "008%", &unlocks));
+        EXPECT_GT(unlocks.y, total.y) << "the unlocks line is under the header";
     }
     {
         TempDir dir;
-        const Played p = play(dir, R"({"game_tutorial":0})", click(70, 296, 224), 80);
+        const std::string shot = dir.file("achievements.png");
+        const Played p = play(dir, R"({"game_tutorial":0})", click(70, 296, 224), 80,
+                              "--screenshot-at 80 " + quote(shot));
         ASSERT_EQ(p.run.exit_code, 0) << p.run.output;
         const Value* list = first_of(p.world, "AchievementsMenu");
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ((*list)["fields"]["earned"], 0) << "0/44";
+        EXPECT_EQ((*list)["fields"]["earned"], 0);
+        EXPECT_TRUE(shown_once(load_picture(shot), "0/44"));
     }
 }
 

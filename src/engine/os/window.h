@@ -24,6 +24,8 @@ public:
     // The on-screen keyboard of touch devices; typed text arrives as input.
     virtual void set_keyboard_shown(bool on) = 0;
     virtual bool keyboard_shown() const = 0;
+    // Starts the display afresh with these antialiasing and vertical-sync settings.
+    virtual void reset_display(int antialias, bool vsync) = 0;
 };
 
 class MemoryWindow final : public WindowControl {
@@ -42,12 +44,22 @@ public:
     bool fullscreen() const override { return full_; }
     void set_keyboard_shown(bool on) override { keyboard_ = on; }
     bool keyboard_shown() const override { return keyboard_; }
+    void reset_display(int antialias, bool vsync) override {
+        antialias_ = antialias, vsync_ = vsync;
+        ++display_resets_;
+    }
+    int antialias() const { return antialias_; }
+    bool vsync() const { return vsync_; }
+    int display_resets() const { return display_resets_; }
 
 private:
     std::string caption_ = "Halvorax";
     int w_ = 960, h_ = 720, x_ = 0, y_ = 0;
     bool full_ = false;
     bool keyboard_ = false;
+    int antialias_ = 0;
+    bool vsync_ = true;
+    int display_resets_ = 0;
 };
 
 } // namespace hvx
