@@ -10,6 +10,7 @@
 #include "frontend/char_select.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
+#include "run/portal.h"
 
 namespace hvx::test {
 namespace {
@@ -27,8 +28,8 @@ struct Pair {
     }
 };
 
-TEST(CoopPlay, TwoGamesPlayALevelTogether) {
-    Pair p;
+// Both games in 1-1 with one FISH each, joined from the lobby.
+void start_together(Pair& p) {
     ASSERT_NE(p.port, 0);
     for (CoopGame* g : {&p.host, &p.client}) {
         uber(g->w())->showtutorial = 0;
@@ -58,6 +59,11 @@ TEST(CoopPlay, TwoGamesPlayALevelTogether) {
                !p.client.w().exists<GenCont>();
     }));
     p.frames(2);
+}
+
+TEST(CoopPlay, TwoGamesPlayALevelTogether) {
+    Pair p;
+    ASSERT_NO_FATAL_FAILURE(start_together(p));
     World& hw = p.host.w();
     World& cw = p.client.w();
     ASSERT_EQ(hw.count<Player>(), 2);
@@ -88,6 +94,51 @@ TEST(CoopPlay, TwoGamesPlayALevelTogether) {
     EXPECT_EQ(game_cont(cw)->kills, game_cont(hw)->kills);
     EXPECT_EQ(p.host.cc()->errorcount, 0);
     EXPECT_EQ(p.client.cc()->errorcount, 0);
+}
+
+// The host's exit opens on the client; a player in each one's portal takes
+// both on, once, whether a peer hears the other's level change before its
+// own portal closes or only after both have closed.
+TEST(CoopPlay, TheExitTakesBothGamesToTheNextLevelOnce) {
+    for (const bool unheard : {false, true}) {
+        SCOPED_TRACE(unheard ? "both portals close unheard" : "one peer hears the other first");
+        Pair p;
+        ASSERT_NO_FATAL_FAILURE(start_together(p));
+        World& hw = p.host.w();
+        World& cw = p.client.w();
+        const double hard = game_cont(hw)->hard, rooms = game_cont(hw)->waypoints;
+        ASSERT_EQ(game_cont(cw)->hard, hard);
+        ASSERT_EQ(game_cont(cw)->waypoints, rooms);
+        ASSERT_TRUE(p.until(
+            [&] {
+                hw.activate_type(enemy::static_type());
+                hw.with<enemy>([](enemy& e) { e.hp = 0; });
+                return cw.exists<Portal>();
+            },
+            600)) << "the exit opens on the client";
+        p.host.host.held = p.client.host.held = unheard;
+        ASSERT_TRUE(p.until(
+            [&] {
+                for (World* w : {&hw, &cw})
+                    if (Player* me = find_local_player(*w); me && w->first<Portal>())
+                        me->x = w->first<Portal>()->x, me->y = w->first<Portal>()->y;
+                return game_cont(hw)->subarea == 2 && game_cont(cw)->subarea == 2 && !hw.exists<GenCont>() &&
+                       !cw.exists<GenCont>();
+            },
+            1200));
+        p.host.host.held = p.client.host.held = false;
+        p.frames(60);
+        for (World* w : {&hw, &cw}) {
+            EXPECT_EQ(game_cont(*w)->area, 1);
+            EXPECT_EQ(game_cont(*w)->subarea, 2);
+            EXPECT_EQ(game_cont(*w)->hard, hard + 1);
+            EXPECT_EQ(game_cont(*w)->waypoints, rooms + 1) << "one level change, the level built once";
+            EXPECT_EQ(w->count<Player>(), 2);
+        }
+        EXPECT_EQ(hw.count<enemy>(), cw.count<enemy>());
+        EXPECT_EQ(p.host.cc()->errorcount, 0);
+        EXPECT_EQ(p.client.cc()->errorcount, 0);
+    }
 }
 
 } // namespace
