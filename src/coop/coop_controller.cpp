@@ -372,7 +372,9 @@ void CoopController::start_game() {
     w.create<GameCont>(0, 0);
     playerinstance_set(w, PlayerInstance(0, 0, 0));
     for (double s : playerindexes) playerinstance_set(w, PlayerInstance(s, 0, 0));
-    w.rand.randomise();
+    // A headless run with --seed plays the same every time, in co-op too.
+    if (g.platform.launch_seed) w.rand.set_seed(*g.platform.launch_seed);
+    else w.rand.randomise();
     const double seed = w.rand.get_seed();
     g.rng.rng_set_delivered_seed(Value(seed));
     w.rand.set_seed(static_cast<std::uint32_t>(seed));

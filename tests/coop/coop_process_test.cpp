@@ -42,13 +42,62 @@ constexpr const char* kClientScript = R"(4 mouse move 36 216
 226 mouse up left
 )";
 
+// The host starts and takes FISH; in the level it leaves the pause the
+// client's press brought (a press while paused is CONTINUE), then clears the
+// level from its console: every enemy gone, one maggot beside the players
+// shot, and its corpse opens the exit, which pulls both players in.
+constexpr const char* kExitHostScript = R"(4 mouse move 160 192
+90 mouse down left
+91 mouse up left
+130 mouse move 36 216
+131 mouse down left
+132 mouse up left
+150 mouse down left
+151 mouse up left
+%PAUSE%
+300 mouse move 190 120
+300 key down BACKQUOTE
+301 key up BACKQUOTE
+302 text "killall"
+303 key down ENTER
+304 key up ENTER
+305 text "spawn maggot"
+306 key down ENTER
+307 key up ENTER
+308 key down BACKQUOTE
+309 key up BACKQUOTE
+320 mouse down left
+321 mouse up left
+330 mouse down left
+331 mouse up left
+340 mouse down left
+341 mouse up left
+350 mouse down left
+351 mouse up left
+)";
+// CRYSTAL, then (where asked) a pause the client never leaves itself.
+constexpr const char* kExitClientScript = R"(4 mouse move 56 216
+125 mouse down left
+126 mouse up left
+%PAUSE%
+)";
+constexpr const char* kConsoleOn = "[Options]\nConsole=1\n";
+
+std::string with_pause(const char* script, const char* pause) {
+    std::string s = script;
+    s.replace(s.find("%PAUSE%"), 7, pause);
+    return s;
+}
+
 struct Program {
     TempDir dir;
     std::string args;
     std::future<RunResult> run;
 
-    Program(const std::string& coop, int port, int seed, const char* script, long frames) {
+    Program(const std::string& coop, int port, int seed, const char* script, long frames,
+            const char* configs = nullptr) {
         write_file((dir.path() / "Halvorax.sav").string(), R"({"game_tutorial":0})");
+        if (configs) write_file((dir.path() / "configs.ini").string(), configs);
         std::string in;
         if (script) {
             write_file((dir.path() / "in.txt").string(), script);
@@ -123,6 +172,55 @@ void expect_one_game(const Value& host, const Value& client) {
     EXPECT_EQ(field(*cg[0], "area"), 1);
     EXPECT_EQ(field(*hg[0], "kills"), field(*cg[0], "kills"));
     EXPECT_EQ(of_type(host, "Bandit").size(), of_type(client, "Bandit").size());
+}
+
+const Value* only(const Value& dump, const char* type) {
+    const auto all = of_type(dump, type);
+    return all.size() == 1 ? all[0] : nullptr;
+}
+
+// Both programs left 1-1 by its exit into 1-2, each once (one room end and
+// one step of difficulty past the first level), with the client's CRYSTAL
+// and the host's FISH, and neither left paused.
+void expect_one_level_change(const Value& host, const Value& client) {
+    for (const auto& [name, dump] : {std::pair{"host", &host}, {"client", &client}}) {
+        SCOPED_TRACE(name);
+        const Value* gc = only(*dump, "GameCont");
+        ASSERT_NE(gc, nullptr);
+        EXPECT_EQ(field(*gc, "area"), 1);
+        EXPECT_EQ(field(*gc, "subarea"), 2);
+        EXPECT_EQ(field(*gc, "waypoints"), 2) << "one level change";
+        EXPECT_EQ(field(*gc, "hard"), 2);
+        std::map<int, double> race;
+        for (const Value* p : of_type(*dump, "Player")) race[static_cast<int>(field(*p, "index"))] = field(*p, "race");
+        EXPECT_EQ(race, (std::map<int, double>{{0, 1}, {1, 2}})) << "FISH and CRYSTAL";
+        const Value* uc = only(*dump, "UberCont");
+        ASSERT_NE(uc, nullptr);
+        EXPECT_EQ(field(*uc, "paused"), 0);
+        EXPECT_TRUE(of_type(*dump, "PauseButton").empty());
+    }
+    // The console's maggot lived on the host only: its kill counts there.
+    EXPECT_EQ(field(*only(host, "GameCont"), "kills"), 1);
+    EXPECT_EQ(of_type(host, "Bandit").size(), of_type(client, "Bandit").size()) << "one level 1-2";
+}
+
+TEST(CoopPrograms, BothLeaveByTheExitAndPlayOn) {
+    const int port = free_coop_port();
+    ASSERT_NE(port, 0);
+    // The client pauses at 240; its press pauses the host as well, so the
+    // host's press at 270 is CONTINUE, and its Unpause frees the client.
+    const std::string hs = with_pause(kExitHostScript, "270 key down ESCAPE\n271 key up ESCAPE");
+    const std::string cs = with_pause(kExitClientScript, "240 key down ESCAPE\n241 key up ESCAPE");
+    Program host("host", port, 5, hs.c_str(), 600, kConsoleOn), client("join localhost", port, 6, cs.c_str(), 600);
+    host.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.start();
+    const RunResult h = host.finish(), c = client.finish();
+    ASSERT_EQ(h.exit_code, 0) << h.output;
+    ASSERT_EQ(c.exit_code, 0) << c.output;
+    EXPECT_EQ(summary_of(h.output).errors, 0) << h.output;
+    EXPECT_EQ(summary_of(c.output).errors, 0) << c.output;
+    expect_one_level_change(host.dump(), client.dump());
 }
 
 TEST(CoopPrograms, HostAndJoinPlayTheFirstLevel) {
@@ -225,14 +323,19 @@ private:
     std::thread thread_;
 };
 
+// A port pair for the relay that keeps clear of the host's pair.
+int free_relay_port(int host_port) {
+    for (int tries = 0; tries < 10; ++tries) {
+        const int p = free_coop_port();
+        if (p != 0 && p != host_port && p != host_port + 1 && p + 1 != host_port) return p;
+    }
+    return 0;
+}
+
 TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
     const int host_port = free_coop_port();
     ASSERT_NE(host_port, 0);
-    int relay_port = 0;
-    for (int tries = 0; tries < 10 && (relay_port == 0 || relay_port == host_port || relay_port == host_port + 1 ||
-                                       relay_port + 1 == host_port);
-         ++tries)
-        relay_port = free_coop_port();
+    const int relay_port = free_relay_port(host_port);
     ASSERT_NE(relay_port, 0);
     MessyRelay relay(relay_port, host_port);
     ASSERT_TRUE(relay.ok());
@@ -249,6 +352,29 @@ TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
     EXPECT_EQ(summary_of(h.output).players, 2) << h.output;
     EXPECT_EQ(summary_of(c.output).slot, 1) << c.output;
     expect_one_game(host.dump(), client.dump());
+}
+
+// Every one-off message of the level's end comes twice, some out of order.
+TEST(CoopPrograms, ThroughTheRelayBothLeaveByTheExitOnce) {
+    const int host_port = free_coop_port();
+    ASSERT_NE(host_port, 0);
+    const int relay_port = free_relay_port(host_port);
+    ASSERT_NE(relay_port, 0);
+    MessyRelay relay(relay_port, host_port);
+    ASSERT_TRUE(relay.ok());
+    // No pause here: a press travels in one input message, which the relay may lose.
+    const std::string hs = with_pause(kExitHostScript, ""), cs = with_pause(kExitClientScript, "");
+    Program host("host", host_port, 5, hs.c_str(), 600, kConsoleOn),
+        client("join 127.0.0.1", relay_port, 6, cs.c_str(), 600);
+    host.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.start();
+    const RunResult h = host.finish(), c = client.finish();
+    ASSERT_EQ(h.exit_code, 0) << h.output;
+    ASSERT_EQ(c.exit_code, 0) << c.output;
+    EXPECT_GT(relay.swapped, 10);
+    EXPECT_GT(relay.lost, 10);
+    expect_one_level_change(host.dump(), client.dump());
 }
 
 TEST(CoopPrograms, AClientThatStopsIsDroppedAfterFifteenSeconds) {
