@@ -11,6 +11,13 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/portal.h"
+#include "bosses/bandit_boss.h"
+#include "enemies/maggots.h"
+#include "world/rad_chest.h"
+#include "world/effects.h"
+#include "player/lev_cont.h"
+#include "player/level_icons.h"
+#include "player/skills.h"
 
 namespace hvx::test {
 namespace {
@@ -109,13 +116,14 @@ TEST(CoopPlay, TheExitTakesBothGamesToTheNextLevelOnce) {
         const double hard = game_cont(hw)->hard, rooms = game_cont(hw)->waypoints;
         ASSERT_EQ(game_cont(cw)->hard, hard);
         ASSERT_EQ(game_cont(cw)->waypoints, rooms);
-        ASSERT_TRUE(p.until(
-            [&] {
-                hw.activate_type(enemy::static_type());
-                hw.with<enemy>([](enemy& e) { e.hp = 0; });
-                return cw.exists<Portal>();
-            },
-            600)) << "the exit opens on the client";
+        // The level cleared: the last body's timer opens the exit.
+        for (const TypeInfo* t : {&enemy::static_type(), &BigMaggotBurrow::static_type(), &WantBoss::static_type(),
+                                  &RadMaggotChest::static_type()})
+            hw.destroy_all(*t, false);
+        p.frames(1);
+        hw.create<Corpse>(find_local_player(hw)->x, find_local_player(hw)->y)->alarm(0);
+        ASSERT_TRUE(hw.exists<Portal>());
+        ASSERT_TRUE(p.until([&] { return cw.exists<Portal>(); }, 30)) << "the exit opens on the client";
         p.host.host.held = p.client.host.held = unheard;
         ASSERT_TRUE(p.until(
             [&] {
@@ -139,6 +147,49 @@ TEST(CoopPlay, TheExitTakesBothGamesToTheNextLevelOnce) {
         EXPECT_EQ(p.host.cc()->errorcount, 0);
         EXPECT_EQ(p.client.cc()->errorcount, 0);
     }
+}
+
+// A pick on the level-up screen of either game reaches the other one: the
+// press that selects shows there, the press that applies applies there.
+TEST(CoopPlay, ALevelUpPickAppliesInBothGames) {
+    Pair p;
+    ASSERT_NO_FATAL_FAILURE(start_together(p));
+    World& hw = p.host.w();
+    World& cw = p.client.w();
+    auto offers = [](World& w) {
+        std::vector<double> out;
+        w.with<SkillIcon>([&](SkillIcon& s) { out.push_back(s.skill); });
+        return out;
+    };
+    auto selected = [](World& w, double skill) {
+        bool on = false;
+        w.with<SkillIcon>([&](SkillIcon& s) { on = on || (s.skill == skill && s.selected > 0); });
+        return on;
+    };
+    for (auto [picker, other] : {std::pair{&hw, &cw}, {&cw, &hw}}) {
+        SCOPED_TRACE(picker == &hw ? "the host picks" : "the client picks");
+        for (World* w : {&hw, &cw}) {
+            game_cont(*w)->skillpoints = 1;
+            w->create<LevCont>(0, 0);
+        }
+        p.frames(30); // the offers slide in
+        ASSERT_FALSE(offers(*picker).empty());
+        ASSERT_EQ(offers(*picker), offers(*other)) << "one offer from one run";
+        SkillIcon& icon = *picker->nth<SkillIcon>(1);
+        const double skill = icon.skill;
+        icon.press();
+        p.frames(2);
+        EXPECT_TRUE(selected(*other, skill));
+        icon.press();
+        p.frames(2);
+        for (World* w : {&hw, &cw}) {
+            EXPECT_TRUE(skill_get(&game_cont(*w)->skills, static_cast<MutationId>(skill)));
+            EXPECT_EQ(game_cont(*w)->skillpoints, 0);
+        }
+        p.frames(30);
+    }
+    EXPECT_EQ(p.host.cc()->errorcount, 0);
+    EXPECT_EQ(p.client.cc()->errorcount, 0);
 }
 
 } // namespace
