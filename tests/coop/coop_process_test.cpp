@@ -45,7 +45,8 @@ constexpr const char* kClientScript = R"(4 mouse move 36 216
 // The host starts and takes FISH; in the level it leaves the pause the
 // client's press brought (a press while paused is CONTINUE), then clears the
 // level from its console: every enemy gone, one maggot beside the players
-// shot, and its corpse opens the exit, which pulls both players in.
+// shot, and its corpse opens the exit, which pulls both players in; on the
+// way it takes enough rads for a level.
 constexpr const char* kExitHostScript = R"(4 mouse move 160 192
 90 mouse down left
 91 mouse up left
@@ -61,11 +62,14 @@ constexpr const char* kExitHostScript = R"(4 mouse move 160 192
 302 text "killall"
 303 key down ENTER
 304 key up ENTER
-305 text "spawn maggot"
+305 text "rads 100"
 306 key down ENTER
 307 key up ENTER
-308 key down BACKQUOTE
-309 key up BACKQUOTE
+308 text "spawn maggot"
+309 key down ENTER
+310 key up ENTER
+311 key down BACKQUOTE
+312 key up BACKQUOTE
 320 mouse down left
 321 mouse up left
 330 mouse down left
@@ -75,11 +79,25 @@ constexpr const char* kExitHostScript = R"(4 mouse move 160 192
 350 mouse down left
 351 mouse up left
 )";
-// CRYSTAL, then (where asked) a pause the client never leaves itself.
+// CRYSTAL, then (where asked) a pause the client never leaves itself, the
+// same rads as the host's (whichever portal closes first, its rads hold), and
+// in 1-2 the second offer of the level-up screen they brought.
 constexpr const char* kExitClientScript = R"(4 mouse move 56 216
 125 mouse down left
 126 mouse up left
 %PAUSE%
+300 key down BACKQUOTE
+301 key up BACKQUOTE
+305 text "rads 100"
+306 key down ENTER
+307 key up ENTER
+311 key down BACKQUOTE
+312 key up BACKQUOTE
+630 mouse move 144 220
+640 mouse down left
+641 mouse up left
+660 mouse down left
+661 mouse up left
 )";
 constexpr const char* kConsoleOn = "[Options]\nConsole=1\n";
 
@@ -129,6 +147,17 @@ Summary summary_of(const std::string& out) {
     std::smatch m;
     if (std::regex_search(out, m, re)) s = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
     return s;
+}
+
+// The host first, the client a moment later, and both to their ends.
+std::pair<RunResult, RunResult> play(Program& host, Program& client) {
+    host.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    client.start();
+    std::pair<RunResult, RunResult> out{host.finish(), client.finish()};
+    EXPECT_EQ(out.first.exit_code, 0) << out.first.output;
+    EXPECT_EQ(out.second.exit_code, 0) << out.second.output;
+    return out;
 }
 
 std::vector<const Value*> of_type(const Value& dump, const std::string& type) {
@@ -181,7 +210,8 @@ const Value* only(const Value& dump, const char* type) {
 
 // Both programs left 1-1 by its exit into 1-2, each once (one room end and
 // one step of difficulty past the first level), with the client's CRYSTAL
-// and the host's FISH, and neither left paused.
+// and the host's FISH, the client's level-up pick in both runs, and neither
+// left paused.
 void expect_one_level_change(const Value& host, const Value& client) {
     for (const auto& [name, dump] : {std::pair{"host", &host}, {"client", &client}}) {
         SCOPED_TRACE(name);
@@ -191,6 +221,9 @@ void expect_one_level_change(const Value& host, const Value& client) {
         EXPECT_EQ(field(*gc, "subarea"), 2);
         EXPECT_EQ(field(*gc, "waypoints"), 2) << "one level change";
         EXPECT_EQ(field(*gc, "hard"), 2);
+        EXPECT_EQ(field(*gc, "level"), 2);
+        EXPECT_EQ(field(*gc, "skillpoints"), 0);
+        EXPECT_EQ((*gc)["fields"]["skills"].size(), 1u) << value_dump((*gc)["fields"]["skills"]);
         std::map<int, double> race;
         for (const Value* p : of_type(*dump, "Player")) race[static_cast<int>(field(*p, "index"))] = field(*p, "race");
         EXPECT_EQ(race, (std::map<int, double>{{0, 1}, {1, 2}})) << "FISH and CRYSTAL";
@@ -199,8 +232,10 @@ void expect_one_level_change(const Value& host, const Value& client) {
         EXPECT_EQ(field(*uc, "paused"), 0);
         EXPECT_TRUE(of_type(*dump, "PauseButton").empty());
     }
-    // The console's maggot lived on the host only: its kill counts there.
-    EXPECT_EQ(field(*only(host, "GameCont"), "kills"), 1);
+    EXPECT_EQ(value_dump((*only(host, "GameCont"))["fields"]["skills"]),
+              value_dump((*only(client, "GameCont"))["fields"]["skills"]));
+    // Kills are not compared: the console's maggot lived on the host only,
+    // so the client counts it only when the host's level change came first.
     EXPECT_EQ(of_type(host, "Bandit").size(), of_type(client, "Bandit").size()) << "one level 1-2";
 }
 
@@ -211,13 +246,10 @@ TEST(CoopPrograms, BothLeaveByTheExitAndPlayOn) {
     // host's press at 270 is CONTINUE, and its Unpause frees the client.
     const std::string hs = with_pause(kExitHostScript, "270 key down ESCAPE\n271 key up ESCAPE");
     const std::string cs = with_pause(kExitClientScript, "240 key down ESCAPE\n241 key up ESCAPE");
-    Program host("host", port, 5, hs.c_str(), 600, kConsoleOn), client("join localhost", port, 6, cs.c_str(), 600);
-    host.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    client.start();
-    const RunResult h = host.finish(), c = client.finish();
-    ASSERT_EQ(h.exit_code, 0) << h.output;
-    ASSERT_EQ(c.exit_code, 0) << c.output;
+    Program host("host", port, 5, hs.c_str(), 720, kConsoleOn),
+        client("join localhost", port, 6, cs.c_str(), 720, kConsoleOn);
+    const auto [h, c] = play(host, client);
+    ASSERT_TRUE(h.exit_code == 0 && c.exit_code == 0);
     EXPECT_EQ(summary_of(h.output).errors, 0) << h.output;
     EXPECT_EQ(summary_of(c.output).errors, 0) << c.output;
     expect_one_level_change(host.dump(), client.dump());
@@ -341,12 +373,8 @@ TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
     ASSERT_TRUE(relay.ok());
     // The client's game port is the relay's: it knows the host only through it.
     Program host("host", host_port, 5, kHostScript, 280), client("join 127.0.0.1", relay_port, 6, kClientScript, 280);
-    host.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    client.start();
-    const RunResult h = host.finish(), c = client.finish();
-    ASSERT_EQ(h.exit_code, 0) << h.output;
-    ASSERT_EQ(c.exit_code, 0) << c.output;
+    const auto [h, c] = play(host, client);
+    ASSERT_TRUE(h.exit_code == 0 && c.exit_code == 0);
     EXPECT_GT(relay.swapped, 10);
     EXPECT_GT(relay.lost, 10);
     EXPECT_EQ(summary_of(h.output).players, 2) << h.output;
@@ -364,14 +392,10 @@ TEST(CoopPrograms, ThroughTheRelayBothLeaveByTheExitOnce) {
     ASSERT_TRUE(relay.ok());
     // No pause here: a press travels in one input message, which the relay may lose.
     const std::string hs = with_pause(kExitHostScript, ""), cs = with_pause(kExitClientScript, "");
-    Program host("host", host_port, 5, hs.c_str(), 600, kConsoleOn),
-        client("join 127.0.0.1", relay_port, 6, cs.c_str(), 600);
-    host.start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    client.start();
-    const RunResult h = host.finish(), c = client.finish();
-    ASSERT_EQ(h.exit_code, 0) << h.output;
-    ASSERT_EQ(c.exit_code, 0) << c.output;
+    Program host("host", host_port, 5, hs.c_str(), 720, kConsoleOn),
+        client("join 127.0.0.1", relay_port, 6, cs.c_str(), 720, kConsoleOn);
+    const auto [h, c] = play(host, client);
+    ASSERT_TRUE(h.exit_code == 0 && c.exit_code == 0);
     EXPECT_GT(relay.swapped, 10);
     EXPECT_GT(relay.lost, 10);
     expect_one_level_change(host.dump(), client.dump());
