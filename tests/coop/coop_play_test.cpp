@@ -1,23 +1,23 @@
 // Two real games in one process, over loopback: the host starts from the
 // lobby, both play the first level together, an enemy killed on the host
 // goes on the client, and the level's end takes both to the next one.
+#include "bosses/bandit_boss.h"
 #include "coop/coop_fixture.h"
 #include "enemies/enemy.h"
+#include "enemies/maggots.h"
+#include "frontend/char_select.h"
 #include "player/ids.h"
+#include "player/lev_cont.h"
+#include "player/level_icons.h"
 #include "player/player.h"
 #include "player/player_instance.h"
+#include "player/skills.h"
 #include "player/spawn.h"
-#include "frontend/char_select.h"
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/portal.h"
-#include "bosses/bandit_boss.h"
-#include "enemies/maggots.h"
-#include "world/rad_chest.h"
 #include "world/effects.h"
-#include "player/lev_cont.h"
-#include "player/level_icons.h"
-#include "player/skills.h"
+#include "world/rad_chest.h"
 
 namespace hvx::test {
 namespace {
@@ -62,8 +62,8 @@ void start_together(Pair& p) {
         }
     scrRunStart(p.host.w());
     ASSERT_TRUE(p.until([&] {
-        return p.host.w().exists<Player>() && p.client.w().exists<Player>() && !p.host.w().exists<GenCont>() &&
-               !p.client.w().exists<GenCont>();
+        return p.host.w().exists<Player>() && p.client.w().exists<Player>() &&
+               !p.host.w().exists<GenCont>() && !p.client.w().exists<GenCont>();
     }));
     p.frames(2);
 }
@@ -117,8 +117,8 @@ TEST(CoopPlay, TheExitTakesBothGamesToTheNextLevelOnce) {
         ASSERT_EQ(game_cont(cw)->hard, hard);
         ASSERT_EQ(game_cont(cw)->waypoints, rooms);
         // The level cleared: the last body's timer opens the exit.
-        for (const TypeInfo* t : {&enemy::static_type(), &BigMaggotBurrow::static_type(), &WantBoss::static_type(),
-                                  &RadMaggotChest::static_type()})
+        for (const TypeInfo* t : {&enemy::static_type(), &BigMaggotBurrow::static_type(),
+                                  &WantBoss::static_type(), &RadMaggotChest::static_type()})
             hw.destroy_all(*t, false);
         p.frames(1);
         hw.create<Corpse>(find_local_player(hw)->x, find_local_player(hw)->y)->alarm(0);

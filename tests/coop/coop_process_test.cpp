@@ -20,7 +20,7 @@ namespace hvx::test {
 namespace {
 
 // The host's start button, then FISH pressed twice (select, then start).
-constexpr const char* kHostScript = R"(4 mouse move 160 192
+constexpr const char* kHostStart = R"(4 mouse move 160 192
 90 mouse down left
 91 mouse up left
 130 mouse move 36 216
@@ -28,7 +28,12 @@ constexpr const char* kHostScript = R"(4 mouse move 160 192
 132 mouse up left
 150 mouse down left
 151 mouse up left
-210 key down D
+)";
+std::string host_script(const char* then) {
+    return std::string(kHostStart) + then;
+}
+// Then a walk right.
+constexpr const char* kHostWalk = R"(210 key down D
 225 key up D
 )";
 // FISH pressed once, then a walk down while firing.
@@ -42,20 +47,12 @@ constexpr const char* kClientScript = R"(4 mouse move 36 216
 226 mouse up left
 )";
 
-// The host starts and takes FISH; in the level it leaves the pause the
+// After the start, in the level the host leaves the pause the
 // client's press brought (a press while paused is CONTINUE), then clears the
 // level from its console: every enemy gone, one maggot beside the players
 // shot, and its corpse opens the exit, which pulls both players in; on the
 // way it takes enough rads for a level.
-constexpr const char* kExitHostScript = R"(4 mouse move 160 192
-90 mouse down left
-91 mouse up left
-130 mouse move 36 216
-131 mouse down left
-132 mouse up left
-150 mouse down left
-151 mouse up left
-%PAUSE%
+constexpr const char* kExitHost = R"(%PAUSE%
 300 mouse move 190 120
 300 key down BACKQUOTE
 301 key up BACKQUOTE
@@ -101,8 +98,7 @@ constexpr const char* kExitClientScript = R"(4 mouse move 56 216
 )";
 constexpr const char* kConsoleOn = "[Options]\nConsole=1\n";
 
-std::string with_pause(const char* script, const char* pause) {
-    std::string s = script;
+std::string with_pause(std::string s, const char* pause) {
     s.replace(s.find("%PAUSE%"), 7, pause);
     return s;
 }
@@ -121,9 +117,9 @@ struct Program {
             write_file((dir.path() / "in.txt").string(), script);
             in = " --input " + quote((dir.path() / "in.txt").string());
         }
-        args = "--headless --realtime --frames " + std::to_string(frames) + " --seed " + std::to_string(seed) +
-               " --data-dir " + quote(dir.path().string()) + " --coop-port " + std::to_string(port) + " --coop " +
-               coop + in + " --dump-world " + quote(dump_file());
+        args = "--headless --realtime --frames " + std::to_string(frames) + " --seed " +
+               std::to_string(seed) + " --data-dir " + quote(dir.path().string()) + " --coop-port " +
+               std::to_string(port) + " --coop " + coop + in + " --dump-world " + quote(dump_file());
     }
     std::string dump_file() const { return (dir.path() / "w.json").string(); }
     void start() {
@@ -167,7 +163,9 @@ std::vector<const Value*> of_type(const Value& dump, const std::string& type) {
         if (i["type"].get<std::string>() == type) out.push_back(&i);
     return out;
 }
-double field(const Value& inst, const char* name) { return inst["fields"][name].get<double>(); }
+double field(const Value& inst, const char* name) {
+    return inst["fields"][name].get<double>();
+}
 
 struct Place {
     double x = 0, y = 0;
@@ -225,7 +223,8 @@ void expect_one_level_change(const Value& host, const Value& client) {
         EXPECT_EQ(field(*gc, "skillpoints"), 0);
         EXPECT_EQ((*gc)["fields"]["skills"].size(), 1u) << value_dump((*gc)["fields"]["skills"]);
         std::map<int, double> race;
-        for (const Value* p : of_type(*dump, "Player")) race[static_cast<int>(field(*p, "index"))] = field(*p, "race");
+        for (const Value* p : of_type(*dump, "Player"))
+            race[static_cast<int>(field(*p, "index"))] = field(*p, "race");
         EXPECT_EQ(race, (std::map<int, double>{{0, 1}, {1, 2}})) << "FISH and CRYSTAL";
         const Value* uc = only(*dump, "UberCont");
         ASSERT_NE(uc, nullptr);
@@ -244,7 +243,7 @@ TEST(CoopPrograms, BothLeaveByTheExitAndPlayOn) {
     ASSERT_NE(port, 0);
     // The client pauses at 240; its press pauses the host as well, so the
     // host's press at 270 is CONTINUE, and its Unpause frees the client.
-    const std::string hs = with_pause(kExitHostScript, "270 key down ESCAPE\n271 key up ESCAPE");
+    const std::string hs = with_pause(host_script(kExitHost), "270 key down ESCAPE\n271 key up ESCAPE");
     const std::string cs = with_pause(kExitClientScript, "240 key down ESCAPE\n241 key up ESCAPE");
     Program host("host", port, 5, hs.c_str(), 720, kConsoleOn),
         client("join localhost", port, 6, cs.c_str(), 720, kConsoleOn);
@@ -258,7 +257,8 @@ TEST(CoopPrograms, BothLeaveByTheExitAndPlayOn) {
 TEST(CoopPrograms, HostAndJoinPlayTheFirstLevel) {
     const int port = free_coop_port();
     ASSERT_NE(port, 0);
-    Program host("host", port, 5, kHostScript, 280), client("join localhost", port, 6, kClientScript, 280);
+    Program host("host", port, 5, host_script(kHostWalk).c_str(), 280),
+        client("join localhost", port, 6, kClientScript, 280);
     host.start();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     client.start();
@@ -281,9 +281,11 @@ TEST(CoopPrograms, HostAndJoinPlayTheFirstLevel) {
     EXPECT_EQ(cs.slot, 1);
     EXPECT_EQ(cs.errors, 0) << c.output;
     const std::string refusal =
-        "CoopController exception: a datagram from 127.0.0.1:" + std::to_string(stranger.port()) + ", which has not joined";
+        "CoopController exception: a datagram from 127.0.0.1:" + std::to_string(stranger.port()) +
+        ", which has not joined";
     std::size_t refusals = 0;
-    for (auto at = h.output.find(refusal); at != std::string::npos; at = h.output.find(refusal, at + 1)) ++refusals;
+    for (auto at = h.output.find(refusal); at != std::string::npos; at = h.output.find(refusal, at + 1))
+        ++refusals;
     EXPECT_GE(refusals, 1u) << h.output;
     EXPECT_EQ(hs.errors, static_cast<int>(refusals)) << "one error for each refusal, no other";
     expect_one_game(host.dump(), client.dump());
@@ -292,7 +294,7 @@ TEST(CoopPrograms, HostAndJoinPlayTheFirstLevel) {
 // Between the client and the host: every datagram twice, each pair sent in
 // swapped order, and every fourth of the kinds that repeat each frame lost.
 class MessyRelay {
-public:
+  public:
     MessyRelay(int listen_port, int host_port) : host_port_(host_port) {
         ok_ = socket_.open(listen_port);
         if (ok_) thread_ = std::thread([this] { run(); });
@@ -304,7 +306,7 @@ public:
     bool ok() const { return ok_; }
     std::atomic<int> doubled{0}, swapped{0}, lost{0};
 
-private:
+  private:
     struct Held {
         Datagram d;
         std::chrono::steady_clock::time_point at;
@@ -342,7 +344,8 @@ private:
     void pass(const Datagram& d) {
         const int to = d.port == host_port_ ? client_port_ : host_port_;
         if (!to) return;
-        for (int i = 0; i < 2; ++i) socket_.send_to("127.0.0.1", to, d.data);
+        for (int i = 0; i < 2; ++i)
+            socket_.send_to("127.0.0.1", to, d.data);
         ++doubled;
     }
 
@@ -372,7 +375,8 @@ TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
     MessyRelay relay(relay_port, host_port);
     ASSERT_TRUE(relay.ok());
     // The client's game port is the relay's: it knows the host only through it.
-    Program host("host", host_port, 5, kHostScript, 280), client("join 127.0.0.1", relay_port, 6, kClientScript, 280);
+    Program host("host", host_port, 5, host_script(kHostWalk).c_str(), 280),
+        client("join 127.0.0.1", relay_port, 6, kClientScript, 280);
     const auto [h, c] = play(host, client);
     ASSERT_TRUE(h.exit_code == 0 && c.exit_code == 0);
     EXPECT_GT(relay.swapped, 10);
@@ -391,7 +395,7 @@ TEST(CoopPrograms, ThroughTheRelayBothLeaveByTheExitOnce) {
     MessyRelay relay(relay_port, host_port);
     ASSERT_TRUE(relay.ok());
     // No pause here: a press travels in one input message, which the relay may lose.
-    const std::string hs = with_pause(kExitHostScript, ""), cs = with_pause(kExitClientScript, "");
+    const std::string hs = with_pause(host_script(kExitHost), ""), cs = with_pause(kExitClientScript, "");
     Program host("host", host_port, 5, hs.c_str(), 720, kConsoleOn),
         client("join 127.0.0.1", relay_port, 6, cs.c_str(), 720, kConsoleOn);
     const auto [h, c] = play(host, client);
