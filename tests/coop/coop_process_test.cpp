@@ -367,20 +367,24 @@ int free_relay_port(int host_port) {
     return 0;
 }
 
+// The host on its own port pair, the relay on another in front of it.
+struct Relayed {
+    int host_port = free_coop_port();
+    int relay_port = free_relay_port(host_port);
+    MessyRelay relay{relay_port, host_port};
+    bool ok() const { return host_port != 0 && relay_port != 0 && relay.ok(); }
+};
+
 TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
-    const int host_port = free_coop_port();
-    ASSERT_NE(host_port, 0);
-    const int relay_port = free_relay_port(host_port);
-    ASSERT_NE(relay_port, 0);
-    MessyRelay relay(relay_port, host_port);
-    ASSERT_TRUE(relay.ok());
+    Relayed r;
+    ASSERT_TRUE(r.ok());
     // The client's game port is the relay's: it knows the host only through it.
-    Program host("host", host_port, 5, host_script(kHostWalk).c_str(), 280),
-        client("join 127.0.0.1", relay_port, 6, kClientScript, 280);
+    Program host("host", r.host_port, 5, host_script(kHostWalk).c_str(), 280),
+        client("join 127.0.0.1", r.relay_port, 6, kClientScript, 280);
     const auto [h, c] = play(host, client);
     ASSERT_TRUE(h.exit_code == 0 && c.exit_code == 0);
-    EXPECT_GT(relay.swapped, 10);
-    EXPECT_GT(relay.lost, 10);
+    EXPECT_GT(r.relay.swapped, 10);
+    EXPECT_GT(r.relay.lost, 10);
     EXPECT_EQ(summary_of(h.output).players, 2) << h.output;
     EXPECT_EQ(summary_of(c.output).slot, 1) << c.output;
     expect_one_game(host.dump(), client.dump());
@@ -388,20 +392,16 @@ TEST(CoopPrograms, ThroughARelayThatDoublesReordersAndLoses) {
 
 // Every one-off message of the level's end comes twice, some out of order.
 TEST(CoopPrograms, ThroughTheRelayBothLeaveByTheExitOnce) {
-    const int host_port = free_coop_port();
-    ASSERT_NE(host_port, 0);
-    const int relay_port = free_relay_port(host_port);
-    ASSERT_NE(relay_port, 0);
-    MessyRelay relay(relay_port, host_port);
-    ASSERT_TRUE(relay.ok());
+    Relayed r;
+    ASSERT_TRUE(r.ok());
     // No pause here: a press travels in one input message, which the relay may lose.
     const std::string hs = with_pause(host_script(kExitHost), ""), cs = with_pause(kExitClientScript, "");
-    Program host("host", host_port, 5, hs.c_str(), 720, kConsoleOn),
-        client("join 127.0.0.1", relay_port, 6, cs.c_str(), 720, kConsoleOn);
+    Program host("host", r.host_port, 5, hs.c_str(), 720, kConsoleOn),
+        client("join 127.0.0.1", r.relay_port, 6, cs.c_str(), 720, kConsoleOn);
     const auto [h, c] = play(host, client);
     ASSERT_TRUE(h.exit_code == 0 && c.exit_code == 0);
-    EXPECT_GT(relay.swapped, 10);
-    EXPECT_GT(relay.lost, 10);
+    EXPECT_GT(r.relay.swapped, 10);
+    EXPECT_GT(r.relay.lost, 10);
     expect_one_level_change(host.dump(), client.dump());
 }
 
