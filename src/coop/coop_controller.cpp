@@ -506,9 +506,15 @@ void CoopController::receive(CoopReader& r, std::uint8_t kind, const Datagram& d
         coop_receive_run_start(w, m.seed);
         return;
     }
-    case coop_kind::player_choice:
-        coop_receive_player_choice(w, PlayerChoiceMessage::read(r));
+    case coop_kind::player_choice: {
+        const PlayerChoiceMessage m = PlayerChoiceMessage::read(r);
+        // As with the inputs: a peer chooses only its own character.
+        if (is_host() && (!from || m.index != from->slot))
+            CoopReader::fail("player " + number_text(m.index) + " is not the sender's");
+        if (!is_host() && m.index == index) CoopReader::fail("player " + number_text(m.index) + " is this peer's own");
+        coop_receive_player_choice(w, m);
         return;
+    }
     case coop_kind::enemy_sync: {
         const EnemySyncMessage m = EnemySyncMessage::read(r);
         if (is_host()) return;

@@ -35,8 +35,8 @@ struct Pair {
     }
 };
 
-// Both games in 1-1 with one FISH each, joined from the lobby.
-void start_together(Pair& p) {
+// Both games at the campfire, joined from the lobby.
+void to_the_select_screen(Pair& p) {
     ASSERT_NE(p.port, 0);
     for (CoopGame* g : {&p.host, &p.client}) {
         uber(g->w())->showtutorial = 0;
@@ -54,6 +54,11 @@ void start_together(Pair& p) {
     ASSERT_TRUE(p.until([&] { return p.host.w().exists<Menu>() && p.client.w().exists<Menu>(); }, 200));
     EXPECT_FALSE(p.client.w().exists<CoopMenu>());
     EXPECT_EQ(game(p.client.w()).rng.seed(), game(p.host.w()).rng.seed());
+}
+
+// Both games in 1-1 with one FISH each.
+void start_together(Pair& p) {
+    ASSERT_NO_FATAL_FAILURE(to_the_select_screen(p));
     for (CoopGame* g : {&p.host, &p.client})
         for (double i : {0.0, 1.0}) {
             PlayerInstance r(i, character::fish, 0);
@@ -66,6 +71,40 @@ void start_together(Pair& p) {
                !p.host.w().exists<GenCont>() && !p.client.w().exists<GenCont>();
     }));
     p.frames(2);
+}
+
+// A character picked at one campfire shows at the other's: the record and
+// the slot's figure there; a choice for another peer's slot changes nothing.
+TEST(CoopPlay, ACharacterChoiceShowsAtTheOtherCampfire) {
+    Pair p;
+    ASSERT_NO_FATAL_FAILURE(to_the_select_screen(p));
+    World& hw = p.host.w();
+    World& cw = p.client.w();
+    auto card = [](World& w, double race) {
+        CharSelect* found = nullptr;
+        w.with<CharSelect>([&](CharSelect& c) { found = c.num == race ? &c : found; });
+        return found;
+    };
+    auto race_of = [](World& w, double slot) { return playerinstance_get(w, slot)->race; };
+    card(cw, character::crystal)->leftPressed();
+    card(hw, character::fish)->leftPressed();
+    p.frames(2);
+    EXPECT_EQ(race_of(hw, 1), character::crystal);
+    EXPECT_EQ(hw.first<Menu>()->ports_x[1], 150);
+    EXPECT_EQ(race_of(cw, 0), character::fish);
+    EXPECT_EQ(cw.first<Menu>()->ports_x[0], 150);
+
+    ByteBuffer forged;
+    write_player_choice(forged, {0, character::crystal, 0, 1});
+    p.host.hand(bytes_of(forged), "127.0.0.1", p.client.host.port_of(p.client.cc()->socket));
+    EXPECT_EQ(race_of(hw, 0), character::fish) << "the client chose for the host";
+    EXPECT_EQ(game(hw).console_log.lines().back(), "CoopController exception: player 0 is not the sender's");
+    write_player_choice(forged, {1, character::fish, 0, 1});
+    p.client.hand(bytes_of(forged), "127.0.0.1", p.port);
+    EXPECT_EQ(race_of(cw, 1), character::crystal) << "the host chose for the client";
+    EXPECT_EQ(game(cw).console_log.lines().back(), "CoopController exception: player 1 is this peer's own");
+    EXPECT_EQ(p.host.cc()->errorcount, 1);
+    EXPECT_EQ(p.client.cc()->errorcount, 1);
 }
 
 TEST(CoopPlay, TwoGamesPlayALevelTogether) {
