@@ -144,7 +144,7 @@ const Option kOptions[] = {
      "headless: web requests reach this machine's own addresses (127.0.0.1, [::1]) and nothing else",
      [](LaunchOptions& o, const std::string&, long long) { return o.http_loopback = true; }},
     {"--bot", Arg::None, "", 0, 0, "",
-     "with --start-run or --coop: a robot plays, pressing RETRY after each death",
+     "with --start-run: a robot plays, pressing RETRY after each death",
      [](LaunchOptions& o, const std::string&, long long) { return o.bot = true; }},
     {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107",
      "with --dump-level or --start-run: the area (default 1)",
@@ -264,8 +264,8 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
         error = "--coop and --start-run cannot go together";
         return false;
     }
-    if (out.bot && !out.start_run && out.coop.empty()) {
-        error = "--bot goes with --start-run or --coop";
+    if (out.bot && !out.start_run) {
+        error = "--bot goes with --start-run";
         return false;
     }
     // A window plays to a sound device and may go online.
