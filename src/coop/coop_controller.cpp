@@ -52,6 +52,11 @@ double network_get_free_id(World& w) {
 
 void network_free_id(World& w, double slot) { coop_globals(w).netidstack.push_back(slot); }
 
+bool level_already_left(double sent_hard, double hard) {
+    const auto behind = (static_cast<long long>(hard) - static_cast<long long>(sent_hard)) & 0xff;
+    return behind >= 1 && behind <= 127;
+}
+
 bool ai_seed_newer(double seed, double last) {
     const auto ahead = (static_cast<long long>(seed) - static_cast<long long>(last)) & 0xffff;
     return ahead >= 1 && ahead <= 32767;
@@ -367,7 +372,9 @@ void CoopController::start_game() {
     w.create<GameCont>(0, 0);
     playerinstance_set(w, PlayerInstance(0, 0, 0));
     for (double s : playerindexes) playerinstance_set(w, PlayerInstance(s, 0, 0));
-    w.rand.randomise();
+    // A headless run with --seed plays the same every time, in co-op too.
+    if (g.platform.launch_seed) w.rand.set_seed(*g.platform.launch_seed);
+    else w.rand.randomise();
     const double seed = w.rand.get_seed();
     g.rng.rng_set_delivered_seed(Value(seed));
     w.rand.set_seed(static_cast<std::uint32_t>(seed));
@@ -375,7 +382,6 @@ void CoopController::start_game() {
     if (UberCont* uc = uber(w)) uc->daily_run = uc->weekly_run = 0;
     w.create<MenuGen>(0, 0);
     w.destroy_all(CoopMenu::static_type());
-    last_level_change.clear();
     last_run_restart.clear();
     write_game_start(out_, playerindexes, seed);
     send(out_.written());
@@ -483,7 +489,6 @@ void CoopController::receive(CoopReader& r, std::uint8_t kind, const Datagram& d
         if (is_host() || !lobby_open(w)) return;
         playerindexes = m.slots;
         coop_receive_game_start(w, m);
-        last_level_change.clear();
         last_run_restart.clear();
         return;
     }
@@ -497,14 +502,19 @@ void CoopController::receive(CoopReader& r, std::uint8_t kind, const Datagram& d
     case coop_kind::run_start: {
         const SeedMessage m = SeedMessage::read(r);
         if (!w.exists<Menu>()) return;
-        last_level_change.clear();
         last_run_restart.clear();
         coop_receive_run_start(w, m.seed);
         return;
     }
-    case coop_kind::player_choice:
-        coop_receive_player_choice(w, PlayerChoiceMessage::read(r));
+    case coop_kind::player_choice: {
+        const PlayerChoiceMessage m = PlayerChoiceMessage::read(r);
+        // As with the inputs: a peer chooses only its own character.
+        if (is_host() && (!from || m.index != from->slot))
+            CoopReader::fail("player " + number_text(m.index) + " is not the sender's");
+        if (!is_host() && m.index == index) CoopReader::fail("player " + number_text(m.index) + " is this peer's own");
+        coop_receive_player_choice(w, m);
         return;
+    }
     case coop_kind::enemy_sync: {
         const EnemySyncMessage m = EnemySyncMessage::read(r);
         if (is_host()) return;
@@ -562,8 +572,10 @@ void CoopController::receive(CoopReader& r, std::uint8_t kind, const Datagram& d
     case coop_kind::level_change: {
         CoopReader all(d.data);
         const LevelChange m = LevelChange::read(all);
-        if (d.data == last_level_change) return;
-        last_level_change = d.data;
+        // Both portals may close before either peer hears of the other's,
+        // and a datagram may come twice: a change that leaves a level this
+        // peer has already left is old news.
+        if (const GameCont* gc = game_cont(w); gc && level_already_left(m.hard, gc->hard)) return;
         receive_level_change(w, m);
         return;
     }

@@ -61,7 +61,7 @@ public:
     double host_ = 0;
 
     // Each one-off message takes effect once, though a datagram may come twice.
-    std::vector<std::uint8_t> last_level_change, last_run_restart;
+    std::vector<std::uint8_t> last_run_restart;
     std::optional<double> last_sync_seed; // the newest EnemySync applied in this level
     // `_oldmask`: the own masks of client enemies that wear the empty one.
     std::map<InstId, double> oldmask;
@@ -82,6 +82,10 @@ private:
     ByteBuffer announce_;  // LobbyAnnounce, filled once
     ByteBuffer ping_;      // Ping, filled once
 };
+
+// Whether a level change sent with difficulty `sent_hard` (its low 8 bits)
+// leaves a level behind the one at `hard`: every room end raises it.
+bool level_already_left(double sent_hard, double hard);
 
 // Whether a sent sync seed is newer than the last applied one (1-32767
 // ahead modulo 65536).

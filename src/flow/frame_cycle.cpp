@@ -118,7 +118,8 @@ void run_restart(UberCont& uc) {
     w.activate_all();
 
     if (w.exists<CoopController>() && g.is_server) {
-        w.rand.randomise();
+        if (g.platform.launch_seed) w.rand.set_seed(*g.platform.launch_seed);
+        else w.rand.randomise();
         const std::uint32_t seed = w.rand.get_seed();
         g.rng.rng_set_delivered_seed(static_cast<double>(seed));
         // Sent before anything is destroyed, so clients restart from the same seed.

@@ -179,6 +179,13 @@ TEST(CoopController, TheSyncSeedWrapsAndOldSyncsAreDropped) {
     EXPECT_EQ(c.ai_seed, 1);
 }
 
+// Difficulty rises by 1 each level (2 in hard mode) and travels as a byte.
+TEST(CoopController, ALevelChangeFromALevelAlreadyLeftIsOld) {
+    for (auto [sent, hard, left] : {std::tuple{5.0, 5.0, false}, {5.0, 6.0, true}, {5.0, 7.0, true},
+                                    {6.0, 5.0, false}, {255.0, 256.0, true}, {0.0, 255.0, false}})
+        EXPECT_EQ(level_already_left(sent, hard), left) << sent << " at " << hard;
+}
+
 TEST(CoopController, AClientHoldsItsEnemiesForTheHost) {
     CoopGame g(free_coop_port());
     CoopController& c = g.join();

@@ -41,7 +41,10 @@ public:
         ADD_FAILURE() << "a broadcast";
         return false;
     }
+    // While held, datagrams wait in the sockets as on a slow network.
+    bool held = false;
     void poll(World& w) {
+        if (held) return;
         std::vector<Datagram> in;
         for (auto& [id, s] : sockets) s.receive(in, id);
         for (const Datagram& d : in) w.dispatch_datagram(d);
