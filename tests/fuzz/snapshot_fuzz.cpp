@@ -1,5 +1,6 @@
 // Any bytes as the run snapshot "gamestate.dat", through the CONTINUE?
-// preview, the header's lowering and the restore. The file is never changed
+// preview, the header's lowering and the restore. An input whose first byte
+// is odd is the rest inflated: packed here, so that mutations reach the texts. The file is never changed
 // by what refuses it, a refused restore changes nothing, and what a restore
 // takes is written back as a snapshot that restores to the same file.
 #include "engine/data/codec.h"
@@ -55,7 +56,9 @@ std::string on_disk() { return file_read_text(kFile, kMaxSnapshotFile * 2).value
 } // namespace
 
 HVX_FUZZ_TARGET(snapshot) {
-    const std::string bytes(fuzz::as_text(data, size));
+    const std::string input(fuzz::as_text(data, size));
+    const bool texts = size > 0 && (data[0] & 1) != 0;
+    const std::string bytes = texts ? as_text(zlib_compress(as_bytes(input.substr(1)))) : input;
     file_write_text(kFile, bytes);
     Run run;
     SnapshotPreview preview;
