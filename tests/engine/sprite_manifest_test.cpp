@@ -7,6 +7,7 @@
 #include "engine/sprites.h"
 #include "engine/types.h"
 #include "engine/world.h"
+#include "run/level_sprites.h"
 #include "weapons/weapon_table.h"
 
 #include <fstream>
@@ -210,6 +211,31 @@ TEST_F(SpriteManifest, FramesTheRulesSelect) {
         {"sprMutant11Hurt", 2},       {"sprPlayerIndicator", 4}, {"sprCreditsTeam", 6},
     };
     for (const auto& c : cases) EXPECT_GE(info(c.name).frames, c.min_frames) << c.name;
+}
+
+// The level tools and tests build levels on these sprites; the game builds
+// them on the manifest. A box that differs builds a different level (a
+// missing marker once let inner wall blocks touch and wall a player in).
+TEST_F(SpriteManifest, TheLevelToolsSpritesAreTheShippedOnes) {
+    SpriteTable tools;
+    add_generation_sprites(tools);
+    // Stand-ins the game does without: population dresses the bones, and
+    // these areas have no floor details.
+    const std::set<std::string> absent = {"sprBones", "sprDetail100", "sprDetail106", "sprDetail107"};
+    int compared = 0;
+    tools.for_each([&](const SpriteInfo& t) {
+        if (absent.count(t.name)) return;
+        const int n = table_->find(t.name);
+        ASSERT_GE(n, 0) << t.name << " is not in the manifest";
+        const SpriteInfo& s = *table_->get(n);
+        const auto box = [](const SpriteInfo& i) {
+            return std::vector<double>{double(i.width), double(i.height), i.xorigin, i.yorigin, double(i.bbox_left),
+                                       double(i.bbox_top), double(i.bbox_right), double(i.bbox_bottom)};
+        };
+        EXPECT_EQ(box(s), box(t)) << t.name;
+        ++compared;
+    });
+    EXPECT_GT(compared, 100);
 }
 
 TEST_F(SpriteManifest, EmptyMaskTouchesNothing) {

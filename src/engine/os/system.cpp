@@ -71,12 +71,16 @@ std::string random_id() {
 std::string device_id(const DataFolders& folders) {
     if (folders.root.empty()) return random_id(); // no folder to keep it in
     const std::string path = folders.file("device_id");
-    if (auto text = file_read_text(path, 4096)) {
-        std::string s = *text;
+    if (file_exists(path)) {
+        // One too large to read is damaged too: kept, not overwritten.
+        std::string s = file_read_text(path, kMaxDeviceIdFile).value_or("");
         while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
         if (id_is_valid(s)) return s;
         log_error(path + " is damaged: kept aside as device_id.bad, a new id is made");
-        file_move(path, path + ".bad");
+        if (!file_move(path, path + ".bad")) {
+            log_error("the damaged device id could not be kept aside: the new id holds for this run only");
+            return random_id();
+        }
     }
     const std::string id = random_id();
     if (!folders.ensure() || !file_write_text(path, id + "\n"))

@@ -3,6 +3,7 @@
 // clipboard, the browser and the network.
 #include "engine/data/paths.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct DeviceInfo {
 // hardware id is read). A damaged file is kept aside and a new id made.
 // With no data folder the id holds for this run only.
 std::string device_id(const DataFolders& folders);
+// A "device_id" file larger than this is damaged.
+inline constexpr std::size_t kMaxDeviceIdFile = 4096;
 // The device's description around an id from device_id.
 DeviceInfo device_info(std::string udid);
 
