@@ -8,6 +8,12 @@
 
 #include <cstdarg>
 
+// The prototypes are libcurl's, with an enumeration before the "...", as its
+// own definitions have; the enumeration is int-sized, so nothing is promoted.
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 hvx::LazyLibrary& curl_library() {
     static hvx::LazyLibrary lib("the network", {"libcurl.so.4", "libcurl-gnutls.so.4"});
