@@ -1,4 +1,4 @@
-// The window, picture, sound and network libraries open on first use: a
+// The window, picture, sound, network and archive libraries open on first use: a
 // library that cannot be opened is reported and the program goes without it,
 // and a run that never needs one never loads it.
 #include "audio_test_util.h"
@@ -34,7 +34,7 @@ TEST(LazyLibrary, StartUpLoadsNoStackItDoesNotUse) {
     const auto run = test::run_game_process("--headless --frames 1 --data-dir " + test::quote(dir.path().string()),
                                             "2>&1 >/dev/null", "LD_DEBUG=files");
     ASSERT_NE(help.output.find("libc.so"), std::string::npos) << "no loader trace";
-    for (const char* lib : {"libSDL2", "libcurl", "libpng", "libX11", "libssl"}) {
+    for (const char* lib : {"libSDL2", "libcurl", "libpng", "libX11", "libssl", "libzip", "libcrypto"}) {
         EXPECT_EQ(help.output.find(lib), std::string::npos) << lib << " loaded for --help";
         EXPECT_EQ(run.output.find(lib), std::string::npos) << lib << " loaded for a headless frame";
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Shared libraries opened on first use, so that start-up does not pay for the
-// window, image, sound and network stacks (a headless run or --help touches
-// none of them, and they pull in some eighty libraries between them). The
+// window, image, sound, network and archive stacks (--help touches none of
+// them, and they pull in some eighty libraries between them). The
 // program calls their functions by their own names; the forwarders written by
 // scripts/lazy_stubs find each one in the library at its first call.
 #include <initializer_list>
