@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,16 +23,23 @@ const hvx::SpriteTable& sprites() {
     return t;
 }
 
+// The thread's CPU time: on a busy machine wall time also counts the waits.
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 double build_ms(std::uint32_t seed, double area, double subarea) {
     hvx::LevelSpec want;
     want.seed = seed;
     want.area = area;
     want.subarea = subarea;
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpu_ms();
     auto w = hvx::make_level_world(&sprites(), want);
     hvx::generate_level(*w);
     w.reset();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return cpu_ms() - t0;
 }
 
 void BM_GenerateLevel(benchmark::State& state) {
@@ -48,8 +55,8 @@ void BM_FixedLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedLevels)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// 1,000 seeds over the regular areas: median and slowest level, overall and
-// per area (counters "A-B_med" and "A-B_max").
+// 1,000 seeds over the regular areas: median and slowest level in CPU ms,
+// overall and per area (counters "A-B_med" and "A-B_max").
 void BM_ThousandSeeds(benchmark::State& state) {
     constexpr double kAreas[][2] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {0, 1}, {3, 3}, {7, 3}};
     constexpr std::size_t kN = std::size(kAreas);

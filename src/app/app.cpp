@@ -25,6 +25,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <thread>
 
@@ -185,6 +186,9 @@ const Option kOptions[] = {
      [](LaunchOptions& o, const std::string& v, long long) { return (o.coop = v) == "host" || v == "join"; }},
     {"--realtime", Arg::None, "", 0, 0, "", "headless: 30 frames a second, not as fast as it can",
      [](LaunchOptions& o, const std::string&, long long) { return o.realtime = true; }},
+    {"--frame-times", Arg::Text, "FILE", 0, 0, "",
+     "headless, with --bot: write each played frame's wall and CPU milliseconds to FILE, a line each",
+     [](LaunchOptions& o, const std::string& v, long long) { return !(o.frame_times = v).empty(); }},
 };
 
 const Option* find_option(const std::string& name) {
@@ -192,6 +196,36 @@ const Option* find_option(const std::string& name) {
         if (name == o.name) return &o;
     return nullptr;
 }
+
+// --frame-times: CPU time shows a frame's own cost on a busy machine, where wall time also holds the waits.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+class FrameTimes {
+  public:
+    explicit FrameTimes(const std::string& path) {
+        if (path.empty()) return;
+        wanted_ = true;
+        file_ = std::fopen(path.c_str(), "w");
+        if (!file_) log_error("--frame-times: cannot write " + path);
+    }
+    ~FrameTimes() {
+        if (file_) std::fclose(file_);
+    }
+    FrameTimes(const FrameTimes&) = delete;
+    FrameTimes& operator=(const FrameTimes&) = delete;
+    bool ok() const { return file_ || !wanted_; }
+    void add(double wall, double cpu) {
+        if (file_) std::fprintf(file_, "%.4f %.4f\n", wall, cpu);
+    }
+
+  private:
+    std::FILE* file_ = nullptr;
+    bool wanted_ = false;
+};
 
 bool level_option(const Option& o) {
     const std::string_view n = o.name;
@@ -270,6 +304,10 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
     }
     if (out.bot && !out.start_run) {
         error = "--bot goes with --start-run";
+        return false;
+    }
+    if (!out.frame_times.empty() && !(out.bot && out.headless)) {
+        error = "--frame-times goes with --headless and --bot";
         return false;
     }
     // A window plays to a sound device and may go online.
@@ -427,6 +465,8 @@ int run_game(const LaunchOptions& given) {
     } else {
         const long frames = opts.frames >= 0 ? opts.frames : 300;
         std::size_t next = 0;
+        FrameTimes times(opts.frame_times);
+        if (!times.ok()) return 1;
         const auto first = std::chrono::steady_clock::now();
         for (long f = 0; f < frames; ++f) {
             if (opts.realtime) std::this_thread::sleep_until(first + f * std::chrono::microseconds(33'333));
@@ -435,10 +475,11 @@ int run_game(const LaunchOptions& given) {
             while (next < script.size() && script[next].frame <= f) apply_script_event(world.input, script[next++]);
             if (!hooks.input(f)) break;
             const auto began = std::chrono::steady_clock::now();
+            const double cpu_began = thread_cpu_ms();
             world.step_frame();
-            if (!hooks.after(f, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
-                                    .count()))
-                break;
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+            if (bot && bot->timing()) times.add(ms, thread_cpu_ms() - cpu_began);
+            if (!hooks.after(f, ms)) break;
         }
     }
     const std::string coop_line = opts.coop.empty() ? "" : coop_summary(world);

@@ -29,6 +29,8 @@ class Bot {
     void frame_took(double ms) {
         if (seen_player_) frame_ms_.push_back(ms);
     }
+    // Frames count from the first with a player on.
+    bool timing() const { return seen_player_; }
     // One line: where it got, levels cleared, kills, deaths with causes, frames.
     std::string summary(World& w) const;
 

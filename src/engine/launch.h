@@ -35,6 +35,7 @@ struct LaunchOptions {
     std::string coop;                       // "host" or "join": straight to the co-op lobby's choice
     std::string coop_address;               // with "join": the host's address
     bool realtime = false;                  // headless: 30 frames a second, so two programs meet
+    std::string frame_times;                // with --bot: each played frame's wall and CPU ms, a line each
     // The program that checks pack sounds in a child (this executable); empty: none.
     std::string sound_checker;
 };

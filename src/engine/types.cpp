@@ -87,6 +87,12 @@ void TypeRegistry::finalise() {
     }
     // A parent is declared before its children, so its list is ready first.
     for (auto& t : types_) {
+        // A kind that declares no fields of its own shares its parent's list
+        // (a copy would copy every accessor, at every start).
+        if (!t->field_decl && t->parent && t->parent->field_list) {
+            t->field_list = t->parent->field_list;
+            continue;
+        }
         auto list = std::make_shared<FieldList>();
         if (t->parent && t->parent->field_list) list->defs = t->parent->field_list->defs;
         if (t->field_decl) {

@@ -262,8 +262,16 @@ void Top::on_wall(Wall&) {
         const double px = x + q[0], py = y + q[1];
         // A piece over a wall would remove itself in its creation before
         // drawing anything: not making it leaves the level as it was.
-        if (!w.collision_point(px, py, Floor::static_type()) && !w.collision_point(px, py, Wall::static_type()))
-            w.create<TopSmall>(px, py);
+        if (w.collision_point(px, py, Floor::static_type()) || w.collision_point(px, py, Wall::static_type())) continue;
+        // Where a piece lies already (the tops of neighbouring floors share
+        // their quarters), a new one would only remove itself at its first
+        // collision: its look is drawn all the same, so the stream runs on as it was.
+        const Instance* same = w.collision_point(px + 8, py + 8, TopSmall::static_type());
+        if (same && same->x == px && same->y == py && same->image_xscale == 1 && same->image_yscale == 1) {
+            w.rand.irandom(7);
+            continue;
+        }
+        w.create<TopSmall>(px, py);
     }
     instance_destroy();
 }

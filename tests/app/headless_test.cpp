@@ -322,7 +322,7 @@ TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
     const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
                              "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
                              "--dump-level", "--start-run", "--http-loopback", "--bot", "--area", "--subarea", "--loop", "--hard",
-                             "--screenshot-at", "--coop-port", "--coop", "--realtime"};
+                             "--screenshot-at", "--coop-port", "--coop", "--realtime", "--frame-times"};
     std::vector<std::string> lines;
     std::size_t at = 0;
     for (std::size_t nl; (nl = r.output.find('\n', at)) != std::string::npos; at = nl + 1)

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace hvx {
 
@@ -33,6 +35,68 @@ const char* audio_event_name(AudioEventKind k) {
     return "?";
 }
 
+// A mix made on demand opens its context with the first sound it is given:
+// until then it is silence, and a headless run that never sounds never pays
+// for the sound library.
+class Audio::LazyBackend final : public AudioBackend {
+public:
+    LazyBackend(int rate, std::function<std::unique_ptr<AudioBackend>()> open) : rate_(rate), open_(std::move(open)) {}
+
+    AudioBackend& real() const {
+        if (!real_) {
+            real_ = open_();
+            if (gain_) real_->set_master_gain(*gain_);
+            if (facing_) real_->set_listener_orientation(facing_->at, facing_->up);
+        }
+        return *real_;
+    }
+
+    bool renders() const override { return true; } // the loopback and the mixer both do
+    int rate() const override { return rate_; }
+    bool spatializes(int channels) const override { return real().spatializes(channels); }
+    int add_buffer(const Pcm& pcm) override { return real().add_buffer(pcm); }
+    void remove_buffer(int buffer) override { real().remove_buffer(buffer); }
+    int start(int buffer, const VoiceStart& v) override { return real().start(buffer, v); }
+    int start_stream(std::unique_ptr<PcmStream> stream, const VoiceStart& v) override {
+        return real().start_stream(std::move(stream), v);
+    }
+    void pump() override {
+        if (real_) real_->pump();
+    }
+    void set_gain(int voice, double gain) override { real().set_gain(voice, gain); }
+    void set_pitch(int voice, double pitch) override { real().set_pitch(voice, pitch); }
+    void stop(int voice) override { real().stop(voice); }
+    void pause(int voice) override { real().pause(voice); }
+    void resume(int voice) override { real().resume(voice); }
+    bool finished(int voice) const override { return real().finished(voice); }
+    double offset(int voice) const override { return real().offset(voice); }
+    void seek(int voice, double seconds) override { real().seek(voice, seconds); }
+    void set_master_gain(double gain) override {
+        if (real_) real_->set_master_gain(gain);
+        else gain_ = gain;
+    }
+    void set_listener_orientation(const double (&at)[3], const double (&up)[3]) override {
+        if (real_) return real_->set_listener_orientation(at, up);
+        facing_.emplace();
+        std::copy(at, at + 3, facing_->at);
+        std::copy(up, up + 3, facing_->up);
+    }
+    void render(float* out, int frames) override {
+        if (real_) real_->render(out, frames);
+        else std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+    }
+
+private:
+    struct Facing {
+        double at[3], up[3];
+    };
+    int rate_;
+    std::function<std::unique_ptr<AudioBackend>()> open_;
+    mutable std::unique_ptr<AudioBackend> real_;
+    std::optional<double> gain_;
+    std::optional<Facing> facing_;
+};
+
 Audio::Audio(AudioOutput want) : output_(want) {
     if (want == AudioOutput::Device) {
         backend_ = open_openal_device();
@@ -42,13 +106,22 @@ Audio::Audio(AudioOutput want) : output_(want) {
         }
     }
     if (!backend_ && output_ == AudioOutput::Loopback) {
-        backend_ = open_openal_loopback(kRate);
-        if (!backend_) {
+        auto lazy = std::make_unique<LazyBackend>(kRate, [this] {
+            auto b = open_openal_loopback(kRate);
+            if (b) return b;
             log_info("audio: OpenAL loopback unavailable, using the built-in mixer");
             output_ = AudioOutput::Mixer;
-        }
+            return open_soft_mixer(kRate);
+        });
+        lazy_ = lazy.get();
+        backend_ = std::move(lazy);
     }
     if (!backend_) backend_ = open_soft_mixer(kRate);
+}
+
+AudioOutput Audio::output() const {
+    if (lazy_) lazy_->real();
+    return output_;
 }
 
 Audio::~Audio() = default;

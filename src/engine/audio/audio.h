@@ -65,7 +65,8 @@ public:
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
 
-    AudioOutput output() const { return output_; }
+    // Where the mix goes; asking opens a mix made on demand, to know.
+    AudioOutput output() const;
     bool renders() const { return backend_->renders(); }
 
     // Takes the manifest and gives a placeholder to every entry not loaded
@@ -184,8 +185,10 @@ private:
     void reap();
     void stop_voice(std::size_t index, AudioEventKind kind);
 
+    class LazyBackend;
     AudioOutput output_ = AudioOutput::Loopback;
     std::unique_ptr<AudioBackend> backend_;
+    LazyBackend* lazy_ = nullptr; // backend_, while it opens on demand
     SoundTable table_;
     std::unordered_map<int, Sound> sounds_;
     std::vector<Voice> voices_; // in play order

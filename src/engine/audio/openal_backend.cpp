@@ -5,6 +5,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <array>
 #include <cstdlib>
@@ -391,6 +392,7 @@ std::unique_ptr<AudioBackend> open_openal_device() {
 }
 
 std::unique_ptr<AudioBackend> open_openal_loopback(int rate) {
+    constexpr ALCint kVoices = 64;
     // A loopback needs no output driver, and probing them starts the sound
     // server's client, which leaves its runtime entry under $HOME and
     // $TMPDIR. The library reads its driver list once, at its first call:
@@ -401,8 +403,12 @@ std::unique_ptr<AudioBackend> open_openal_loopback(int rate) {
     if (!open) return nullptr;
     ALCdevice* dev = open(nullptr);
     if (!dev) return nullptr;
+    // Sources for the voices the game keeps at once (Audio::kMaxVoices), of
+    // either kind, not the library's default of 256, and no effect sends (the
+    // game uses no effects): each voice's mixing state is set up with the context.
     std::vector<ALCint> attrs{ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                              ALC_FREQUENCY, rate};
+                              ALC_FREQUENCY, rate, ALC_MONO_SOURCES, kVoices, ALC_STEREO_SOURCES, kVoices,
+                              ALC_MAX_AUXILIARY_SENDS, 0};
     // Same output on every machine: no head-related filtering, no limiter.
     if (alcIsExtensionPresent(dev, "ALC_SOFT_HRTF")) attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
 #ifdef ALC_OUTPUT_LIMITER_SOFT

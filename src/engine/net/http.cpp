@@ -108,10 +108,8 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient::HttpClient() {
-    global_init();
-    multi_ = curl_multi_init();
-}
+// The network library opens with the first request, not with the program.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     for (auto& t : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
@@ -199,7 +197,11 @@ int HttpClient::request(HttpRequest req) {
         t->tmp_path = tmpl;
     }
 
-    CURL* e = curl_easy_init();
+    if (!multi_) {
+        global_init();
+        multi_ = curl_multi_init();
+    }
+    CURL* e = multi_ ? curl_easy_init() : nullptr;
     if (!e) {
         fail_later(id, "cannot start the request");
         return id;
