@@ -297,6 +297,7 @@ TEST(CommandLineTest, RefusalsNameTheOptionOnStandardErrorWithExitCode2) {
         {"--headless --screenshot-at 5", "--screenshot-at"},
         {"--headless --dump-world --frames 5", "--dump-world"},
         {"--headless --frames 5 --subarea 2", "--subarea"},
+        {"--headless --frames 5 --hard-mode", "--hard-mode"},
         {"--headless --frames 5 --frames 6", "--frames"},
         {"--headless --frames 5 --screenshot-at 6 a.png", "--screenshot-at"},
         {"--wav a.wav --frames 5", "--wav"},
