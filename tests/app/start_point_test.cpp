@@ -10,6 +10,7 @@
 #include "run/game_cont.h"
 #include "run/run_globals.h"
 #include "run/start_point.h"
+#include "run/tiles.h"
 #include "world/vault.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,24 @@ TEST(StartPoint, LeavingTheVaultReturnsToTheAreaTheRunStartedIn) {
     r.w().create<CrownPickup>(10016, 10016)->instance_destroy();
     r.leave();
     EXPECT_EQ(r.where(), "3-3 loop 0");
+}
+
+// Every place a run can be in builds there with the player in it.
+TEST(StartPoint, EverySideAreaAndTheNightStartAPlayableLevel) {
+    struct Case {
+        double area, subarea, loops;
+    } cases[] = {{100, 3, 0}, {101, 1, 0}, {102, 1, 0}, {103, 1, 0}, {104, 1, 0}, {105, 1, 0},
+                 {106, 1, 1}, {106, 3, 1}, {107, 2, 0}, {0, 1, 1},   {7, 3, 0}};
+    for (const Case& c : cases) {
+        StartedRun r(StartedRun::at(c.area, c.subarea, c.loops));
+        SCOPED_TRACE(r.where());
+        EXPECT_EQ(r.run().area, c.area);
+        EXPECT_EQ(r.run().subarea, c.subarea);
+        EXPECT_EQ(r.run().loops, c.loops);
+        const Player* p = find_local_player(r.w());
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(r.w().collision_point(p->x, p->y, Floor::static_type()), nullptr) << "the player stands on a floor";
+    }
 }
 
 // From the recorded level before, the game's own level end comes to the
