@@ -68,8 +68,12 @@ void Coverage::observe(World& w) {
     w.with<enemy>([&](enemy& e) { look(e, false); });
     w.with<chestprop>([&](chestprop& c) { look(c, true); });
     w.with<RadChest>([&](RadChest& c) { look(c, true); });
-    for (const auto& [id, seen] : alive_)
-        if (!now.count(id)) ++(seen.chest ? opened_ : killed_)[seen.type];
+    for (const auto& [id, seen] : alive_) {
+        if (now.count(id)) continue;
+        // Still there in another form (a raven aloft, a hunter in flight): it dies as what it was.
+        if (const Instance* i = w.find(id); i && i->exists()) now[id] = seen;
+        else ++(seen.chest ? opened_ : killed_)[seen.type];
+    }
     alive_ = std::move(now);
 
     w.with<Player>([&](Player& p) {

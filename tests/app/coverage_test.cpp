@@ -4,6 +4,7 @@
 #include "app/coverage.h"
 #include "bosses/boss_game.h"
 #include "enemies/bandit.h"
+#include "enemies/ravens.h"
 #include "weapons/weapon_table.h"
 #include "world/weapon_chests.h"
 
@@ -55,6 +56,17 @@ TEST(Coverage, CountsWhatARunCameAcrossAndNothingALevelEndTakesAway) {
     EXPECT_EQ(c.of("enemy Bandit met").second, 1);
     EXPECT_EQ(c.of("chest WeaponChest opened").first, 1);
     EXPECT_GE(c.of("weapon 1 fired").first, 1); // the revolver FISH starts with
+
+    // A raven aloft is no enemy for a while, and no kill either until it dies.
+    Raven* raven = c.g.w().create<Raven>(p->x + 300, p->y + 300);
+    c.frames(1);
+    const InstId rid = raven->id;
+    ASSERT_NE(change_kind<RavenFly>(*raven), nullptr);
+    c.frames(1);
+    EXPECT_EQ(c.of("enemy Raven met"), std::make_pair(1L, 0L));
+    c.g.w().find(rid)->instance_destroy(false);
+    c.frames(1);
+    EXPECT_EQ(c.of("enemy Raven met"), std::make_pair(1L, 1L));
 
     // The level ends with bandits standing: they are not killed by it.
     const long killed = c.of("enemy Bandit met").second;
