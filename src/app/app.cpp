@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/bot.h"
+#include "app/coverage.h"
 #include "app/desktop.h"
 #include "app/dialog_painter.h"
 #include "app/start_coop.h"
@@ -145,6 +146,9 @@ const Option kOptions[] = {
          o.start_run = static_cast<double>(n);
          return true;
      }},
+    {"--hard-mode", Arg::None, "", 0, 0, "",
+     "with --start-run: a hard-mode run (its loops count from 1, so --loop 0 plays as 1)",
+     [](LaunchOptions& o, const std::string&, long long) { return o.hard_mode = true; }},
     {"--http-loopback", Arg::None, "", 0, 0, "",
      "headless: web requests reach this machine's own addresses (127.0.0.1, [::1]) and nothing else",
      [](LaunchOptions& o, const std::string&, long long) { return o.http_loopback = true; }},
@@ -310,6 +314,10 @@ bool parse_command_line(const std::vector<std::string>& args, LaunchOptions& out
         error = "--frame-times goes with --headless and --bot";
         return false;
     }
+    if (out.hard_mode && !out.start_run) {
+        error = "--hard-mode goes with --start-run";
+        return false;
+    }
     // A window plays to a sound device and may go online.
     for (const auto& [given, name] : {std::pair{!out.wav.empty(), "--wav"}, std::pair{out.http_loopback, "--http-loopback"},
                                       std::pair{out.realtime, "--realtime"}})
@@ -422,6 +430,7 @@ int run_game(const LaunchOptions& given) {
     bool coop_started = opts.coop.empty();
     std::optional<Bot> bot;
     if (opts.bot) bot.emplace(opts.seed.value_or(0));
+    Coverage coverage;
     long last_frame = 0;
     bool picture_failed = false;
     FrameHooks hooks;
@@ -442,7 +451,7 @@ int run_game(const LaunchOptions& given) {
     };
     hooks.after = [&](long f, double ms) {
         last_frame = f + 1;
-        if (bot) bot->frame_took(ms);
+        if (bot) bot->frame_took(ms), coverage.observe(world);
         audio.update();
         if (opts.headless) audio.render_frame();
         for (const auto& [at, file] : opts.screenshots_at)
@@ -485,7 +494,10 @@ int run_game(const LaunchOptions& given) {
     const std::string coop_line = opts.coop.empty() ? "" : coop_summary(world);
     world.game_end();
     if (picture_failed) return 1;
-    if (bot) std::printf("%s\n", bot->summary(world).c_str());
+    if (bot) {
+        std::printf("%s\n", bot->summary(world).c_str());
+        for (const std::string& l : coverage.lines()) std::printf("%s\n", l.c_str());
+    }
     if (!coop_line.empty()) std::printf("%s\n", coop_line.c_str());
     int result = 0;
     for (const auto& [at, file] : opts.screenshots_at) {

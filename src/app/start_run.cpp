@@ -8,39 +8,17 @@
 #include "player/races.h"
 #include "player/spawn.h"
 #include "run/game_cont.h"
-#include "run/level_dump.h"
+#include "run/run_globals.h"
 #include "run/snapshot.h"
+#include "run/start_point.h"
 
 #include "engine/data/files.h"
 #include "engine/data/paths.h"
 #include "engine/log.h"
 
+#include <algorithm>
+
 namespace hvx {
-
-namespace {
-
-// Puts the new run where the options ask once the run start's room end has
-// moved it on to 1-1, then goes: its room end comes after the run's.
-class StartRunAt : public Instance {
-    HVX_OBJECT(StartRunAt, Instance)
-public:
-    void roomEnd() override {
-        if (GameCont* gc = game_cont(world())) {
-            gc->area = area, gc->subarea = subarea, gc->loops = loops;
-            gc->hard = natural_hard(area, subarea, loops);
-            gc->waypnt = Value::array({area});
-            gc->waysub = Value::array({subarea});
-            gc->waylps = Value::array({loops});
-            game(world()).rng.rng_reset(area, subarea, loops);
-        }
-        persistent = false;
-        instance_destroy();
-    }
-    double area = 1, subarea = 1, loops = 0;
-};
-HVX_REGISTER(StartRunAt)
-
-} // namespace
 
 bool set_aside_saved_run(const LaunchOptions& opts) {
     const std::string folder = opts.data_dir.empty() ? resolve_data_dir(LaunchOptions{}) : opts.data_dir;
@@ -69,12 +47,14 @@ void start_run(World& world, const LaunchOptions& opts) {
     if (UberCont* uc = uber(world)) uc->playerinstances = Value::object();
     playerinstance_set(world, rec);
     g._KeyCont.players = 1;
+    // The run state reads the mode as it is made.
+    run_globals(g).hardmode = opts.hard_mode ? 1 : 0;
     if (!game_cont(world)) world.create<GameCont>(0, 0);
-    if (opts.start_area) {
-        auto* at = world.create<StartRunAt>(0, 0);
-        at->persistent = true;
-        at->area = opts.area, at->subarea = opts.subarea, at->loops = opts.loop;
-    }
+    StartPoint& at = start_point(world);
+    at.set = opts.start_area;
+    at.area = opts.area, at.subarea = opts.subarea;
+    at.loops = opts.hard_mode ? std::max(1.0, opts.loop) : opts.loop;
+    place_start_point(world);
     scrRunStart(world);
 }
 

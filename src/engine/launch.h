@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool help = false;                      // print the options and end
     std::optional<double> start_run;        // a run of this character right after start-up
     bool start_area = false;                // --area, --subarea or --loop was given
+    bool hard_mode = false;                 // the --start-run run is a hard-mode run
     bool bot = false;                       // a robot plays the --start-run run
     bool http_loopback = false;             // headless: web requests to 127.0.0.1 and [::1] only
     std::optional<int> coop_port;           // the co-op game port (discovery one above)

@@ -33,6 +33,7 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/snapshot.h"
+#include "run/start_point.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"
 #include "world/effects.h"
@@ -150,6 +151,7 @@ void run_restart(UberCont& uc) {
     auto* gc = w.create<GameCont>(0, 0);
     gc->crown = g.crownpick;
     gc->skillpoints = 0;
+    place_start_point(w); // a run of the testing aid begins again where it began
     scrSpawnPlayers(w, g.load.index);
 
     w.destroy_all(WepPickup::static_type(), true);

@@ -297,6 +297,7 @@ TEST(CommandLineTest, RefusalsNameTheOptionOnStandardErrorWithExitCode2) {
         {"--headless --screenshot-at 5", "--screenshot-at"},
         {"--headless --dump-world --frames 5", "--dump-world"},
         {"--headless --frames 5 --subarea 2", "--subarea"},
+        {"--headless --frames 5 --hard-mode", "--hard-mode"},
         {"--headless --frames 5 --frames 6", "--frames"},
         {"--headless --frames 5 --screenshot-at 6 a.png", "--screenshot-at"},
         {"--wav a.wav --frames 5", "--wav"},
@@ -321,7 +322,7 @@ TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
     EXPECT_FALSE(fs::exists(dir.path() / "d")) << "the game did not start";
     const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
                              "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
-                             "--dump-level", "--start-run", "--http-loopback", "--bot", "--area", "--subarea", "--loop", "--hard",
+                             "--dump-level", "--start-run", "--hard-mode", "--http-loopback", "--bot", "--area", "--subarea", "--loop", "--hard",
                              "--screenshot-at", "--coop-port", "--coop", "--realtime", "--frame-times"};
     std::vector<std::string> lines;
     std::size_t at = 0;

@@ -113,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, AreaEnemies,
     ::testing::Values(Case{"--seed 5 --start-run 1 --area 3 --subarea 2", 400, 900, 3, kScrapyard},
                       Case{"--seed 5 --start-run 1 --area 4 --subarea 1", 600, 1200, 4, kCaves},
-                      // The loop's crystals bring the robot down before its first kill.
-                      Case{"--seed 1 --start-run 1 --area 4 --subarea 1 --loop 1", 100, 600, 4,
+                      // The loop's crystals bring the robot down before its first kill, and
+                      // again after each retry there, for a while.
+                      Case{"--seed 1 --start-run 1 --area 4 --subarea 1 --loop 1", 100, 1500, 4,
                            {"Spider", "LaserCrystal", "LightningCrystal", "BuffGator"}, false},
                       Case{"--seed 5 --start-run 1 --area 104 --subarea 1", 300, 600, 104,
                            {"InvSpider", "InvLaserCrystal"}},
