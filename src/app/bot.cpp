@@ -1,10 +1,13 @@
 #include "app/bot.h"
 
 #include "app/bot_choice.h"
+#include "bosses/scrap_boss.h"
 #include "core/areas.h"
 #include "core/uber_cont.h"
 #include "enemies/enemy.h"
 #include "enemies/maggots.h"
+#include "enemies/snow_tanks.h"
+#include "projectiles/beams.h"
 #include "projectiles/blasts.h"
 #include "projectiles/bolts.h"
 #include "projectiles/toxic_gas.h"
@@ -45,6 +48,8 @@ constexpr double kSwing = 48;       // a melee swing's reach, and a crowd's
 constexpr int kNear = 10;           // path steps it turns aside for a pickup
 constexpr double kDodgeFar = 160;   // shots and blasts further off are left for later
 constexpr double kBlast = 64;       // fires no rocket nearer than this
+constexpr double kBigBlast = 88;    // a boss's death blast reaches this far
+constexpr double kWreck = 36;       // and a wreck's blast this far
 
 using Ignored = std::set<InstId>;
 
@@ -286,6 +291,16 @@ Bot::Sight Bot::look(World& w, Player& p) {
     w.with<projectile>([&](projectile& o) {
         // Its own blades bounce back at it.
         if ((o.team == p.team && !o.is<Disc>()) || (frog && o.is<ToxicGas>())) return;
+        // A beam hurts all along it while it fades: circles from its start to its end.
+        if (o.is<Laser>() || o.is<EnemyLaser>()) {
+            const double len = point_distance(o.xstart, o.ystart, o.x, o.y);
+            const int n = std::min(60, static_cast<int>(len / 12) + 1);
+            for (int i = 0; i <= n; ++i) {
+                const double bx = o.xstart + (o.x - o.xstart) * i / n, by = o.ystart + (o.y - o.ystart) * i / n;
+                if (point_distance(p.x, p.y, bx, by) < kDodgeFar) dodge_.threats.push_back({bx, by, 0, 0, 8 + half});
+            }
+            return;
+        }
         if (point_distance(p.x, p.y, o.x, o.y) > kDodgeFar) return;
         add(o, o.hspeed, o.vspeed, 2);
         // Where it stands, would this one hit within the look-ahead?
@@ -300,6 +315,20 @@ Bot::Sight Bot::look(World& w, Player& p) {
     };
     w.with<Explosion>(blast);
     w.with<MeatExplosion>(blast);
+    // Blasts to come: a wreck about to blow, and a boss's death blast whose
+    // explosions fall all round it, and last of all at once.
+    auto to_come = [&](Instance& e, double reach) {
+        if (point_distance(p.x, p.y, e.x, e.y) < kDodgeFar) dodge_.threats.push_back({e.x, e.y, 0, 0, reach + half});
+    };
+    w.with<SnowTankExplode>([&](Instance& e) { to_come(e, kWreck); });
+    w.with<WaterMineExplode>([&](Instance& e) { to_come(e, kWreck); });
+    w.with<BigDogExplo>([&](Instance& e) { to_come(e, kBigBlast); });
+    // In a fight a stray shot sets off the barrel or car beside it.
+    if (s.target)
+        for (const TypeInfo* t : explosive_props())
+            w.with(*t, [&](Instance& b) {
+                if (point_distance(p.x, p.y, b.x, b.y) < kBlast) add(b, 0, 0, kWreck / 2);
+            });
     // Bodies hurt on touch; a swing wants them near.
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
     if (!(row && row->wep_type == ammo_type::melee))

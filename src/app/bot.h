@@ -29,6 +29,8 @@ class Bot {
     void feed(World& w);
     // A level was played for kStuckFrames without leaving it.
     bool stuck() const { return stuck_; }
+    // The first run was lost or won.
+    bool first_run_over() const { return first_over_; }
     // How long the last frame's logic and drawing took; start-up before the first run is left out.
     void frame_took(double ms) {
         if (seen_player_) frame_ms_.push_back(ms);

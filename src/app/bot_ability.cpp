@@ -55,9 +55,14 @@ bool Bot::ability(World& w, Player& p, const Sight& s) {
     const bool aimed = s.target != nullptr;
     // What acts while held: a second gun, a pull, a beam.
     if (race == character::steroids) return aimed && !dry(p, p.bwep);
-    if (race == character::eyes)
-        return !aimed && near_count(w, enemy::static_type(), p.x, p.y, kBox) == 0 &&
-               near_count(w, Pickup::static_type(), p.x, p.y, kBox) > 0;
+    if (race == character::eyes) {
+        if (aimed || near_count(w, enemy::static_type(), p.x, p.y, kBox) > 0) return false;
+        // Their shared base is no registered kind: each kind by itself.
+        int loot = 0;
+        for (const TypeInfo* t : {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()})
+            loot += near_count(w, *t, p.x, p.y, kBox);
+        return loot > 0;
+    }
     if (race == character::horror) {
         const GameCont* gc = game_cont(w);
         const bool boss = aimed && s.target->is<boss_enemy>();

@@ -30,6 +30,7 @@ struct LaunchOptions {
     std::optional<double> start_run;        // a run of this character right after start-up
     bool start_area = false;                // --area, --subarea or --loop was given
     bool bot = false;                       // a robot plays the --start-run run
+    bool bot_one_run = false;               // the program ends when the robot's first run does
     bool http_loopback = false;             // headless: web requests to 127.0.0.1 and [::1] only
     std::optional<int> coop_port;           // the co-op game port (discovery one above)
     std::string coop;                       // "host" or "join": straight to the co-op lobby's choice
