@@ -260,7 +260,7 @@ void Bot::play(World& w, Player& p) {
     const Sight s = look(w, p);
     shoot(w, p, s);
     button(w, mb::right, ability(w, p, s));
-    handle_weapons(w, p, s);
+    handle_weapons(w, p);
     const Goal g = goal_for(w, p, s);
     move_toward(w, p, g, s);
 }
@@ -362,8 +362,7 @@ void Bot::shoot(World& w, Player& p, const Sight& s) {
     button(w, mb::left, fire && (row && row->wep_auto ? true : (++fire_phase_ & 1) != 0));
 }
 
-void Bot::handle_weapons(World& w, Player& p, const Sight& s) {
-    (void)s;
+void Bot::handle_weapons(World& w, Player& p) {
     // The better weapon in hand: one with ammunition, then by taste.
     if (swap_wait_ > 0) --swap_wait_;
     bool swap = false;

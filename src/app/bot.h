@@ -62,7 +62,8 @@ class Bot {
     void track_level(World& w);
     Sight look(World& w, Player& p);
     void shoot(World& w, Player& p, const Sight& s);
-    void handle_weapons(World& w, Player& p, const Sight& s);
+    // Swaps to the better gun in hand, and picks up what is worth more.
+    void handle_weapons(World& w, Player& p);
     // Holds the ability button when the character's ability helps now.
     bool ability(World& w, Player& p, const Sight& s);
     Goal goal_for(World& w, Player& p, const Sight& s);
