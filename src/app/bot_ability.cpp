@@ -96,7 +96,10 @@ bool Bot::ability(World& w, Player& p, const Sight& s) {
                 near_count(w, enemy::static_type(), s.target->x, s.target->y, 48) >= 3),
         gap = 60;
     } else if (race == character::viz_ozi) {
-        want = aimed && p.ammo[ammo_type::explosives] >= 6, gap = 90;
+        // The missiles set off in every direction before they turn: never with a foe near.
+        want = aimed && s.target_d > 2 * kBox / 3 && s.crowd == 0 && s.incoming == 0 &&
+               p.ammo[ammo_type::explosives] >= 6,
+        gap = 90;
     } else if (race == character::skeleton) {
         const WeaponRow* row = p.row_of(p.wep);
         want = aimed && p.hp >= 5 && row && row->wep_type != ammo_type::melee && dry(p, p.wep) && row->wep_cost > 0,
