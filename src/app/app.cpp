@@ -155,6 +155,9 @@ const Option kOptions[] = {
     {"--bot", Arg::None, "", 0, 0, "",
      "with --start-run: a robot plays, pressing RETRY after each death",
      [](LaunchOptions& o, const std::string&, long long) { return o.bot = true; }},
+    {"--bot-one-run", Arg::None, "", 0, 0, "",
+     "with --bot: end when the robot's first run is lost or won (for depth figures)",
+     [](LaunchOptions& o, const std::string&, long long) { return o.bot = o.bot_one_run = true; }},
     {"--area", Arg::Whole, "A", 0, 107, "0-7 or 100-107",
      "with --dump-level or --start-run: the area (default 1)",
      [](LaunchOptions& o, const std::string&, long long n) {
@@ -447,7 +450,7 @@ int run_game(const LaunchOptions& given) {
     hooks.input = [&](long) {
         if (!bot) return true;
         bot->feed(world);
-        return !bot->stuck();
+        return !bot->stuck() && !(opts.bot_one_run && bot->first_run_over());
     };
     hooks.after = [&](long f, double ms) {
         last_frame = f + 1;

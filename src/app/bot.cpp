@@ -1,8 +1,16 @@
 #include "app/bot.h"
 
+#include "app/bot_choice.h"
+#include "bosses/scrap_boss.h"
+#include "core/areas.h"
 #include "core/uber_cont.h"
 #include "enemies/enemy.h"
 #include "enemies/maggots.h"
+#include "enemies/snow_tanks.h"
+#include "projectiles/beams.h"
+#include "projectiles/blasts.h"
+#include "projectiles/bolts.h"
+#include "projectiles/toxic_gas.h"
 #include "engine/gmath.h"
 #include "frontend/pause_button.h"
 #include "frontend/unlock_screen.h"
@@ -12,10 +20,13 @@
 #include "run/game_cont.h"
 #include "run/gen_cont.h"
 #include "run/portal.h"
+#include "run/sit_down.h"
 #include "run/tiles.h"
 #include "weapons/weapon_table.h"
 #include "weapons/wep_pickup.h"
+#include "world/ammo_chests.h"
 #include "world/chest_base.h"
+#include "world/explosive_props.h"
 #include "world/pickups.h"
 #include "world/rad_chest.h"
 
@@ -30,10 +41,15 @@ namespace hvx {
 
 namespace {
 
-constexpr double kSight = 260;       // enemies further off are not shot at
-constexpr double kTooClose = 40;     // backs away from an enemy nearer than this
-constexpr double kPickupReach = 120; // goes for pickups and chests this near
-constexpr int kMoveKeys[] = {'W', 'A', 'S', 'D'};
+constexpr double kSight = 260;      // enemies further off are not shot at
+constexpr double kTooClose = 40;    // backs away from an enemy nearer than this
+constexpr double kRange = 110;      // circles an enemy in sight this far off
+constexpr double kSwing = 48;       // a melee swing's reach, and a crowd's
+constexpr int kNear = 10;           // path steps it turns aside for a pickup
+constexpr double kDodgeFar = 160;   // shots and blasts further off are left for later
+constexpr double kBlast = 64;       // fires no rocket nearer than this
+constexpr double kBigBlast = 88;    // a boss's death blast reaches this far
+constexpr double kWreck = 36;       // and a wreck's blast this far
 
 using Ignored = std::set<InstId>;
 
@@ -49,27 +65,15 @@ T* nearest_within(World& w, double x, double y, double reach, const Ignored& ign
     return best;
 }
 
-// The nearest instance of any of the kinds within reach.
-template <class Kinds>
-const Instance* nearest_of(World& w, const Player& p, const Kinds& kinds, double reach, const Ignored& ignored) {
-    const Instance* best = nullptr;
-    double best_d = reach;
-    for (const TypeInfo* t : kinds)
-        w.with(*t, [&](Instance& i) {
-            const double d = point_distance(p.x, p.y, i.x, i.y);
-            if (d < best_d && !ignored.count(i.id)) best = &i, best_d = d;
-        });
-    return best;
-}
-
-// Rads, health and ammunition (their shared base is not a registered type).
-std::array<const TypeInfo*, 3> pickup_kinds() {
-    return {&Rad::static_type(), &HPPickup::static_type(), &AmmoPickup::static_type()};
-}
-
 // Not enemies, but the exit stays shut while one stands.
 std::array<const TypeInfo*, 2> exit_blockers() {
     return {&RadMaggotChest::static_type(), &BigMaggotBurrow::static_type()};
+}
+
+// Props that blow up when they break.
+std::array<const TypeInfo*, 6> explosive_props() {
+    return {&Barrel::static_type(),         &ToxicBarrel::static_type(), &GoldBarrel::static_type(),
+            &SmallGenerator::static_type(), &Car::static_type(),         &WaterMine::static_type()};
 }
 
 bool clear_line(World& w, const Instance& a, const Instance& b) {
@@ -82,6 +86,11 @@ bool has_ammo(const Player& p, double wep) {
     if (!row) return false;
     return row->wep_type == ammo_type::melee ||
            p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost;
+}
+
+// Worth dropping the gun in hand for.
+bool worth_taking(const Player& p, const WepPickup& wp) {
+    return bot_weapon_score(p, wp.wep) > bot_weapon_score(p, p.wep) + 1;
 }
 
 std::string sprite_name(const World& w, double index) {
@@ -132,7 +141,7 @@ void Bot::aim_at(World& w, double x, double y) {
 void Bot::feed(World& w) {
     ++frames_;
     if (w.exists<LevCont>()) return choose_offer(w);
-    offer_ = noone;
+    offer_ = noone, offer_frames_ = 0;
     // A boss card stops the world with the player in it; that is no death.
     if (const UberCont* uc = uber(w); uc && uc->paused != 0) {
         let_go(w);
@@ -159,22 +168,49 @@ void Bot::track_level(World& w) {
         level_key_ = key, area_ = gc->area, subarea_ = gc->subarea, loops_ = gc->loops;
         level_frames_ = 0;
         ignored_.clear();
+        planned_ = false, plan_wait_ = 0;
+    }
+    // Side areas lead back onto the road; the road's levels measure depth.
+    if (!first_over_ && gc->area >= area::night && gc->area <= area::palace && gc->subarea >= 1)
+        first_best_ = std::max(first_best_, gc->loops * 100 + gc->area * 10 + gc->subarea);
+    if (gc->win != 0 && !won_this_run_) {
+        won_this_run_ = true;
+        ++wins_;
+        if (!first_over_) first_won_ = first_over_ = true;
     }
     if (!w.exists<GenCont>() && ++level_frames_ > kStuckFrames) stuck_ = true;
 }
 
-// The level-up screen: one of the offers that have slid in, chosen at random, pointed at, then clicked.
+namespace {
+
+// Lower is better: the offer's place in the robot's tastes.
+int offer_rank(const LevelIcon& i, const Player* p) {
+    if (i.is<SkillIcon>()) return bot_mutation_rank(static_cast<const SkillIcon&>(i).skill);
+    if (i.is<UltraIcon>()) return i.num == bot_ultra_slot(p ? p->race : 0) ? 0 : 1;
+    if (i.is<CrownIcon>()) return bot_crown_rank(static_cast<const CrownIcon&>(i).crown);
+    return 100;
+}
+
+} // namespace
+
+// The level-up screen: the favourite of the offers that have slid in, pointed at, then clicked.
 void Bot::choose_offer(World& w) {
     let_go(w);
     LevelIcon* icon = w.find_as<LevelIcon>(offer_);
     if (!icon) {
-        std::vector<LevelIcon*> ready;
+        const Player* p = find_local_player(w);
+        int best = 1 << 30;
+        bool waiting = false;
         w.with<LevelIcon>([&](LevelIcon& i) {
-            if (i.drawn_once && i.appeary == 0) ready.push_back(&i);
+            if (!i.drawn_once || i.appeary != 0) {
+                waiting = true;
+                return;
+            }
+            if (const int r = offer_rank(i, p); r < best) best = r, icon = &i;
         });
         button(w, mb::left, false);
-        if (ready.empty()) return;
-        icon = ready[next() % ready.size()];
+        // Every offer in first, so the favourite is among them (a while, not for ever).
+        if (!icon || (waiting && ++offer_frames_ < 90)) return;
         offer_ = icon->id;
         offer_frames_ = 0;
     }
@@ -190,6 +226,8 @@ void Bot::after_death(World& w) {
         deaths_.push_back(gc ? sprite_name(w, gc->last_hit) : "unknown");
         kills_ += static_cast<long>(best_kills_);
         best_kills_ = 0, level_key_ = -1;
+        first_over_ = true;
+        won_this_run_ = false;
     }
     let_go(w);
     PauseButton* retry = nullptr;
@@ -205,82 +243,227 @@ void Bot::after_death(World& w) {
     button(w, mb::left, (no_player_frames_ / 4) % 2 == 1);
 }
 
+std::optional<int> Bot::steps_to(double x, double y) const {
+    if (!planned_ || grid_.empty()) return std::nullopt;
+    return grid_.steps_to(x, y);
+}
+
 void Bot::play(World& w, Player& p) {
-    // The enemy to shoot: the nearest in sight; else something that keeps the exit shut.
-    Instance* target = nullptr;
-    double target_d = kSight;
+    // A fresh plan every few frames: the map when walls broke, steps from where it stands.
+    if (--plan_wait_ <= 0) {
+        const GameCont* gc = game_cont(w);
+        grid_.refresh(w, gc ? gc->loops * 10000 + gc->area * 10 + gc->subarea : 0);
+        grid_.spread_from(p.x, p.y);
+        planned_ = true;
+        plan_wait_ = 4;
+    }
+    const Sight s = look(w, p);
+    shoot(w, p, s);
+    button(w, mb::right, ability(w, p, s));
+    handle_weapons(w, p);
+    const Goal g = goal_for(w, p, s);
+    move_toward(w, p, g, s);
+}
+
+Bot::Sight Bot::look(World& w, Player& p) {
+    Sight s;
+    double best = kSight;
     auto sight = [&](Instance& e) {
         const double d = point_distance(p.x, p.y, e.x, e.y);
-        if (d < target_d && clear_line(w, p, e)) target = &e, target_d = d;
+        if (d < kSwing) ++s.crowd;
+        if (d < best && clear_line(w, p, e)) s.target = &e, best = d;
     };
     w.with<enemy>(sight);
     for (const TypeInfo* t : exit_blockers())
-        if (!target) w.with(*t, sight);
+        if (!s.target) w.with(*t, sight);
+    s.target_d = best;
 
-    if (target) {
-        aim_at(w, target->x, target->y);
-        const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
-        // Automatic guns are held; the rest need a fresh press each shot.
-        button(w, mb::left, row && row->wep_auto ? true : (++fire_phase_ & 1) != 0);
-    } else {
+    // What may hurt it soon, as moving circles.
+    Box box;
+    const double half = w.bbox(p, box) ? (box.right - box.left) / 2 : 6;
+    auto size = [&](const Instance& i) { return w.bbox(i, box) ? (box.right - box.left) / 2 : 4; };
+    dodge_.threats.clear();
+    dodge_.vx = p.hspeed, dodge_.vy = p.vspeed;
+    auto add = [&](const Instance& i, double vx, double vy, double margin) {
+        dodge_.threats.push_back({i.x, i.y, vx, vy, size(i) + half + margin});
+    };
+    const bool frog = p.race == character::frog;
+    w.with<projectile>([&](projectile& o) {
+        // Its own blades bounce back at it.
+        if ((o.team == p.team && !o.is<Disc>()) || (frog && o.is<ToxicGas>())) return;
+        // A beam hurts all along it while it fades: circles from its start to its end.
+        if (o.is<Laser>() || o.is<EnemyLaser>()) {
+            const double len = point_distance(o.xstart, o.ystart, o.x, o.y);
+            const int n = std::min(60, static_cast<int>(len / 12) + 1);
+            for (int i = 0; i <= n; ++i) {
+                const double bx = o.xstart + (o.x - o.xstart) * i / n, by = o.ystart + (o.y - o.ystart) * i / n;
+                if (point_distance(p.x, p.y, bx, by) < kDodgeFar) dodge_.threats.push_back({bx, by, 0, 0, 8 + half});
+            }
+            return;
+        }
+        if (point_distance(p.x, p.y, o.x, o.y) > kDodgeFar) return;
+        add(o, o.hspeed, o.vspeed, 2);
+        // Where it stands, would this one hit within the look-ahead?
+        const Threat& t = dodge_.threats.back();
+        const double dx = p.x - t.x, dy = p.y - t.y, v2 = t.vx * t.vx + t.vy * t.vy;
+        const double at = v2 > 0 ? std::clamp((dx * t.vx + dy * t.vy) / v2, 0.0, double(Dodge::kFrames)) : 0;
+        if (std::hypot(t.x + t.vx * at - p.x, t.y + t.vy * at - p.y) < t.reach) ++s.incoming;
+    });
+    // Blasts hurt whoever set them off.
+    auto blast = [&](Instance& e) {
+        if (point_distance(p.x, p.y, e.x, e.y) < kDodgeFar) add(e, 0, 0, 4);
+    };
+    w.with<Explosion>(blast);
+    w.with<MeatExplosion>(blast);
+    // Blasts to come: a wreck about to blow, and a boss's death blast whose
+    // explosions fall all round it, and last of all at once.
+    auto to_come = [&](Instance& e, double reach) {
+        if (point_distance(p.x, p.y, e.x, e.y) < kDodgeFar) dodge_.threats.push_back({e.x, e.y, 0, 0, reach + half});
+    };
+    w.with<SnowTankExplode>([&](Instance& e) { to_come(e, kWreck); });
+    w.with<WaterMineExplode>([&](Instance& e) { to_come(e, kWreck); });
+    w.with<BigDogExplo>([&](Instance& e) { to_come(e, kBigBlast); });
+    // In a fight a stray shot sets off the barrel or car beside it.
+    if (s.target)
+        for (const TypeInfo* t : explosive_props())
+            w.with(*t, [&](Instance& b) {
+                if (point_distance(p.x, p.y, b.x, b.y) < kBlast) add(b, 0, 0, kWreck / 2);
+            });
+    // Bodies hurt on touch; a swing wants them near.
+    const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
+    if (!(row && row->wep_type == ammo_type::melee))
+        w.with<enemy>([&](enemy& e) {
+            if (point_distance(p.x, p.y, e.x, e.y) < kSwing + 16) add(e, e.hspeed, e.vspeed, 0);
+        });
+    return s;
+}
+
+void Bot::shoot(World& w, Player& p, const Sight& s) {
+    if (!s.target) {
         button(w, mb::left, false);
         aim_at(w, p.x + lengthdir_x(48, heading_), p.y + lengthdir_y(48, heading_));
+        return;
     }
+    aim_at(w, s.target->x, s.target->y);
+    const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
+    bool fire = has_ammo(p, p.wep);
+    // A swing only reaches so far; its own blast would catch it this close.
+    if (row && row->wep_type == ammo_type::melee) fire = fire && s.target_d < kSwing + 16;
+    if (row && row->wep_type == ammo_type::explosives) fire = fire && s.target_d > kBlast;
+    // A shot into a barrel or a car beside it would blow it up in its face.
+    const double aim = point_direction(p.x, p.y, s.target->x, s.target->y);
+    for (const TypeInfo* t : explosive_props())
+        w.with(*t, [&](Instance& b) {
+            const double d = point_distance(p.x, p.y, b.x, b.y);
+            if (d < kBlast && d < s.target_d && std::abs(angle_difference(aim, point_direction(p.x, p.y, b.x, b.y))) < 35)
+                fire = false;
+        });
+    // Automatic guns are held; the rest need a fresh press each shot.
+    button(w, mb::left, fire && (row && row->wep_auto ? true : (++fire_phase_ & 1) != 0));
+}
 
-    // The ability now and then, held for a while (some abilities act while held).
-    if (special_left_ > 0)
-        --special_left_;
-    else if (one_in(150))
-        special_left_ = 1 + static_cast<int>(next() % 20);
-    button(w, mb::right, special_left_ > 0);
-
-    // A weapon with ammunition in hand.
+void Bot::handle_weapons(World& w, Player& p) {
+    // The better weapon in hand: one with ammunition, then by taste.
     if (swap_wait_ > 0) --swap_wait_;
-    const bool swap = swap_wait_ == 0 && p.bwep > 0 && !has_ammo(p, p.wep) && has_ammo(p, p.bwep);
+    bool swap = false;
+    if (swap_wait_ == 0 && p.bwep > 0) {
+        const bool a = has_ammo(p, p.wep), b = has_ammo(p, p.bwep);
+        swap = (!a && b) || (a && b && bot_weapon_score(p, p.bwep) > bot_weapon_score(p, p.wep) + 0.5);
+    }
     if (swap) swap_wait_ = 30;
     hold(w, vk::space, swap);
 
-    // A weapon underfoot when a hand is free or the gun is dry.
+    // A weapon underfoot: into a free hand, or for the one in hand when it is worth more.
     if (pick_wait_ > 0) --pick_wait_;
     const WepPickup* under = nearest_within<WepPickup>(w, p.x, p.y, 20);
-    const bool pick = pick_wait_ == 0 && under && under->curse == 0 && (p.bwep == 0 || !has_ammo(p, p.wep));
+    const bool pick = pick_wait_ == 0 && under && under->curse == 0 && !under->in_flight() &&
+                      (p.bwep == 0 || !has_ammo(p, p.wep) || worth_taking(p, *under));
     if (pick) pick_wait_ = 30;
-    hold(w, 'E', pick);
-
-    const Goal g = goal_for(w, p, target);
-    move_toward(w, p, g);
+    hold(w, 'E', pick && !swap);
 }
 
-Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
+Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
     Goal g;
     const Instance* chosen = nullptr;
-    // With both guns dry it goes across the level for ammunition, chests and weapons.
-    const bool dry = !has_ammo(p, p.wep) && !has_ammo(p, p.bwep);
-    const double reach = dry ? 1e9 : kPickupReach;
-    auto go = [&](const Instance& i, bool away = false) {
-        g.x = i.x, g.y = i.y, g.away = away, g.set = true;
+    auto go = [&](const Instance& i) {
+        g.x = i.x, g.y = i.y, g.set = true;
         chosen = &i;
     };
-    if (target && point_distance(p.x, p.y, target->x, target->y) < kTooClose)
-        go(*target, true);
-    else if (const Instance* pk = nearest_of(w, p, pickup_kinds(), reach, ignored_))
-        go(*pk);
-    else if (const chestprop* c = nearest_within<chestprop>(w, p.x, p.y, reach * 2, ignored_))
-        go(*c);
-    else if (const WepPickup* wp = nearest_within<WepPickup>(w, p.x, p.y, reach, ignored_);
-             wp && wp->curse == 0 && (p.bwep == 0 || !has_ammo(p, p.wep)))
-        go(*wp);
-    else if (const enemy* e = nearest_within<enemy>(w, p.x, p.y, 1e9, ignored_))
-        go(*e);
-    else if (const Instance* b = nearest_of(w, p, exit_blockers(), 1e9, ignored_))
-        go(*b);
-    else if (const Portal* po = w.nearest<Portal>(p.x, p.y))
+    // Path steps where it has a map, else the straight distance in cells.
+    auto steps = [&](const Instance& i) -> std::optional<int> {
+        if (planned_ && !grid_.empty()) return steps_to(i.x, i.y);
+        return static_cast<int>(point_distance(p.x, p.y, i.x, i.y) / FloorGrid::kCell);
+    };
+    auto nearest = [&](const TypeInfo& t, int most, auto&& ok) -> const Instance* {
+        const Instance* best = nullptr;
+        int best_n = most + 1;
+        w.with(t, [&](Instance& i) {
+            if (ignored_.count(i.id) || !ok(i)) return;
+            const std::optional<int> n = steps(i);
+            if (n && *n < best_n) best = &i, best_n = *n;
+        });
+        return best;
+    };
+    auto any = [](const Instance&) { return true; };
+    constexpr int kAcross = 1 << 20;
+
+    const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
+    const bool melee = row && row->wep_type == ammo_type::melee;
+    const bool dry = !has_ammo(p, p.wep) && !has_ammo(p, p.bwep);
+    const bool hurt = p.hp <= p.max_hp / 2;
+    const bool missing_hp = p.hp < p.max_hp;
+    auto usable_wep = [&](const Instance& i) {
+        const auto& wp = static_cast<const WepPickup&>(i);
+        return wp.curse == 0 && !wp.in_flight() && (p.bwep == 0 || !has_ammo(p, p.wep) || worth_taking(p, wp));
+    };
+    auto own_throw = [&](const Instance& i) {
+        const auto& wp = static_cast<const WepPickup&>(i);
+        return wp.creator == p.id && !wp.in_flight();
+    };
+    auto hp_ok = [&](const Instance&) { return missing_hp; };
+
+    const Instance* pick = nullptr;
+    if (s.target && s.target_d < kTooClose && !melee) {
+        go(*s.target);
+        g.away = true;
+    } else if (hurt && ((pick = nearest(HPPickup::static_type(), kAcross, any)) ||
+                        (pick = nearest(HealthChest::static_type(), kAcross, any)))) {
+        go(*pick);
+    } else if (dry && ((pick = nearest(AmmoPickup::static_type(), kAcross, any)) ||
+                       (pick = nearest(AmmoChest::static_type(), kAcross, any)) ||
+                       (pick = nearest(WepPickup::static_type(), kAcross, usable_wep)) ||
+                       (pick = nearest(chestprop::static_type(), kAcross, any)))) {
+        go(*pick);
+    } else if ((pick = nearest(WepPickup::static_type(), kAcross, own_throw))) {
+        go(*pick);
+    } else if ((pick = nearest(Rad::static_type(), kNear, any)) ||
+               (pick = nearest(AmmoPickup::static_type(), kNear, any)) ||
+               (pick = nearest(HPPickup::static_type(), kNear, hp_ok)) ||
+               (pick = nearest(chestprop::static_type(), kNear * 2, any)) ||
+               (pick = nearest(WepPickup::static_type(), kNear, usable_wep))) {
+        go(*pick);
+    } else if (s.target && !melee) {
+        // In sight: circles it at its range, shooting, instead of walking into it.
+        go(*s.target);
+        g.strafe = true;
+    } else if ((pick = nearest(enemy::static_type(), kAcross, any))) {
+        go(*pick);
+    } else if ((pick = nearest(RadMaggotChest::static_type(), kAcross, any)) ||
+               (pick = nearest(BigMaggotBurrow::static_type(), kAcross, any))) {
+        go(*pick);
+    } else if (const SitDown* seat = w.first<SitDown>()) {
+        go(*seat);
+    } else if (const Portal* po = w.nearest<Portal>(p.x, p.y)) {
         go(*po);
-    // A goal chased for ten seconds is out of its reach: the rest of the level goes without it.
-    const InstId id = chosen && !chosen->is<Portal>() ? chosen->id : noone;
+    } else if (const enemy* e = nearest_within<enemy>(w, p.x, p.y, 1e9, ignored_)) {
+        // Nothing it can walk to: straight at what is left, through walls a blast may open.
+        go(*e);
+    }
+    // A goal chased for fifteen seconds is out of its reach: the rest of the level goes without it.
+    const InstId id = chosen && !chosen->is<Portal>() && !chosen->is<SitDown>() ? chosen->id : noone;
     if (id != goal_id_)
         goal_id_ = id, goal_frames_ = 0;
-    else if (id != noone && ++goal_frames_ > 300)
+    else if (id != noone && ++goal_frames_ > 450)
         ignored_.insert(id);
     // Nothing left to chase but what it gave up on: after its wandering, it tries those again.
     if (g.set)
@@ -290,37 +473,62 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Instance* target) {
     return g;
 }
 
-void Bot::move_toward(World& w, Player& p, const Goal& g) {
+void Bot::move_toward(World& w, Player& p, const Goal& g, const Sight& s) {
     // Stuck against something: wander a while in a fresh direction.
     if (++idle_frames_ >= 45) {
         if (point_distance(p.x, p.y, last_x_, last_y_) < 4 && wander_left_ == 0) {
             wander_left_ = 30;
             wander_dir_ = unit() * 360;
+            strafe_side_ = -strafe_side_;
         }
         idle_frames_ = 0, last_x_ = p.x, last_y_ = p.y;
     }
-    std::optional<double> dir;
+    Box box;
+    const double half = w.bbox(p, box) ? (box.right - box.left) / 2 : 6;
+    double vx = 0, vy = 0;
     if (wander_left_ > 0 || !g.set) {
         if (wander_left_ > 0)
             --wander_left_;
         else if (one_in(60))
             wander_dir_ = unit() * 360;
-        dir = w.mp_potential_dir(p, p.x + lengthdir_x(64, wander_dir_), p.y + lengthdir_y(64, wander_dir_), 4,
-                                 heading_, &Wall::static_type());
+        vx = lengthdir_x(1, wander_dir_), vy = lengthdir_y(1, wander_dir_);
     } else {
-        double tx = g.x, ty = g.y;
+        const double d = point_distance(p.x, p.y, g.x, g.y);
+        const double a = point_direction(p.x, p.y, g.x, g.y);
         if (g.away) {
-            const double a = point_direction(g.x, g.y, p.x, p.y);
-            tx = p.x + lengthdir_x(64, a), ty = p.y + lengthdir_y(64, a);
+            vx = -lengthdir_x(1, a), vy = -lengthdir_y(1, a);
+        } else if (g.strafe) {
+            if (one_in(120)) strafe_side_ = -strafe_side_;
+            // Round it, drawing in or out toward its range.
+            const double in = std::clamp((d - kRange) / 60, -1.0, 1.0);
+            vx = lengthdir_x(1, a + 90 * strafe_side_) + lengthdir_x(in, a);
+            vy = lengthdir_y(1, a + 90 * strafe_side_) + lengthdir_y(in, a);
+        } else {
+            double tx = g.x, ty = g.y;
+            if (planned_)
+                if (const auto wp = grid_.waypoint(p.x, p.y, g.x, g.y, half)) tx = wp->x, ty = wp->y;
+            const double l = point_distance(p.x, p.y, tx, ty);
+            if (l > 0.5) vx = (tx - p.x) / l, vy = (ty - p.y) / l;
         }
-        dir = w.mp_potential_dir(p, tx, ty, 4, heading_, &Wall::static_type());
     }
+    std::optional<double> want;
+    if (std::hypot(vx, vy) >= 0.05) want = point_direction(0, 0, vx, vy);
+    // Out of the way of shots and blasts first.
+    if (const auto safe = dodge_.choose(grid_, p.x, p.y, half, want, p.maxspeed)) {
+        if (*safe) heading_ = **safe;
+        press_toward(w, *safe);
+        return;
+    }
+    if (!want) {
+        press_toward(w, std::nullopt);
+        return;
+    }
+    std::optional<double> dir = w.mp_potential_dir(p, p.x + lengthdir_x(64, *want), p.y + lengthdir_y(64, *want), 4,
+                                                   heading_, &Wall::static_type());
     if (!dir) {
         // The step only turns so far from the heading: facing into a corner, it would find no way out.
         heading_ = wander_dir_ = unit() * 360;
-        for (int k : kMoveKeys)
-            hold(w, k, false);
-        return;
+        return press_toward(w, std::nullopt);
     }
     heading_ = *dir;
     // The keys give eight directions, and the nearest to the step's may run into a wall
@@ -334,7 +542,11 @@ void Bot::move_toward(World& w, Player& p, const Goal& g) {
             break;
         }
     }
-    const double dx = lengthdir_x(1, key_dir), dy = lengthdir_y(1, key_dir);
+    press_toward(w, key_dir);
+}
+
+void Bot::press_toward(World& w, std::optional<double> dir) {
+    const double dx = dir ? lengthdir_x(1, *dir) : 0, dy = dir ? lengthdir_y(1, *dir) : 0;
     hold(w, 'D', dx > 0.38);
     hold(w, 'A', dx < -0.38);
     hold(w, 'S', dy > 0.38);
@@ -353,6 +565,12 @@ std::string Bot::summary(World& w) const {
             s << (i ? ", " : "") << deaths_[i];
         s << ")";
     }
+    if (first_best_ >= 0) {
+        const long b = static_cast<long>(first_best_);
+        s << ", first run to " << b % 100 / 10 << "-" << b % 10 << " loop " << b / 100 << " ("
+          << (first_won_ ? "won" : first_over_ ? "died" : stuck_ ? "stuck" : "playing") << ")";
+    }
+    s << ", wins " << wins_;
     s << ", frames " << frames_ << (stuck_ ? ", stuck" : "") << (seen_player_ ? "" : ", never played");
     if (!frame_ms_.empty()) {
         std::vector<double> ms = frame_ms_;

@@ -31,6 +31,7 @@ struct LaunchOptions {
     bool start_area = false;                // --area, --subarea or --loop was given
     bool hard_mode = false;                 // the --start-run run is a hard-mode run
     bool bot = false;                       // a robot plays the --start-run run
+    bool bot_one_run = false;               // the program ends when the robot's first run does
     bool http_loopback = false;             // headless: web requests to 127.0.0.1 and [::1] only
     std::optional<int> coop_port;           // the co-op game port (discovery one above)
     std::string coop;                       // "host" or "join": straight to the co-op lobby's choice

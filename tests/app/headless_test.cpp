@@ -322,7 +322,7 @@ TEST(CommandLineTest, HelpListsEveryOptionOnItsOwnLineAndExitsZero) {
     EXPECT_FALSE(fs::exists(dir.path() / "d")) << "the game did not start";
     const char* options[] = {"--help",       "--headless", "--frames",     "--seed", "--input",
                              "--data-dir",   "--screenshot", "--wav",      "--assets", "--dump-world",
-                             "--dump-level", "--start-run", "--hard-mode", "--http-loopback", "--bot", "--area", "--subarea", "--loop", "--hard",
+                             "--dump-level", "--start-run", "--hard-mode", "--http-loopback", "--bot", "--bot-one-run", "--area", "--subarea", "--loop", "--hard",
                              "--screenshot-at", "--coop-port", "--coop", "--realtime", "--frame-times"};
     std::vector<std::string> lines;
     std::size_t at = 0;
