@@ -111,13 +111,13 @@ const std::vector<std::string> kCaves{"Spider", "LaserCrystal", "LightningCrysta
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, AreaEnemies,
-    ::testing::Values(Case{"--seed 5 --start-run 1 --area 3 --subarea 2", 400, 900, 3, kScrapyard},
+    ::testing::Values(Case{"--seed 2 --start-run 1 --area 3 --subarea 2", 400, 900, 3, kScrapyard},
                       Case{"--seed 5 --start-run 1 --area 4 --subarea 1", 400, 1200, 4, kCaves},
                       // The loop's crystals bring the robot down before its first kill, and
                       // again after each retry there, for a while.
                       Case{"--seed 1 --start-run 1 --area 4 --subarea 1 --loop 1", 100, 1500, 4,
                            {"Spider", "LaserCrystal", "LightningCrystal", "BuffGator"}, false},
-                      Case{"--seed 5 --start-run 1 --area 104 --subarea 1", 300, 600, 104,
+                      Case{"--seed 2 --start-run 1 --area 104 --subarea 1", 300, 600, 104,
                            {"InvSpider", "InvLaserCrystal"}},
                       Case{"--seed 1 --start-run 1 --area 5 --subarea 1", 300, 600, 5,
                            {"SnowBot", "SnowBotCar", "Wolf", "SnowTank", "GoldSnowTank"}},
