@@ -257,7 +257,11 @@ void Bot::play(World& w, Player& p) {
         planned_ = true;
         plan_wait_ = 4;
     }
-    const Sight s = look(w, p);
+    task_ = level_task(w, p);
+    Sight s = look(w, p);
+    add_boss_threats(w, p, dodge_.threats);
+    if (!s.target && task_ && task_->shoot && clear_line(w, p, *task_->shoot))
+        s.target = task_->shoot, s.target_d = point_distance(p.x, p.y, s.target->x, s.target->y);
     shoot(w, p, s);
     button(w, mb::right, ability(w, p, s));
     handle_weapons(w, p);
@@ -379,7 +383,7 @@ void Bot::handle_weapons(World& w, Player& p) {
     const bool pick = pick_wait_ == 0 && under && under->curse == 0 && !under->in_flight() &&
                       (p.bwep == 0 || !has_ammo(p, p.wep) || worth_taking(p, *under));
     if (pick) pick_wait_ = 30;
-    hold(w, 'E', pick && !swap);
+    hold(w, 'E', (pick && !swap) || (task_ && task_->use && (frames_ & 1)));
 }
 
 Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
@@ -434,6 +438,8 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
                        (pick = nearest(WepPickup::static_type(), kAcross, usable_wep)) ||
                        (pick = nearest(chestprop::static_type(), kAcross, any)))) {
         go(*pick);
+    } else if (task_ && task_->hold) {
+        g.x = task_->x, g.y = task_->y, g.set = true;
     } else if ((pick = nearest(WepPickup::static_type(), kAcross, own_throw))) {
         go(*pick);
     } else if ((pick = nearest(Rad::static_type(), kNear, any)) ||
@@ -451,6 +457,8 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
     } else if ((pick = nearest(RadMaggotChest::static_type(), kAcross, any)) ||
                (pick = nearest(BigMaggotBurrow::static_type(), kAcross, any))) {
         go(*pick);
+    } else if (task_) {
+        g.x = task_->x, g.y = task_->y, g.set = true;
     } else if (const SitDown* seat = w.first<SitDown>()) {
         go(*seat);
     } else if (const Portal* po = w.nearest<Portal>(p.x, p.y)) {
