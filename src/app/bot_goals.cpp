@@ -6,6 +6,8 @@
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "player/player.h"
+#include "weapons/weapon_table.h"
+#include "world/pickups.h"
 #include "world/venus_cars.h"
 
 namespace hvx {
@@ -19,11 +21,26 @@ constexpr double kBesideBeam = 80, kBelow = 210;
 constexpr double kNear = 160; // threats further off are left for later
 constexpr double kDash = 160; // how far the captain's dash carries him
 
-LevelTask below(const Instance& boss, const Player& p) {
+// A gun in either hand with a shot left: a swing cannot reach the boss from below.
+bool gun_ready(const Player& p) {
+    for (double wep : {p.wep, p.bwep}) {
+        const WeaponRow* row = wep > 0 ? weapon_row(static_cast<WeaponId>(wep)) : nullptr;
+        if (row && row->wep_type != ammo_type::melee && p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost)
+            return true;
+    }
+    return false;
+}
+
+LevelTask below(World& w, const Instance& boss, const Player& p) {
     LevelTask t;
+    t.hold = true;
+    if (!gun_ready(p))
+        if (const AmmoPickup* a = w.nearest<AmmoPickup>(p.x, p.y)) {
+            t.x = a->x, t.y = a->y;
+            return t;
+        }
     t.x = boss.x + (p.x < boss.x ? -kBesideBeam : kBesideBeam);
     t.y = boss.y + kBelow;
-    t.hold = true;
     return t;
 }
 
@@ -37,8 +54,8 @@ std::optional<LevelTask> level_task(World& w, const Player& p) {
         if (seat->hitable != 0) t.shoot = seat;
         return t;
     }
-    if (const Instance* boss = w.nearest<BecomeNothing>(p.x, p.y)) return below(*boss, p);
-    if (const Instance* boss = w.nearest<Nothing>(p.x, p.y)) return below(*boss, p);
+    if (const Instance* boss = w.nearest<BecomeNothing>(p.x, p.y)) return below(w, *boss, p);
+    if (const Instance* boss = w.nearest<Nothing>(p.x, p.y)) return below(w, *boss, p);
     // The desk breaks at one hit, and the captain comes out of it.
     if (LastIntro* desk = w.nearest<LastIntro>(p.x, p.y)) {
         t.x = desk->x, t.y = desk->y + 64;
