@@ -34,11 +34,13 @@ bool gun_ready(const Player& p) {
 LevelTask below(World& w, const Instance& boss, const Player& p) {
     LevelTask t;
     t.hold = true;
-    if (!gun_ready(p))
-        if (const AmmoPickup* a = w.nearest<AmmoPickup>(p.x, p.y)) {
-            t.x = a->x, t.y = a->y;
-            return t;
-        }
+    if (!gun_ready(p)) {
+        // Ammunition first; with none about, a swing is all there is: it closes in as at any enemy.
+        const Instance* a = w.nearest<AmmoPickup>(p.x, p.y);
+        t.hold = a != nullptr;
+        t.x = a ? a->x : boss.x, t.y = a ? a->y : boss.y;
+        return t;
+    }
     t.x = boss.x + (p.x < boss.x ? -kBesideBeam : kBesideBeam);
     t.y = boss.y + kBelow;
     return t;
