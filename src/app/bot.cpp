@@ -84,6 +84,9 @@ bool has_ammo(const Player& p, double wep) {
     if (wep <= 0) return false; // an empty hand
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
     if (!row) return false;
+    // An ultra weapon fires on rads as well.
+    if (const GameCont* gc = game_cont(p.world()); row->wep_rads > 0 && p.infammo <= 0 && (!gc || gc->rad < row->wep_rads))
+        return false;
     return row->wep_type == ammo_type::melee ||
            p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost;
 }
@@ -373,6 +376,12 @@ void Bot::handle_weapons(World& w, Player& p) {
     if (swap_wait_ == 0 && p.bwep > 0) {
         const bool a = has_ammo(p, p.wep), b = has_ammo(p, p.bwep);
         swap = (!a && b) || (a && b && bot_weapon_score(p, p.bwep) > bot_weapon_score(p, p.wep) + 0.5);
+        // A place to shoot from wants the gun in hand, not a swing.
+        auto melee = [](double wep) {
+            const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
+            return row && row->wep_type == ammo_type::melee;
+        };
+        swap = swap || (task_ && task_->ranged && b && melee(p.wep) && !melee(p.bwep));
     }
     if (swap) swap_wait_ = 30;
     hold(w, vk::space, swap);

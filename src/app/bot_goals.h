@@ -17,6 +17,7 @@ struct LevelTask {
     Instance* shoot = nullptr; // shot at while no enemy is in sight
     bool use = false;          // pick-up is pressed: it stands at what it uses
     bool hold = false;         // the place beats every other goal, fights too
+    bool ranged = false;       // it shoots from there: a gun in hand
 };
 
 std::optional<LevelTask> level_task(World& w, const Player& p);
