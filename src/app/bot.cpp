@@ -84,6 +84,9 @@ bool has_ammo(const Player& p, double wep) {
     if (wep <= 0) return false; // an empty hand
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
     if (!row) return false;
+    // An ultra weapon fires on rads as well.
+    if (const GameCont* gc = game_cont(p.world()); row->wep_rads > 0 && p.infammo <= 0 && (!gc || gc->rad < row->wep_rads))
+        return false;
     return row->wep_type == ammo_type::melee ||
            p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost;
 }
@@ -257,7 +260,11 @@ void Bot::play(World& w, Player& p) {
         planned_ = true;
         plan_wait_ = 4;
     }
-    const Sight s = look(w, p);
+    task_ = level_task(w, p);
+    Sight s = look(w, p);
+    add_boss_threats(w, p, dodge_.threats);
+    if (!s.target && task_ && task_->shoot && clear_line(w, p, *task_->shoot))
+        s.target = task_->shoot, s.target_d = point_distance(p.x, p.y, s.target->x, s.target->y);
     shoot(w, p, s);
     button(w, mb::right, ability(w, p, s));
     handle_weapons(w, p);
@@ -369,6 +376,12 @@ void Bot::handle_weapons(World& w, Player& p) {
     if (swap_wait_ == 0 && p.bwep > 0) {
         const bool a = has_ammo(p, p.wep), b = has_ammo(p, p.bwep);
         swap = (!a && b) || (a && b && bot_weapon_score(p, p.bwep) > bot_weapon_score(p, p.wep) + 0.5);
+        // A place to shoot from wants the gun in hand, not a swing.
+        auto melee = [](double wep) {
+            const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
+            return row && row->wep_type == ammo_type::melee;
+        };
+        swap = swap || (task_ && task_->ranged && b && melee(p.wep) && !melee(p.bwep));
     }
     if (swap) swap_wait_ = 30;
     hold(w, vk::space, swap);
@@ -379,7 +392,7 @@ void Bot::handle_weapons(World& w, Player& p) {
     const bool pick = pick_wait_ == 0 && under && under->curse == 0 && !under->in_flight() &&
                       (p.bwep == 0 || !has_ammo(p, p.wep) || worth_taking(p, *under));
     if (pick) pick_wait_ = 30;
-    hold(w, 'E', pick && !swap);
+    hold(w, 'E', (pick && !swap) || (task_ && task_->use && (frames_ & 1)));
 }
 
 Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
@@ -434,6 +447,8 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
                        (pick = nearest(WepPickup::static_type(), kAcross, usable_wep)) ||
                        (pick = nearest(chestprop::static_type(), kAcross, any)))) {
         go(*pick);
+    } else if (task_ && task_->hold) {
+        g.x = task_->x, g.y = task_->y, g.set = true;
     } else if ((pick = nearest(WepPickup::static_type(), kAcross, own_throw))) {
         go(*pick);
     } else if ((pick = nearest(Rad::static_type(), kNear, any)) ||
@@ -451,6 +466,8 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
     } else if ((pick = nearest(RadMaggotChest::static_type(), kAcross, any)) ||
                (pick = nearest(BigMaggotBurrow::static_type(), kAcross, any))) {
         go(*pick);
+    } else if (task_) {
+        g.x = task_->x, g.y = task_->y, g.set = true;
     } else if (const SitDown* seat = w.first<SitDown>()) {
         go(*seat);
     } else if (const Portal* po = w.nearest<Portal>(p.x, p.y)) {

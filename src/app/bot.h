@@ -5,6 +5,7 @@
 // dodges shots and blasts, keeps its guns fed, uses its character's ability
 // (bot_ability.cpp) and takes offers by fixed tastes (bot_choice.h).
 #include "app/bot_dodge.h"
+#include "app/bot_goals.h"
 #include "app/bot_path.h"
 #include "engine/world.h"
 
@@ -96,6 +97,7 @@ class Bot {
     long offer_frames_ = 0;
     FloorGrid grid_;
     Dodge dodge_;
+    std::optional<LevelTask> task_; // what this level asks besides its fights
     int plan_wait_ = 0;
     bool planned_ = false; // the grid's spread is from this level's player
     bool had_player_ = false, seen_player_ = false, stuck_ = false;

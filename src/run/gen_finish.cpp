@@ -160,6 +160,13 @@ void gen_finish(GenCont& gen) {
     rad_canisters(w, gc);
 
     while (w.count<HealthChest>() > 1) w.nearest<HealthChest>(kSpawnX, kSpawnY)->instance_destroy();
+    // The health chest comes after population's chest rules, whose mimic draw
+    // would never meet one: it takes that draw here.
+    if (HealthChest* hc = w.first<HealthChest>();
+        hc && w.exists<Player>() && (a >= 2 || gc.loops >= 1) && g.rng.rng_random(RngStream::Chests, 51) == 0) {
+        w.create<SuperMimic>(hc->x, hc->y);
+        w.change_type(*hc, Wind::static_type(), ChangeMode::DestroyAndCreate);
+    }
 
     if (a == area::cursed_caves) {
         for (Instance* c : w.snapshot(WeaponChest::static_type())) {

@@ -228,6 +228,29 @@ TEST(LevelRules, ThinnedChestsAndGuards) {
     }
 }
 
+TEST(LevelRules, AHurtPlayersHealthChestIsNowAndThenASuperMimic) {
+    // The health chest stands in for a canister when the player is below half
+    // health; from area 2, or on a loop, 1 in 51 of them bites.
+    struct Case {
+        double area, loops;
+        bool bites;
+    };
+    for (const Case c : {Case{2, 0, true}, Case{1, 1, true}, Case{1, 0, false}}) {
+        int chests = 0, mimics = 0;
+        for (std::uint32_t seed = 1; seed <= 300 && !(c.bites && mimics > 0); ++seed) {
+            auto w = level_world(seed, c.area, 1, c.loops);
+            Player* p = add_player(*w);
+            p->max_hp = 8, p->hp = 1;
+            ASSERT_TRUE(generate_level(*w).finished);
+            const int here = w->count<HealthChest>(), bites = w->count<SuperMimic>();
+            EXPECT_LE(here + bites, 1) << seed;
+            chests += here, mimics += bites;
+        }
+        EXPECT_GT(chests, 0) << c.area;
+        EXPECT_EQ(mimics > 0, c.bites) << c.area << " loop " << c.loops;
+    }
+}
+
 TEST(LevelRules, SewersKeepAtMostOneHatch) {
     int with_hatch = 0;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
