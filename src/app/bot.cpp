@@ -12,6 +12,7 @@
 #include "enemies/freaks.h"
 #include "enemies/maggots.h"
 #include "enemies/scrapyard.h"
+#include "enemies/snow.h"
 #include "enemies/snow_tanks.h"
 #include "projectiles/beams.h"
 #include "projectiles/blasts.h"
@@ -34,7 +35,9 @@
 #include "world/chest_base.h"
 #include "world/explosive_props.h"
 #include "world/pickups.h"
+#include "world/hazards.h"
 #include "world/rad_chest.h"
+#include "world/venus_cars.h"
 
 #include <algorithm>
 #include <array>
@@ -57,7 +60,8 @@ constexpr double kBlast = 64;       // fires no rocket nearer than this
 constexpr double kBigBlast = 88;    // a boss's death blast falls this far, then spreads
 constexpr double kBigBlastClear = 210; // and is left this far
 constexpr double kWreck = 36;       // and a wreck's blast this far
-constexpr double kPropBlast = 26;   // a barrel's or car's blasts land this far from it
+constexpr double kPropBlast = 26;   // a barrel's blast lands this far from it
+constexpr double kCarBlast = 44;    // a car's several blasts shove each other this far out
 constexpr double kDeathBlast = 24;  // the blast of an enemy that blows up as it dies
 constexpr double kBossRange = 150;  // circles a boss further off: its volleys need room to dodge
 
@@ -81,15 +85,20 @@ std::array<const TypeInfo*, 2> exit_blockers() {
 }
 
 // Props that blow up when they break.
-std::array<const TypeInfo*, 6> explosive_props() {
+std::array<const TypeInfo*, 8> explosive_props() {
     return {&Barrel::static_type(),         &ToxicBarrel::static_type(), &GoldBarrel::static_type(),
-            &SmallGenerator::static_type(), &Car::static_type(),         &WaterMine::static_type()};
+            &SmallGenerator::static_type(), &Car::static_type(),         &WaterMine::static_type(),
+            &CarVenus::static_type(),       &CarVenusFixed::static_type()};
 }
 
 // Enemies whose death is a blast where they stand.
 std::array<const TypeInfo*, 5> exploding_enemies() {
     return {&Sniper::static_type(), &ScrapBossMissile::static_type(), &ExploFreak::static_type(),
             &Exploder::static_type(), &LilHunter::static_type()};
+}
+
+double blast_reach(const Instance& prop) {
+    return prop.is<Car>() || prop.is<CarVenus>() || prop.is<CarVenusFixed>() ? kCarBlast : kPropBlast;
 }
 
 bool clear_line(World& w, const Instance& a, const Instance& b) {
@@ -309,18 +318,21 @@ Bot::Sight Bot::look(World& w, Player& p) {
     std::vector<Instance*> props;
     for (const TypeInfo* t : explosive_props())
         w.with(*t, [&](Instance& b) {
-            if (point_distance(p.x, p.y, b.x, b.y) < kPropBlast + half + Dodge::kFrames * p.maxspeed) props.push_back(&b);
+            if (point_distance(p.x, p.y, b.x, b.y) < blast_reach(b) + half + Dodge::kFrames * p.maxspeed)
+                props.push_back(&b);
         });
+    std::vector<char> lit(props.size(), false);
     auto sets_off = [&](const projectile& o) {
         const double v2 = o.hspeed * o.hspeed + o.vspeed * o.vspeed;
         if (v2 <= 0) return;
-        for (Instance*& b : props) {
-            if (!b) continue;
+        for (std::size_t k = 0; k < props.size(); ++k) {
+            const Instance* b = props[k];
+            if (lit[k]) continue;
             const double dx = b->x - o.x, dy = b->y - o.y;
             const double at = std::clamp((dx * o.hspeed + dy * o.vspeed) / v2, 0.0, double(Dodge::kFrames));
             if (std::hypot(o.x + o.hspeed * at - b->x, o.y + o.vspeed * at - b->y) > size(*b) + size(o) + 2) continue;
-            dodge_.threats.push_back({b->x, b->y, 0, 0, kPropBlast + half, at, at + 12});
-            b = nullptr;
+            dodge_.threats.push_back({b->x, b->y, 0, 0, blast_reach(*b) + half, at, at + 12});
+            lit[k] = true;
         }
     };
     w.with<projectile>([&](projectile& o) {
@@ -362,10 +374,16 @@ Bot::Sight Bot::look(World& w, Player& p) {
     w.with<BigDogExplo>([&](Instance& e) { to_come(e, kBigBlast); });
     // In a fight a stray shot sets off the barrel or car beside it.
     if (s.target)
-        for (const TypeInfo* t : explosive_props())
-            w.with(*t, [&](Instance& b) {
-                if (point_distance(p.x, p.y, b.x, b.y) < kBlast) add(b, 0, 0, kWreck / 2);
-            });
+        for (const Instance* b : props)
+            if (point_distance(p.x, p.y, b->x, b->y) < blast_reach(*b) + half + 24)
+                dodge_.threats.push_back({b->x, b->y, 0, 0, blast_reach(*b) + half});
+    // A mine goes off at a touch, a thrown car on whatever it meets.
+    w.with<Mine>([&](Instance& m) {
+        if (point_distance(p.x, p.y, m.x, m.y) < kBlast) add(m, 0, 0, kPropBlast - size(m));
+    });
+    w.with<CarThrow>([&](Instance& c) {
+        if (point_distance(p.x, p.y, c.x, c.y) < kDodgeFar) add(c, c.hspeed, c.vspeed, kPropBlast - size(c));
+    });
     // Enemies that blow up as they die: the kill is a blast beside it.
     for (const TypeInfo* t : exploding_enemies())
         w.with(*t, [&](Instance& e) {
@@ -401,11 +419,12 @@ Bot::Sight Bot::look(World& w, Player& p) {
         if (e.charge == 0 && e.alarm_[4] > 0) lane(e, point_direction(e.x, e.y, p.x, p.y), 16, 0, 6, e.alarm_[4], 6);
         if (e.charge == 1) lane(e, e.gunangle, 16, 0, 6, 0, 6);
     });
-    // Bodies hurt on touch; a swing wants them near.
+    // Bodies hurt on touch; a swing wants them near. A fast one is seen
+    // further off: it closes the gap within the look-ahead.
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
     if (!(row && row->wep_type == ammo_type::melee))
         w.with<enemy>([&](enemy& e) {
-            if (point_distance(p.x, p.y, e.x, e.y) < kSwing + 16) add(e, e.hspeed, e.vspeed, 0);
+            if (point_distance(p.x, p.y, e.x, e.y) < kSwing + 16 + e.speed * 8) add(e, e.hspeed, e.vspeed, 0);
         });
     return s;
 }
