@@ -509,7 +509,8 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
     };
     auto own_throw = [&](const Instance& i) {
         const auto& wp = static_cast<const WepPickup&>(i);
-        return wp.creator == p.id && !wp.in_flight();
+        // Only one it would pick up: a gun it swapped away lies there for good.
+        return wp.creator == p.id && usable_wep(i);
     };
     auto hp_ok = [&](const Instance&) { return missing_hp; };
 
