@@ -1,11 +1,18 @@
 #include "app/bot.h"
 
 #include "app/bot_choice.h"
+#include "bosses/bandit_boss.h"
+#include "bosses/hunter.h"
 #include "bosses/scrap_boss.h"
 #include "core/areas.h"
 #include "core/uber_cont.h"
+#include "enemies/caves.h"
 #include "enemies/enemy.h"
+#include "enemies/exploders.h"
+#include "enemies/freaks.h"
 #include "enemies/maggots.h"
+#include "enemies/scrapyard.h"
+#include "enemies/snow.h"
 #include "enemies/snow_tanks.h"
 #include "projectiles/beams.h"
 #include "projectiles/blasts.h"
@@ -28,7 +35,9 @@
 #include "world/chest_base.h"
 #include "world/explosive_props.h"
 #include "world/pickups.h"
+#include "world/hazards.h"
 #include "world/rad_chest.h"
+#include "world/venus_cars.h"
 
 #include <algorithm>
 #include <array>
@@ -48,8 +57,13 @@ constexpr double kSwing = 48;       // a melee swing's reach, and a crowd's
 constexpr int kNear = 10;           // path steps it turns aside for a pickup
 constexpr double kDodgeFar = 160;   // shots and blasts further off are left for later
 constexpr double kBlast = 64;       // fires no rocket nearer than this
-constexpr double kBigBlast = 88;    // a boss's death blast reaches this far
+constexpr double kBigBlast = 88;    // a boss's death blast falls this far, then spreads
+constexpr double kBigBlastClear = 210; // and is left this far
 constexpr double kWreck = 36;       // and a wreck's blast this far
+constexpr double kPropBlast = 26;   // a barrel's blast lands this far from it
+constexpr double kCarBlast = 44;    // a car's several blasts shove each other this far out
+constexpr double kDeathBlast = 24;  // the blast of an enemy that blows up as it dies
+constexpr double kBossRange = 150;  // circles a boss further off: its volleys need room to dodge
 
 using Ignored = std::set<InstId>;
 
@@ -71,9 +85,20 @@ std::array<const TypeInfo*, 2> exit_blockers() {
 }
 
 // Props that blow up when they break.
-std::array<const TypeInfo*, 6> explosive_props() {
+std::array<const TypeInfo*, 8> explosive_props() {
     return {&Barrel::static_type(),         &ToxicBarrel::static_type(), &GoldBarrel::static_type(),
-            &SmallGenerator::static_type(), &Car::static_type(),         &WaterMine::static_type()};
+            &SmallGenerator::static_type(), &Car::static_type(),         &WaterMine::static_type(),
+            &CarVenus::static_type(),       &CarVenusFixed::static_type()};
+}
+
+// Enemies whose death is a blast where they stand.
+std::array<const TypeInfo*, 5> exploding_enemies() {
+    return {&Sniper::static_type(), &ScrapBossMissile::static_type(), &ExploFreak::static_type(),
+            &Exploder::static_type(), &LilHunter::static_type()};
+}
+
+double blast_reach(const Instance& prop) {
+    return prop.is<Car>() || prop.is<CarVenus>() || prop.is<CarVenusFixed>() ? kCarBlast : kPropBlast;
 }
 
 bool clear_line(World& w, const Instance& a, const Instance& b) {
@@ -295,7 +320,30 @@ Bot::Sight Bot::look(World& w, Player& p) {
         dodge_.threats.push_back({i.x, i.y, vx, vy, size(i) + half + margin});
     };
     const bool frog = p.race == character::frog;
+    // A shot about to hit a barrel or a car near it: the blast where the prop
+    // stands, from then on (whoever fired it).
+    std::vector<Instance*> props;
+    for (const TypeInfo* t : explosive_props())
+        w.with(*t, [&](Instance& b) {
+            if (point_distance(p.x, p.y, b.x, b.y) < blast_reach(b) + half + Dodge::kFrames * p.maxspeed)
+                props.push_back(&b);
+        });
+    std::vector<char> lit(props.size(), false);
+    auto sets_off = [&](const projectile& o) {
+        const double v2 = o.hspeed * o.hspeed + o.vspeed * o.vspeed;
+        if (v2 <= 0) return;
+        for (std::size_t k = 0; k < props.size(); ++k) {
+            const Instance* b = props[k];
+            if (lit[k]) continue;
+            const double dx = b->x - o.x, dy = b->y - o.y;
+            const double at = std::clamp((dx * o.hspeed + dy * o.vspeed) / v2, 0.0, double(Dodge::kFrames));
+            if (std::hypot(o.x + o.hspeed * at - b->x, o.y + o.vspeed * at - b->y) > size(*b) + size(o) + 2) continue;
+            dodge_.threats.push_back({b->x, b->y, 0, 0, blast_reach(*b) + half, at, at + 12});
+            lit[k] = true;
+        }
+    };
     w.with<projectile>([&](projectile& o) {
+        if (!props.empty()) sets_off(o);
         // Its own blades bounce back at it.
         if ((o.team == p.team && !o.is<Disc>()) || (frog && o.is<ToxicGas>())) return;
         // A beam hurts all along it while it fades: circles from its start to its end.
@@ -316,9 +364,10 @@ Bot::Sight Bot::look(World& w, Player& p) {
         const double at = v2 > 0 ? std::clamp((dx * t.vx + dy * t.vy) / v2, 0.0, double(Dodge::kFrames)) : 0;
         if (std::hypot(t.x + t.vx * at - p.x, t.y + t.vy * at - p.y) < t.reach) ++s.incoming;
     });
-    // Blasts hurt whoever set them off.
+    // Blasts hurt whoever set them off. Crowded blasts shove each other
+    // outward, so a cloud of them spreads: each moves on as it last moved.
     auto blast = [&](Instance& e) {
-        if (point_distance(p.x, p.y, e.x, e.y) < kDodgeFar) add(e, 0, 0, 4);
+        if (point_distance(p.x, p.y, e.x, e.y) < kDodgeFar) add(e, e.x - e.xprevious, e.y - e.yprevious, 4);
     };
     w.with<Explosion>(blast);
     w.with<MeatExplosion>(blast);
@@ -332,15 +381,57 @@ Bot::Sight Bot::look(World& w, Player& p) {
     w.with<BigDogExplo>([&](Instance& e) { to_come(e, kBigBlast); });
     // In a fight a stray shot sets off the barrel or car beside it.
     if (s.target)
-        for (const TypeInfo* t : explosive_props())
-            w.with(*t, [&](Instance& b) {
-                if (point_distance(p.x, p.y, b.x, b.y) < kBlast) add(b, 0, 0, kWreck / 2);
-            });
-    // Bodies hurt on touch; a swing wants them near.
+        for (const Instance* b : props)
+            if (point_distance(p.x, p.y, b->x, b->y) < blast_reach(*b) + half + 24)
+                dodge_.threats.push_back({b->x, b->y, 0, 0, blast_reach(*b) + half});
+    // A mine goes off at a touch, a thrown car on whatever it meets.
+    w.with<Mine>([&](Instance& m) {
+        if (point_distance(p.x, p.y, m.x, m.y) < kBlast) add(m, 0, 0, kPropBlast - size(m));
+    });
+    w.with<CarThrow>([&](Instance& c) {
+        if (point_distance(p.x, p.y, c.x, c.y) < kDodgeFar) add(c, c.hspeed, c.vspeed, kPropBlast - size(c));
+    });
+    // Enemies that blow up as they die: the kill is a blast beside it.
+    for (const TypeInfo* t : exploding_enemies())
+        w.with(*t, [&](Instance& e) {
+            if (point_distance(p.x, p.y, e.x, e.y) < 96) add(e, e.hspeed, e.vspeed, kDeathBlast - size(e));
+        });
+    // What is about to come down a line: a beam charging, a sniper's sight, a
+    // boss's burst or charge. Circles along the line up to the first wall, each
+    // harmless until the shot (moving at `speed`, 0 for a beam) gets there.
+    auto lane = [&](const Instance& from_at, double angle, double width, double spread, double speed, double from,
+                    double lasts) {
+        for (double l = 12; l <= 400; l += 10) {
+            const double bx = from_at.x + lengthdir_x(l, angle), by = from_at.y + lengthdir_y(l, angle);
+            if (w.collision_point(bx, by, Wall::static_type())) break;
+            if (point_distance(p.x, p.y, bx, by) > kDodgeFar) continue;
+            const double at = from + (speed > 0 ? l / speed : 0);
+            dodge_.threats.push_back({bx, by, 0, 0, width + l * spread + half, at - 1, at + lasts});
+        }
+    };
+    auto beams = [&](enemy& c) {
+        if (c.alarm_[2] > 0 && c.ammo > 0 && point_distance(p.x, p.y, c.x, c.y) < 300)
+            lane(c, c.gunangle, 8, 0.06, 0, c.alarm_[2], 5 * c.ammo + 4);
+    };
+    w.with<LaserCrystal>(beams);
+    w.with<InvLaserCrystal>(beams);
+    w.with<Sniper>([&](Sniper& e) {
+        // Its aim follows the player until the last frames: a line through where it stands now.
+        if (e.gonnafire > 0.5 && e.alarm_[2] > 0) lane(e, e.gunangle, 6, 0.08, 16, e.alarm_[2], 4);
+    });
+    w.with<BanditBoss>([&](BanditBoss& e) {
+        if (point_distance(p.x, p.y, e.x, e.y) > 300) return;
+        if (e.ammo > 0 && e.alarm_[2] > 0) lane(e, e.gunangle, 4, 0.27, 8, e.alarm_[2], 4 * e.ammo);
+        // The wind-up aims at the player when the charge starts.
+        if (e.charge == 0 && e.alarm_[4] > 0) lane(e, point_direction(e.x, e.y, p.x, p.y), 16, 0, 6, e.alarm_[4], 6);
+        if (e.charge == 1) lane(e, e.gunangle, 16, 0, 6, 0, 6);
+    });
+    // Bodies hurt on touch; a swing wants them near. A fast one is seen
+    // further off: it closes the gap within the look-ahead.
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
     if (!(row && row->wep_type == ammo_type::melee))
         w.with<enemy>([&](enemy& e) {
-            if (point_distance(p.x, p.y, e.x, e.y) < kSwing + 16) add(e, e.hspeed, e.vspeed, 0);
+            if (point_distance(p.x, p.y, e.x, e.y) < kSwing + 16 + e.speed * 8) add(e, e.hspeed, e.vspeed, 0);
         });
     return s;
 }
@@ -431,12 +522,21 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
     };
     auto own_throw = [&](const Instance& i) {
         const auto& wp = static_cast<const WepPickup&>(i);
-        return wp.creator == p.id && !wp.in_flight();
+        // Only one it would pick up: a gun it swapped away lies there for good.
+        return wp.creator == p.id && usable_wep(i);
     };
     auto hp_ok = [&](const Instance&) { return missing_hp; };
 
     const Instance* pick = nullptr;
-    if (s.target && s.target_d < kTooClose && !melee) {
+    const BigDogExplo* dying = nearest_within<BigDogExplo>(w, p.x, p.y, kBigBlastClear);
+    if (dying) {
+        // A boss's death blast: nothing it dropped is worth standing in it.
+        go(*dying);
+        if (const auto far = planned_ ? grid_.refuge(dying->x, dying->y, 24) : std::nullopt)
+            g.x = far->x, g.y = far->y;
+        else
+            g.away = true;
+    } else if (s.target && s.target_d < kTooClose && !melee) {
         go(*s.target);
         g.away = true;
     } else if (hurt && ((pick = nearest(HPPickup::static_type(), kAcross, any)) ||
@@ -461,6 +561,7 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
         // In sight: circles it at its range, shooting, instead of walking into it.
         go(*s.target);
         g.strafe = true;
+        g.range = s.target->is<boss_enemy>() ? kBossRange : kRange;
     } else if ((pick = nearest(enemy::static_type(), kAcross, any))) {
         go(*pick);
     } else if ((pick = nearest(RadMaggotChest::static_type(), kAcross, any)) ||
@@ -517,7 +618,7 @@ void Bot::move_toward(World& w, Player& p, const Goal& g, const Sight& s) {
         } else if (g.strafe) {
             if (one_in(120)) strafe_side_ = -strafe_side_;
             // Round it, drawing in or out toward its range.
-            const double in = std::clamp((d - kRange) / 60, -1.0, 1.0);
+            const double in = std::clamp((d - g.range) / 60, -1.0, 1.0);
             vx = lengthdir_x(1, a + 90 * strafe_side_) + lengthdir_x(in, a);
             vy = lengthdir_y(1, a + 90 * strafe_side_) + lengthdir_y(in, a);
         } else {

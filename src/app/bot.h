@@ -55,6 +55,7 @@ class Bot {
         double x = 0, y = 0;
         bool away = false;   // move away from it
         bool strafe = false; // circle it at a distance
+        double range = 0;    // how far off it circles
         bool set = false;
     };
     std::uint32_t next();

@@ -37,6 +37,7 @@ double Dodge::danger(const FloorGrid& grid, double x, double y, double half, std
     for (const Threat& t : threats)
         for (int i = 1; i <= kSamples; ++i) {
             const double f = i * kStep;
+            if (f < t.from || f > t.until) continue;
             const double ex = t.x + t.vx * f - px[i], ey = t.y + t.vy * f - py[i];
             const double d2 = ex * ex + ey * ey, soon = 1 - f / (kFrames + kStep);
             if (d2 < t.reach * t.reach)
@@ -48,12 +49,13 @@ double Dodge::danger(const FloorGrid& grid, double x, double y, double half, std
 }
 
 std::optional<std::optional<double>> Dodge::choose(const FloorGrid& grid, double x, double y, double half,
-                                                   std::optional<double> want, double speed) const {
-    if (threats.empty()) return std::nullopt;
+                                                   std::optional<double> want, double speed) {
+    const auto chosen = [&](std::optional<std::optional<double>> c) { return last_ = c; };
+    if (threats.empty()) return chosen(std::nullopt);
     const std::optional<double> keyed =
         want ? std::optional<double>(std::fmod(std::round(*want / 45) * 45 + 360, 360)) : std::nullopt;
     const double here = danger(grid, x, y, half, keyed, speed);
-    if (here < 0.01) return std::nullopt;
+    if (here < 0.01) return chosen(std::nullopt);
     std::optional<double> best = keyed;
     double best_score = here * 10;
     auto consider = [&](std::optional<double> dir) {
@@ -61,11 +63,12 @@ std::optional<std::optional<double>> Dodge::choose(const FloorGrid& grid, double
         // Near the way it wanted to go, and moving rather than standing.
         if (want && dir) score += (1 - std::cos((*dir - *want) * M_PI / 180)) * 0.5;
         if (!dir) score += 0.6;
+        if (last_ && *last_ == dir) score -= 0.8;
         if (score < best_score - 1e-9) best = dir, best_score = score;
     };
     for (int k = 0; k < 8; ++k) consider(k * 45.0);
     consider(std::nullopt);
-    return best;
+    return chosen(best);
 }
 
 } // namespace hvx

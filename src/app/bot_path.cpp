@@ -96,6 +96,23 @@ void FloorGrid::spread_from(double x, double y) {
     }
 }
 
+std::optional<FloorGrid::Point> FloorGrid::refuge(double fx, double fy, int most) const {
+    if (start_ < 0) return std::nullopt;
+    std::optional<Point> best;
+    double best_d = -1;
+    auto centre = [&](int c) { return Point{left_ + (c % cols_ + 0.5) * kCell, top_ + (c / cols_ + 0.5) * kCell}; };
+    const Point from = centre(start_);
+    // The spread's queue is in order of steps. A cell past the danger is no way out.
+    for (const int c : queue_) {
+        if (steps_[static_cast<std::size_t>(c)] > most) break;
+        const Point at = centre(c);
+        if ((at.x - from.x) * (from.x - fx) + (at.y - from.y) * (from.y - fy) < 0) continue;
+        const double d = std::hypot(at.x - fx, at.y - fy);
+        if (d > best_d + 1e-9) best = at, best_d = d;
+    }
+    return best;
+}
+
 std::optional<int> FloorGrid::reached_near(double x, double y) const {
     if (start_ < 0) return std::nullopt;
     const int cx = cell_x(x), cy = cell_y(y);

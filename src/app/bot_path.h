@@ -31,6 +31,9 @@ class FloorGrid {
     // Where to steer from (x, y) on the way to the target: the furthest cell of the
     // spread's path that a body of half-width `half` reaches in a straight line.
     std::optional<Point> waypoint(double x, double y, double tx, double ty, double half) const;
+    // Of the cells within `most` steps, the one furthest from (fx, fy): where to
+    // run from a blast without backing into a corner.
+    std::optional<Point> refuge(double fx, double fy, int most) const;
     // A body of half-width `half` crosses from one point to the other over floor only.
     bool clear(double x1, double y1, double x2, double y2, double half) const;
 

@@ -1,16 +1,22 @@
 // The robot's play in a real game: it walks round walls the straight line
 // runs into, goes for ammunition when its gun is dry, fetches its own thrown
-// weapon, and takes its favourite of the offers.
+// weapon, takes its favourite of the offers, leaves a charging crystal's
+// line and a car a shot is about to set off.
 #include "app/bot.h"
 #include "app/bot_choice.h"
 #include "bosses/boss_game.h"
+#include "enemies/caves.h"
 #include "enemies/enemy.h"
 #include "player/lev_cont.h"
 #include "player/level_icons.h"
+#include "projectiles/beams.h"
+#include "projectiles/blasts.h"
+#include "projectiles/enemy_shots.h"
 #include "run/portal.h"
 #include "run/tiles.h"
 #include "weapons/wep_pickup.h"
 #include "world/chest_base.h"
+#include "world/explosive_props.h"
 #include "world/pickups.h"
 #include "world/props.h"
 
@@ -54,12 +60,13 @@ struct Room : BossGame {
     // The far end, behind the cup.
     double far_x() const { return left + 336; }
     double far_y() const { return top + 128; }
-    // Frames with the robot at the keys until the condition holds; the frames it took, or -1.
-    int play_until(const std::function<bool()>& done, int limit) {
+    // Frames with the robot at the keys (or nobody: `robot` false) until the
+    // condition holds; the frames it took, or -1.
+    int play_until(const std::function<bool()>& done, int limit, bool robot = true) {
         for (int i = 0; i < limit; ++i) {
             if (done()) return i;
             w().input.begin_frame();
-            bot.feed(w());
+            if (robot) bot.feed(w());
             w().step_frame();
         }
         return done() ? limit : -1;
@@ -116,6 +123,76 @@ TEST(BotPlay, FetchesAmmunitionWhenDryAndItsOwnThrownWeapon) {
         thrown->creator = p->id;
         thrown->speed = 0;
         EXPECT_GE(r.play_until([&] { return p->wep == 2 || p->bwep == 2; }, 900), 0) << "the thrown weapon lay";
+    }
+}
+
+// A crystal in the cup's mouth charging its beam along the cup at the
+// player; it never stops charging and cannot be shot down in time. Standing
+// still, the player is burnt; the robot steps out of the line before it fires.
+TEST(BotPlay, LeavesACrystalsLineBeforeTheBeam) {
+    for (const bool robot : {false, true}) {
+        Room r;
+        Player* p = r.player();
+        ASSERT_NE(p, nullptr);
+        p->wep = 3, p->bwep = 0; // a wrench: it walks along the line to swing
+        auto* c = r.w().create<LaserCrystal>(r.left + 24, p->y);
+        c->hp = c->max_hp = 10000;
+        double lost = 0, last = p->hp;
+        r.play_until(
+            [&] {
+                if (!c->exists()) return true;
+                // Charging again and again, always at where the player stands now.
+                if (c->alarm_[2] <= 0 || c->ammo <= 0) {
+                    c->ammo = 4, c->alarm_[2] = 30, c->alarm_[1] = 200;
+                    c->gunangle = point_direction(c->x, c->y, p->x, p->y);
+                }
+                // The wrench's fight is close: only what the beam takes counts.
+                if (r.w().exists<EnemyLaser>()) lost += std::max(0.0, last - p->hp);
+                last = p->hp;
+                return false;
+            },
+            150, robot);
+        if (robot)
+            EXPECT_EQ(lost, 0) << "burnt by the beam";
+        else
+            EXPECT_GT(lost, 0) << "the fixture's beam missed a player standing in it";
+    }
+}
+
+// A car beside the ammunition the dry robot wants, and a bullet on its way
+// to the car. Standing at the ammunition, the player is caught by the blast;
+// the robot keeps clear until it is over.
+TEST(BotPlay, KeepsOutOfACarsBlastWhenAShotIsAboutToHitIt) {
+    for (const bool robot : {false, true}) {
+        Room r;
+        Player* p = r.player();
+        ASSERT_NE(p, nullptr);
+        p->wep = 1, p->bwep = 0;
+        p->ammo = {999, 0, 0, 0, 0, 0};
+        // Out of the cup, the ammunition as far off as the shot.
+        p->x = r.left + 200;
+        const double cx = r.left + 336, cy = r.top + 128;
+        Car* car = r.w().create<Car>(cx, cy);
+        car->hp = 1; // one bullet sets it off
+        r.w().create<AmmoPickup>(cx - 24, cy);
+        if (!robot) p->x = cx - 24, p->y = cy;
+        auto* shot = r.w().create<EnemyBullet1>(cx, cy - 112);
+        shot->motion_add(270, 4);
+        shot->team = team::enemies;
+        const InstId car_id = car->id;
+        double lost = 0, last = p->hp;
+        const int took = r.play_until(
+            [&] {
+                lost += std::max(0.0, last - p->hp);
+                last = p->hp;
+                return !r.w().find_as<Car>(car_id) && !r.w().exists<Explosion>();
+            },
+            150, robot);
+        ASSERT_GE(took, 0) << "the car never blew up";
+        if (robot)
+            EXPECT_EQ(lost, 0) << "caught by the blast";
+        else
+            EXPECT_GT(lost, 0) << "the fixture's blast missed a player beside the car";
     }
 }
 
