@@ -51,7 +51,8 @@ void PlayerBase::assets_by_name() {
 }
 
 double PlayerBase::own_mask() const {
-    return sprite_named(world(), race == character::viz_ozi ? "mskScrapBoss" : "mskPlayer");
+    // Not the scrapyard boss's own mask: that one is wider than a corridor.
+    return sprite_named(world(), race == character::viz_ozi ? "mskVizOzi" : "mskPlayer");
 }
 
 namespace {

@@ -51,7 +51,7 @@ TEST(PlayerSpawn, CharacterRowsAndSkins) {
         EXPECT_EQ(p.spr_dead, spr.find(c.dead)) << c.race;
         EXPECT_EQ(p.cantoxic, c.race == character::frog ? 0 : 1) << c.race;
         EXPECT_EQ(p.can_pick, c.race == character::viz_ozi ? 0 : 1) << c.race;
-        EXPECT_EQ(p.mask_index, spr.find(c.race == character::viz_ozi ? "mskScrapBoss" : "mskPlayer")) << c.race;
+        EXPECT_EQ(p.mask_index, spr.find(c.race == character::viz_ozi ? "mskVizOzi" : "mskPlayer")) << c.race;
     }
 }
 

@@ -324,5 +324,23 @@ TEST(PlayerStep, FrogGasChargesToThirtyAndSwapsWorkWhileGenerating) {
     EXPECT_FALSE(gen.w.exists<WepSwap>()) << "no flash while invisible";
 }
 
+// Every level's corridors are one 32 px floor wide: the big VIZ OZI must
+// walk them like everyone else.
+TEST(PlayerWalk, EveryBodyFitsAOneFloorCorridor) {
+    for (double race : {character::fish, character::viz_ozi}) {
+        PlayWorld pw;
+        Player& p = pw.spawn(race, 10016, 10016);
+        for (double x = 10000; x < 10320; x += 32) pw.floor_at(x, 10000);
+        pw.wall_row(9984, 9984, 22);  // the corridor's two sides
+        pw.wall_row(9984, 10032, 22);
+        ASSERT_FALSE(pw.inside_wall(p)) << "race " << race;
+        KeyCont& k = pw.keys();
+        k.dir_move[0] = 0, k.moving[0] = 1;
+        pw.step(90);
+        EXPECT_GT(p.x, 10016 + 120) << "race " << race << " walked down the corridor";
+        EXPECT_FALSE(pw.inside_wall(p));
+    }
+}
+
 } // namespace
 } // namespace hvx::test
