@@ -19,6 +19,8 @@
 #include "projectiles/bolts.h"
 #include "projectiles/toxic_gas.h"
 #include "engine/gmath.h"
+#include "frontend/credits.h"
+#include "frontend/game_over.h"
 #include "frontend/pause_button.h"
 #include "frontend/unlock_screen.h"
 #include "player/lev_cont.h"
@@ -166,6 +168,12 @@ void Bot::aim_at(World& w, double x, double y) {
     w.input.mouse_move((x - w.view_x) * w.gui_w / w.view_w, (y - w.view_y) * w.gui_h / w.view_h);
 }
 
+namespace {
+
+bool run_ended(const World& w) { return w.exists<Credits>() || w.exists<GameOver>(); }
+
+} // namespace
+
 void Bot::feed(World& w) {
     ++frames_;
     if (w.exists<LevCont>()) return choose_offer(w);
@@ -175,7 +183,10 @@ void Bot::feed(World& w) {
         let_go(w);
         return button(w, mb::left, false);
     }
-    if (Player* p = find_local_player(w)) {
+    // After a win the seated player stays on through the credits and the
+    // game-over screen: the run is over all the same.
+    Player* p = find_local_player(w);
+    if (p && !run_ended(w)) {
         had_player_ = seen_player_ = true;
         no_player_frames_ = 0;
         play(w, *p);
@@ -187,7 +198,7 @@ void Bot::feed(World& w) {
 
 void Bot::track_level(World& w) {
     const GameCont* gc = game_cont(w);
-    if (!gc || !find_local_player(w)) return;
+    if (!gc || !find_local_player(w) || run_ended(w)) return;
     best_kills_ = std::max(best_kills_, gc->kills);
     const double key = gc->loops * 10000 + gc->area * 10 + gc->subarea;
     if (key != level_key_) {
@@ -251,7 +262,7 @@ void Bot::after_death(World& w) {
     if (had_player_) {
         had_player_ = false;
         const GameCont* gc = game_cont(w);
-        deaths_.push_back(gc ? sprite_name(w, gc->last_hit) : "unknown");
+        if (!won_this_run_) deaths_.push_back(gc ? sprite_name(w, gc->last_hit) : "unknown");
         kills_ += static_cast<long>(best_kills_);
         best_kills_ = 0, level_key_ = -1;
         first_over_ = true;

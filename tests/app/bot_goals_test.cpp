@@ -7,6 +7,7 @@
 #include "bosses/nothing.h"
 #include "bosses/seat_hall.h"
 #include "core/areas.h"
+#include "frontend/game_over.h"
 #include "run/game_cont.h"
 #include "run/portal.h"
 #include "run/sit_down.h"
@@ -71,6 +72,9 @@ TEST(BotGoals, WakesTheSeatAndWinsFromBelowIt) {
     EXPECT_GE(took, 0) << "it kills the boss and takes the seat";
     EXPECT_TRUE(g.w().exists<SitDown>());
     EXPECT_GT(placed, fighting * 3 / 4) << placed << " of " << fighting;
+    // The seated player stays on through the credits; at the game-over screen the robot plays on.
+    ASSERT_GE(g.play_until([&] { return g.w().exists<GameOver>(); }, 6000), 0) << "the credits end";
+    EXPECT_GE(g.play_until([&] { return !g.w().exists<GameOver>(); }, 600), 0) << "it presses RETRY";
 }
 
 TEST(BotGoals, BreaksTheCaptainsDeskAndFightsHim) {
