@@ -107,17 +107,6 @@ bool clear_line(World& w, const Instance& a, const Instance& b) {
     return w.collision_line(a.x, a.y, b.x, b.y, Wall::static_type()) == nullptr;
 }
 
-bool has_ammo(const Player& p, double wep) {
-    if (wep <= 0) return false; // an empty hand
-    const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
-    if (!row) return false;
-    // An ultra weapon fires on rads as well.
-    if (const GameCont* gc = game_cont(p.world()); row->wep_rads > 0 && p.infammo <= 0 && (!gc || gc->rad < row->wep_rads))
-        return false;
-    return row->wep_type == ammo_type::melee ||
-           p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost;
-}
-
 // Worth dropping the gun in hand for.
 bool worth_taking(const Player& p, const WepPickup& wp) {
     return bot_weapon_score(p, wp.wep) > bot_weapon_score(p, p.wep) + 1;
@@ -439,8 +428,7 @@ Bot::Sight Bot::look(World& w, Player& p) {
     });
     // Bodies hurt on touch; a swing wants them near. A fast one is seen
     // further off: it closes the gap within the look-ahead.
-    const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
-    if (!(row && row->wep_type == ammo_type::melee))
+    if (!bot_is_melee(p.wep))
         w.with<enemy>([&](enemy& e) {
             if (point_distance(p.x, p.y, e.x, e.y) < kSwing + 16 + e.speed * 8) add(e, e.hspeed, e.vspeed, 0);
         });
@@ -455,7 +443,7 @@ void Bot::shoot(World& w, Player& p, const Sight& s) {
     }
     aim_at(w, s.target->x, s.target->y);
     const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
-    bool fire = has_ammo(p, p.wep);
+    bool fire = bot_has_ammo(p, p.wep);
     // A swing only reaches so far; its own blast would catch it this close.
     if (row && row->wep_type == ammo_type::melee) fire = fire && s.target_d < kSwing + 16;
     if (row && row->wep_type == ammo_type::explosives) fire = fire && s.target_d > kBlast;
@@ -476,14 +464,10 @@ void Bot::handle_weapons(World& w, Player& p) {
     if (swap_wait_ > 0) --swap_wait_;
     bool swap = false;
     if (swap_wait_ == 0 && p.bwep > 0) {
-        const bool a = has_ammo(p, p.wep), b = has_ammo(p, p.bwep);
+        const bool a = bot_has_ammo(p, p.wep), b = bot_has_ammo(p, p.bwep);
         swap = (!a && b) || (a && b && bot_weapon_score(p, p.bwep) > bot_weapon_score(p, p.wep) + 0.5);
         // A place to shoot from wants the gun in hand, not a swing.
-        auto melee = [](double wep) {
-            const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
-            return row && row->wep_type == ammo_type::melee;
-        };
-        swap = swap || (task_ && task_->ranged && b && melee(p.wep) && !melee(p.bwep));
+        swap = swap || (task_ && task_->ranged && b && bot_is_melee(p.wep) && !bot_is_melee(p.bwep));
     }
     if (swap) swap_wait_ = 30;
     hold(w, vk::space, swap);
@@ -492,7 +476,7 @@ void Bot::handle_weapons(World& w, Player& p) {
     if (pick_wait_ > 0) --pick_wait_;
     const WepPickup* under = nearest_within<WepPickup>(w, p.x, p.y, 20);
     const bool pick = pick_wait_ == 0 && under && under->curse == 0 && !under->in_flight() &&
-                      (p.bwep == 0 || !has_ammo(p, p.wep) || worth_taking(p, *under));
+                      (p.bwep == 0 || !bot_has_ammo(p, p.wep) || worth_taking(p, *under));
     if (pick) pick_wait_ = 30;
     hold(w, 'E', (pick && !swap) || (task_ && task_->use && (frames_ & 1)));
 }
@@ -522,14 +506,13 @@ Bot::Goal Bot::goal_for(World& w, Player& p, const Sight& s) {
     auto any = [](const Instance&) { return true; };
     constexpr int kAcross = 1 << 20;
 
-    const WeaponRow* row = weapon_row(static_cast<WeaponId>(p.wep));
-    const bool melee = row && row->wep_type == ammo_type::melee;
-    const bool dry = !has_ammo(p, p.wep) && !has_ammo(p, p.bwep);
+    const bool melee = bot_is_melee(p.wep);
+    const bool dry = !bot_has_ammo(p, p.wep) && !bot_has_ammo(p, p.bwep);
     const bool hurt = p.hp <= p.max_hp / 2;
     const bool missing_hp = p.hp < p.max_hp;
     auto usable_wep = [&](const Instance& i) {
         const auto& wp = static_cast<const WepPickup&>(i);
-        return wp.curse == 0 && !wp.in_flight() && (p.bwep == 0 || !has_ammo(p, p.wep) || worth_taking(p, wp));
+        return wp.curse == 0 && !wp.in_flight() && (p.bwep == 0 || !bot_has_ammo(p, p.wep) || worth_taking(p, wp));
     };
     auto own_throw = [&](const Instance& i) {
         const auto& wp = static_cast<const WepPickup&>(i);

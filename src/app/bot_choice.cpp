@@ -1,6 +1,7 @@
 #include "app/bot_choice.h"
 
 #include "player/player.h"
+#include "run/game_cont.h"
 #include "weapons/weapon_table.h"
 
 #include <algorithm>
@@ -62,6 +63,22 @@ double bot_weapon_score(const Player& p, double wep) {
     const auto t = static_cast<std::size_t>(row->wep_type);
     if (t < p.ammo.size() && row->wep_cost > 0 && p.ammo[t] >= 5 * row->wep_cost) score += 2;
     return score;
+}
+
+bool bot_is_melee(double wep) {
+    // The empty hand's row is a swing too: bare hands fight up close.
+    const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
+    return row && row->wep_type == ammo_type::melee;
+}
+
+bool bot_has_ammo(const Player& p, double wep) {
+    if (wep <= 0) return false;
+    const WeaponRow* row = weapon_row(static_cast<WeaponId>(wep));
+    if (!row) return false;
+    if (const GameCont* gc = game_cont(p.world()); row->wep_rads > 0 && p.infammo <= 0 && (!gc || gc->rad < row->wep_rads))
+        return false;
+    return row->wep_type == ammo_type::melee ||
+           p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost;
 }
 
 } // namespace hvx

@@ -24,4 +24,10 @@ int bot_crown_rank(CrownId c);
 // for what blasts the one who fires it close, more when there is ammunition for it.
 double bot_weapon_score(const Player& p, double wep);
 
+// A swing (the empty hand too): it never runs dry, and it has to walk up to what it hits.
+bool bot_is_melee(double wep);
+// It fires now: ammunition for a shot (a swing always), and the rads an
+// ultra weapon needs. An empty hand does not.
+bool bot_has_ammo(const Player& p, double wep);
+
 } // namespace hvx

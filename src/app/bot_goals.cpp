@@ -1,13 +1,12 @@
 #include "app/bot_goals.h"
 
+#include "app/bot_choice.h"
 #include "bosses/captain.h"
 #include "bosses/nothing.h"
 #include "bosses/seat_hall.h"
 #include "core/utils.h"
 #include "engine/gmath.h"
 #include "player/player.h"
-#include "run/game_cont.h"
-#include "weapons/weapon_table.h"
 #include "world/pickups.h"
 #include "world/venus_cars.h"
 
@@ -23,21 +22,16 @@ constexpr double kNear = 160; // threats further off are left for later
 constexpr double kDash = 160; // how far the captain's dash carries him
 
 // A gun in either hand with a shot left: a swing cannot reach the boss from below.
-bool gun_ready(World& w, const Player& p) {
-    const GameCont* gc = game_cont(w);
-    for (double wep : {p.wep, p.bwep}) {
-        const WeaponRow* row = wep > 0 ? weapon_row(static_cast<WeaponId>(wep)) : nullptr;
-        if (!row || row->wep_type == ammo_type::melee) continue;
-        const bool rads = row->wep_rads <= 0 || (gc && gc->rad >= row->wep_rads);
-        if (rads && p.ammo[static_cast<std::size_t>(row->wep_type)] >= row->wep_cost) return true;
-    }
+bool gun_ready(const Player& p) {
+    for (double wep : {p.wep, p.bwep})
+        if (!bot_is_melee(wep) && bot_has_ammo(p, wep)) return true;
     return false;
 }
 
 LevelTask below(World& w, const Instance& boss, const Player& p) {
     LevelTask t;
     t.hold = true;
-    if (!gun_ready(w, p)) {
+    if (!gun_ready(p)) {
         // Ammunition first; with none about, a swing is all there is: it closes in as at any enemy.
         const Instance* a = w.nearest<AmmoPickup>(p.x, p.y);
         t.hold = a != nullptr;
